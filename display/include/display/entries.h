@@ -1,0 +1,25 @@
+// The one list of file, directory and drive entries, and directory changes.
+#pragma once
+
+#include "platform/types.h"
+
+struct EntryListRecord {
+  CHAR store[2048];
+  CHAR* entries[128];
+  SHORT count;
+  CHAR* nextFree;
+};
+extern EntryListRecord EntryList;
+
+// Appends the normal files matching pattern from index start; the new count.
+USHORT ListFiles(PSZ pattern, USHORT start);
+// Sub-directories "[name]" (at most 64), then drives "[=C=]"; the new count.
+USHORT ListDirectories(PSZ pattern);
+// Entry index into output (at least 64 bytes); the empty text outside the list.
+USHORT GetListEntry(SHORT index, CHAR* output);
+// "[=d=]" selects a drive, "[name]" changes to name, "d:..." selects the
+// drive and changes to the path. 1 when a change was made, 0 otherwise.
+USHORT ChangeDirectory(PSZ text);
+// "D:\path" into output (66 bytes), always terminated. 1, or 0 when the
+// directory could not be queried.
+USHORT QueryCurrentDirectory(CHAR* output);

@@ -1,0 +1,105 @@
+// Graphics services of the platform layer: device contexts, presentation
+// spaces, bitmaps and drawing. The display is a 256-colour device.
+#pragma once
+
+#include "platform/types.h"
+
+// Device contexts.
+#define OD_MEMORY 8
+#define DEV_ERROR 0
+
+struct DEVOPENSTRUC {
+  PSZ pszLogAddress;
+  PSZ pszDriverName;
+  PVOID pdriv;
+  PSZ pszDataType;
+  PSZ pszComment;
+  PSZ pszQueueProcName;
+  PSZ pszQueueProcParams;
+  PSZ pszSpoolerParams;
+  PSZ pszNetworkParams;
+};
+typedef PSZ* PDEVOPENDATA;
+
+HDC DevOpenDC(HAB hab, LONG lType, PSZ pszToken, LONG lCount, PDEVOPENDATA pdopData, HDC hdcComp);
+HDC DevCloseDC(HDC hdc);  // returns 0 (DEV_ERROR) on failure, the handle otherwise
+
+// Presentation spaces.
+#define PU_PELS 0x0008
+#define GPIT_MICRO 0x1000
+#define GPIA_ASSOC 0x4000
+#define GPI_ERROR 0
+#define GPI_OK 1
+
+HPS GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlSize, ULONG flOptions);
+BOOL GpiDestroyPS(HPS hps);
+
+// Bitmaps.
+#define HBM_ERROR 0xFFFFFFFFu
+#define CBM_INIT 0x0004
+#define ROP_SRCCOPY 0x00CC
+#define BBO_OR 0
+#define BBO_AND 1
+#define BBO_IGNORE 2
+
+HBITMAP GpiCreateBitmap(HPS hps, PBITMAPINFOHEADER pbmp, ULONG flOptions, PBYTE pbInitData,
+                        PBITMAPINFO pbmiInfoTable);
+// Selects hbm (0: deselects); returns the bitmap selected before (0 for none)
+// or HBM_ERROR.
+HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm);
+BOOL GpiDeleteBitmap(HBITMAP hbm);
+BOOL GpiQueryBitmapParameters(HBITMAP hbm, PBITMAPINFOHEADER pbmpData);
+// Rows bottom-up, each padded to 4 bytes; pbmi: 12-byte header followed by
+// the colour table of 3-byte entries. Return the number of scan lines moved,
+// GPI_ALTERROR (-1) on error.
+#define GPI_ALTERROR (-1)
+LONG GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer, PBITMAPINFO pbmi);
+LONG GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer, PBITMAPINFO pbmi);
+// aptl: target lower-left, target upper-right, source lower-left (and, with
+// 4 points, source upper-right). Returns GPI_OK, or GPI_ERROR.
+LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop, ULONG flOptions);
+// Loads a bitmap resource of the module (0: the program's own resources).
+HBITMAP GpiLoadBitmap(HPS hps, HMODULE hmod, USHORT idBitmap, LONG lWidth, LONG lHeight);
+
+// Colours of the default colour table.
+#define CLR_FALSE (-5)
+#define CLR_TRUE (-4)
+#define CLR_DEFAULT (-3)
+#define CLR_WHITE (-2)
+#define CLR_BLACK (-1)
+#define CLR_BACKGROUND 0
+#define CLR_BLUE 1
+#define CLR_RED 2
+#define CLR_PINK 3
+#define CLR_GREEN 4
+#define CLR_CYAN 5
+#define CLR_YELLOW 6
+#define CLR_NEUTRAL 7
+#define CLR_DARKGRAY 8
+#define CLR_DARKBLUE 9
+#define CLR_DARKRED 10
+#define CLR_DARKPINK 11
+#define CLR_DARKGREEN 12
+#define CLR_DARKCYAN 13
+#define CLR_BROWN 14
+#define CLR_PALEGRAY 15
+
+// Drawing.
+BOOL GpiSetColor(HPS hps, LONG lColor);
+BOOL GpiMove(HPS hps, PPOINTL pptl);
+LONG GpiLine(HPS hps, PPOINTL pptl);
+LONG GpiCharString(HPS hps, LONG lCount, PCH pchString);
+BOOL GpiQueryCurrentPosition(HPS hps, PPOINTL pptl);
+
+#define DBM_NORMAL 0x0000
+#define DBM_INVERT 0x0001
+#define DBM_HALFTONE 0x0002
+#define DBM_STRETCH 0x0004
+#define DBM_IMAGEATTRS 0x0008
+
+// pwrcSrc: part of the bitmap (nullptr: all of it); pptlDst: the lower-left
+// corner, or with DBM_STRETCH a RECTL to stretch into. The colours are used
+// for one-bit bitmaps: 1 bits take clrFore, 0 bits clrBack.
+BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LONG clrFore,
+                   LONG clrBack, USHORT fs);
+BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor);

@@ -1,0 +1,8 @@
+// The whole platform interface the programs are written against.
+#pragma once
+
+#include "platform/types.h"
+#include "platform/kernel.h"
+#include "platform/gpi.h"
+#include "platform/win.h"
+#include "platform/stream.h"
