@@ -43,26 +43,17 @@ void WriteCellColour(BYTE* image, USHORT entry, USHORT key) {
 void ClearColourCounts() { std::memset(ColourCounts, 0, sizeof ColourCounts); }
 
 void BuildReducedPalette(BYTE* image) {
-  USHORT occupied = 0;
-  for (LONG count : ColourCounts) occupied += count != 0 ? 1 : 0;
-  if (occupied <= 255) {
-    USHORT next = 0;
-    for (USHORT k = 0; k < 2048; ++k) {
-      if (ColourCounts[k] != 0) {
-        WriteCellColour(image, next, k);
-        ColourCounts[k] = next++;
-      }
-    }
-    return;
-  }
-  // Fold cells of fewer than 128 pixels; while more than 256 cells remain,
-  // fold again with the threshold doubled. Ends at the latest when only the
-  // 128 coarse cells are left.
-  int64_t threshold = 128;
-  FoldRareCells(threshold);
-  while (CountOccupied() > 256) {
-    threshold *= 2;
+  // Counts are never negative here, so the cells that occur are those above 0.
+  if (CountOccupied() >= 256) {
+    // Fold cells of fewer than 128 pixels; while more than 256 cells remain,
+    // fold again with the threshold doubled. This ends at the latest when
+    // only the (at most 128) coarse cells are left.
+    int64_t threshold = 128;
     FoldRareCells(threshold);
+    while (CountOccupied() > 256) {
+      threshold *= 2;
+      FoldRareCells(threshold);
+    }
   }
   USHORT next = 0;
   for (USHORT k = 0; k < 2048; ++k) {
@@ -72,6 +63,6 @@ void BuildReducedPalette(BYTE* image) {
     }
   }
   for (USHORT k = 0; k < 2048; ++k) {
-    if (ColourCounts[k] < 0) ColourCounts[k] = ColourCounts[k & CoarseMask];
+    if (ColourCounts[k] == Folded) ColourCounts[k] = ColourCounts[k & CoarseMask];
   }
 }
