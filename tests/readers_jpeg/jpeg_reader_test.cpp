@@ -1,0 +1,280 @@
+// ReadJpeg: pictures written by cjpeg and Pillow, checked against djpeg's own
+// colour-mapped OS/2 BMP output of the same file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "display/huge.h"
+#include "readers/bmp_image.h"
+#include "readers/reader.h"
+#include "test_env.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+namespace fs = std::filesystem;
+
+// Runs a command line of our own making (paths from the temporary
+// directory only); its exit status.
+int RunCommand(const std::string& command) {
+  const int status = std::system((command + " 2>/dev/null").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// A picture with colours that vary in both directions, so that the
+// quantiser has work to do. channels: 1 grey, 3 colour.
+Bytes MakePixels(int width, int height, int channels) {
+  Bytes pixels;
+  unsigned seed = 12345;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < channels; ++c) {
+        seed = seed * 1103515245 + 12345;
+        const int base = (x * 255 / (width > 1 ? width - 1 : 1) + y * 97 * (c + 1)) % 256;
+        pixels.push_back(static_cast<unsigned char>((base + (seed >> 16) % 32) % 256));
+      }
+  return pixels;
+}
+
+// Writes the pixels as a PPM or PGM and compresses them with cjpeg.
+fs::path MakeJpeg(const fs::path& dir, const std::string& stem, int width, int height,
+                  int channels, const Bytes& pixels, const std::string& options = "") {
+  const fs::path raw = dir / (stem + (channels == 1 ? ".pgm" : ".ppm"));
+  const std::string head = std::string(channels == 1 ? "P5" : "P6") + "\n" +
+                           std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  Bytes file(head.begin(), head.end());
+  file.insert(file.end(), pixels.begin(), pixels.end());
+  testenv::WriteFile(raw, file);
+  const fs::path jpeg = dir / (stem + ".jpg");
+  EXPECT_EQ(RunCommand("cjpeg " + options + " -outfile " + Quoted(jpeg) + " " + Quoted(raw)), 0);
+  return jpeg;
+}
+
+// The image ReadJpeg leaves, copied out of its block (which is then freed).
+struct JpegResult {
+  ReadOutcome outcome;
+  Bytes image;
+};
+
+JpegResult Read(const fs::path& path) {
+  BYTE* image = nullptr;
+  const std::string name = path.string();
+  const ReadOutcome outcome = ReadJpeg(name.c_str(), &image);
+  JpegResult result{outcome, {}};
+  if (outcome != Failed) {
+    result.image.assign(image, image + GetU32(image + BmpFileSize));
+    FreeHuge();
+  }
+  return result;
+}
+
+// djpeg's 8-bit OS/2 BMP of the same file; empty when djpeg fails.
+Bytes Djpeg(const fs::path& jpeg) {
+  const fs::path out = jpeg.string() + ".djpeg.bmp";
+  const int status = RunCommand("djpeg -colors 256 -os2 -outfile " + Quoted(out) + " " + Quoted(jpeg));
+  // 2: the picture was written after warnings (a truncated file).
+  if (status != 0 && status != 2) return {};
+  return testenv::ReadFile(out);
+}
+
+int OpenDescriptors() {
+  return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+}
+
+TEST(ReadJpeg, MatchesDjpegInHeaderPaletteAndPixels) {
+  testenv::TempDir dir;
+  struct Case {
+    const char* label;
+    int width, height, channels;
+    const char* options;
+    double keep;  // share of the file kept; below 1 cuts it short
+  };
+  const Case cases[] = {
+      {"colour", 48, 40, 3, "", 1.0},
+      {"greyscale", 37, 21, 1, "", 1.0},
+      {"colour 3 x 2", 3, 2, 3, "", 1.0},
+      {"greyscale 5 x 3", 5, 3, 1, "", 1.0},
+      {"colour progressive", 33, 17, 3, "-progressive", 1.0},
+      {"colour with restart markers", 64, 24, 3, "-restart 1", 1.0},
+      {"truncated colour", 64, 64, 3, "", 0.6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::path jpeg = MakeJpeg(dir.path(), "case", c.width, c.height, c.channels,
+                             MakePixels(c.width, c.height, c.channels), c.options);
+    if (c.keep < 1.0) {
+      Bytes bytes = testenv::ReadFile(jpeg);
+      bytes.resize(static_cast<size_t>(bytes.size() * c.keep));
+      testenv::WriteFile(jpeg, bytes);
+    }
+    const JpegResult ours = Read(jpeg);
+    const Bytes theirs = Djpeg(jpeg);
+    ASSERT_EQ(ours.outcome, OwnPalette);
+    const ULONG stride = BmpStride8(c.width);
+    ASSERT_EQ(ours.image.size(), BmpPixels8 + stride * c.height);
+    ASSERT_EQ(theirs.size(), ours.image.size());
+    EXPECT_EQ(Bytes(ours.image.begin(), ours.image.begin() + BmpPixels8),
+              Bytes(theirs.begin(), theirs.begin() + BmpPixels8));
+    for (int j = 0; j < c.height; ++j) {
+      const auto row = BmpPixels8 + j * stride;
+      EXPECT_EQ(Bytes(ours.image.begin() + row, ours.image.begin() + row + c.width),
+                Bytes(theirs.begin() + row, theirs.begin() + row + c.width))
+          << "stored row " << j;
+    }
+  }
+}
+
+TEST(ReadJpeg, GreyscalePaletteHoldsGreys) {
+  testenv::TempDir dir;
+  const JpegResult result = Read(MakeJpeg(dir.path(), "grey", 40, 30, 1, MakePixels(40, 30, 1)));
+  ASSERT_EQ(result.outcome, OwnPalette);
+  for (int j = 0; j < 256; ++j) {
+    const unsigned char* entry = result.image.data() + BmpPalette + 3 * j;
+    EXPECT_EQ(entry[0], entry[1]) << "entry " << j;
+    EXPECT_EQ(entry[1], entry[2]) << "entry " << j;
+  }
+}
+
+// Red on the left, blue on the right, white over black: the palette is
+// blue-green-red and the top row of the picture is the last row of the block.
+TEST(ReadJpeg, PlacesColoursAndRows) {
+  testenv::TempDir dir;
+  const int width = 16, height = 8;
+  Bytes pixels;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const bool left = x < width / 2, top = y < height / 2;
+      const unsigned char bright = top ? 255 : 120;
+      pixels.insert(pixels.end(), {left ? bright : static_cast<unsigned char>(0), 0,
+                                   left ? static_cast<unsigned char>(0) : bright});
+    }
+  const JpegResult result =
+      Read(MakeJpeg(dir.path(), "rb", width, height, 3, pixels, "-quality 100 -sample 1x1"));
+  ASSERT_EQ(result.outcome, OwnPalette);
+  const ULONG stride = BmpStride8(width);
+  auto colour = [&](int storedRow, int column) {
+    const unsigned char index = result.image[BmpPixels8 + storedRow * stride + column];
+    return result.image.data() + BmpPalette + 3 * index;
+  };
+  struct Probe {
+    const char* label;
+    int storedRow, column;
+    int blue, green, red;
+  };
+  const Probe probes[] = {
+      {"top left", height - 1, 1, 0, 0, 255},
+      {"top right", height - 1, width - 2, 255, 0, 0},
+      {"bottom left", 0, 1, 0, 0, 120},
+      {"bottom right", 0, width - 2, 120, 0, 0},
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.label);
+    const unsigned char* entry = colour(p.storedRow, p.column);
+    EXPECT_NEAR(entry[0], p.blue, 24);
+    EXPECT_NEAR(entry[1], p.green, 24);
+    EXPECT_NEAR(entry[2], p.red, 24);
+  }
+}
+
+TEST(ReadJpeg, ThreeByTwoPictureLayout) {
+  testenv::TempDir dir;
+  // Top row white, bottom row black.
+  Bytes pixels(9, 255);
+  pixels.resize(18, 0);
+  const JpegResult result =
+      Read(MakeJpeg(dir.path(), "small", 3, 2, 3, pixels, "-quality 100 -sample 1x1"));
+  ASSERT_EQ(result.outcome, OwnPalette);
+  const Bytes& image = result.image;
+  ASSERT_EQ(image.size(), 802u);
+  EXPECT_EQ(image[0], 'B');
+  EXPECT_EQ(image[1], 'M');
+  EXPECT_EQ(GetU32(&image[BmpFileSize]), 802u);
+  EXPECT_EQ(GetU16(&image[6]), 0);
+  EXPECT_EQ(GetU16(&image[8]), 0);
+  EXPECT_EQ(GetU32(&image[BmpBitsOffset]), 794u);
+  EXPECT_EQ(GetU32(&image[BmpHeaderSize]), 12u);
+  EXPECT_EQ(GetU16(&image[BmpWidth]), 3);
+  EXPECT_EQ(GetU16(&image[BmpHeight]), 2);
+  EXPECT_EQ(GetU16(&image[BmpPlanes]), 1);
+  EXPECT_EQ(GetU16(&image[BmpBitCount]), 8);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(image[BmpPalette + 3 * image[798 + i]], 200) << "top row at offset 798";
+    EXPECT_LT(image[BmpPalette + 3 * image[794 + i]], 50) << "bottom row at offset 794";
+  }
+}
+
+TEST(ReadJpeg, MissingFileIsReportedOnStandardError) {
+  testenv::TempDir dir;
+  const std::string name = (dir.path() / "absent.jpg").string();
+  BYTE sentinel = 0;
+  BYTE* image = &sentinel;
+  testing::internal::CaptureStderr();
+  const ReadOutcome outcome = ReadJpeg(name.c_str(), &image);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "can't open " + name + "\n");
+  EXPECT_EQ(outcome, Failed);
+  EXPECT_EQ(image, &sentinel);
+}
+
+// Sets the height and width of the first baseline frame header.
+void DeclareSize(Bytes& jpeg, USHORT width, USHORT height) {
+  for (size_t i = 0; i + 9 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = static_cast<unsigned char>(height >> 8);
+      jpeg[i + 6] = static_cast<unsigned char>(height);
+      jpeg[i + 7] = static_cast<unsigned char>(width >> 8);
+      jpeg[i + 8] = static_cast<unsigned char>(width);
+      return;
+    }
+  ADD_FAILURE() << "no frame header";
+}
+
+TEST(ReadJpeg, UnreadableFilesFailWithoutOutputOrOpenFiles) {
+  testenv::TempDir dir;
+  const Bytes valid = testenv::ReadFile(MakeJpeg(dir.path(), "base", 16, 16, 3, MakePixels(16, 16, 3)));
+  const fs::path cmyk = dir.path() / "cmyk.jpg";
+  ASSERT_EQ(RunCommand("/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                "Image.new('CMYK', (8, 8), (10, 20, 30, 40)).save(sys.argv[1])\" " +
+                Quoted(cmyk)),
+            0);
+  auto sized = [&](USHORT width, USHORT height) {
+    Bytes bytes = valid;
+    DeclareSize(bytes, width, height);
+    return bytes;
+  };
+  struct Case {
+    const char* label;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"not a JPEG", Bytes{'B', 'M', 'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'}},
+      {"empty", Bytes{}},
+      {"headers only", Bytes(valid.begin(), valid.begin() + 40)},
+      {"CMYK", testenv::ReadFile(cmyk)},
+      {"width 32768", sized(32768, 16)},
+      {"height 32768", sized(16, 32768)},
+      {"65000 x 65000", sized(65000, 65000)},
+      {"height 0", sized(16, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const fs::path path = dir.path() / "bad.jpg";
+    testenv::WriteFile(path, c.bytes);
+    const int descriptors = OpenDescriptors();
+    BYTE sentinel = 0;
+    BYTE* image = &sentinel;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadJpeg(path.string().c_str(), &image), Failed);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(image, &sentinel);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+  }
+}
+
+}  // namespace
