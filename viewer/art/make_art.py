@@ -1,0 +1,202 @@
+#!/usr/bin/python3
+"""Draws the viewer's built-in pictures and writes them as OS/2 1.x BMP files:
+
+  start.bmp     64 x 64, 256 colours  a lake landscape at dusk (bitmap 301)
+  portrait.bmp  64 x 64, 16 greys     a portrait in three-quarter light (bitmap 303)
+  error.bmp     32 x 32, 16 colours   a torn picture with a red cross (bitmap 304)
+  icon.bmp      64 x 64, one bit      a framed mountain and sun (pointer 256)
+
+Run from anywhere; the files land next to this script.
+"""
+import math
+import os
+import struct
+
+from PIL import Image, ImageDraw, ImageFilter
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCALE = 4  # drawn large, then reduced, for smooth edges
+
+
+def write_core_bmp(path, image, bits):
+    """An OS/2 1.x BMP: 14-byte file header, 12-byte core header, 3-byte
+    colour entries, rows bottom-up padded to 4 bytes."""
+    width, height = image.size
+    palette = image.getpalette()[: 3 * (1 << bits)]
+    palette += [0] * (3 * (1 << bits) - len(palette))
+    colours = b"".join(bytes((palette[3 * i + 2], palette[3 * i + 1], palette[3 * i]))
+                       for i in range(1 << bits))
+    row_bytes = ((width * bits + 31) // 32) * 4
+    pixels = image.load()
+    rows = []
+    for y in range(height - 1, -1, -1):
+        value, count, row = 0, 0, bytearray()
+        for x in range(width):
+            value = (value << bits) | pixels[x, y]
+            count += bits
+            if count == 8:
+                row.append(value)
+                value, count = 0, 0
+        if count:
+            row.append(value << (8 - count))
+        row += b"\0" * (row_bytes - len(row))
+        rows.append(bytes(row))
+    offset = 14 + 12 + len(colours)
+    data = b"".join(rows)
+    header = b"BM" + struct.pack("<IHHI", offset + len(data), 0, 0, offset)
+    core = struct.pack("<IHHHH", 12, width, height, 1, bits)
+    with open(path, "wb") as out:
+        out.write(header + core + colours + data)
+
+
+def lerp(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def start_picture():
+    size = 64 * SCALE
+    img = Image.new("RGB", (size, size))
+    draw = ImageDraw.Draw(img)
+    horizon = int(size * 0.62)
+    sky = [(0.0, (18, 24, 74)), (0.45, (92, 52, 128)), (0.8, (232, 112, 84)), (1.0, (252, 196, 112))]
+    for y in range(horizon):
+        t = y / horizon
+        for (t0, c0), (t1, c1) in zip(sky, sky[1:]):
+            if t0 <= t <= t1:
+                draw.line([(0, y), (size, y)], fill=lerp(c0, c1, (t - t0) / (t1 - t0)))
+                break
+    sun = (int(size * 0.64), int(horizon - size * 0.06))
+    for r in range(int(size * 0.16), 0, -1):
+        draw.ellipse([sun[0] - r, sun[1] - r, sun[0] + r, sun[1] + r],
+                     fill=lerp((252, 236, 170), (255, 250, 222), 1 - r / (size * 0.16)))
+    for i in range(1, 7):  # a few stars in the dark top of the sky
+        x = (37 * i * i + 19 * i + 11) % size
+        y = (23 * i + 7) % int(horizon * 0.35)
+        draw.ellipse([x - 2, y - 2, x + 2, y + 2], fill=(236, 236, 255))
+
+    def ridge(base, amplitude, phase, colour):
+        points = [(0, size)]
+        for x in range(0, size + 1, 4):
+            u = x / size
+            h = base - amplitude * (0.55 * math.sin(6.0 * u + phase) + 0.3 * math.sin(13.0 * u + 2 * phase)
+                                    + 0.15 * math.sin(29.0 * u + phase))
+            points.append((x, h))
+        points.append((size, size))
+        draw.polygon(points, fill=colour)
+
+    ridge(horizon - size * 0.10, size * 0.12, 0.4, (86, 60, 112))
+    ridge(horizon - size * 0.02, size * 0.07, 2.1, (48, 36, 78))
+    # The lake: the sky mirrored, darkened, with ripples across the sun's path.
+    for y in range(horizon, size):
+        t = (y - horizon) / (size - horizon)
+        mirror = img.getpixel((0, max(0, horizon - 1 - (y - horizon) * 2)))
+        draw.line([(0, y), (size, y)], fill=lerp(mirror, (10, 14, 40), 0.35 + 0.5 * t))
+    for k in range(7):
+        y = horizon + 6 + k * (size - horizon) // 8
+        half = int(size * (0.02 + 0.012 * k) * (1.0 if k % 2 else 0.6))
+        draw.line([(sun[0] - half, y), (sun[0] + half, y)], fill=lerp((250, 210, 150), (120, 80, 110), k / 7),
+                  width=SCALE)
+    # A reed bank in the foreground.
+    for i in range(14):
+        x = int(size * 0.04 + i * size * 0.018)
+        top = size - int(size * (0.12 + 0.08 * math.sin(i * 1.7) ** 2))
+        draw.line([(x, size), (x + SCALE * ((i % 3) - 1), top)], fill=(14, 12, 26), width=SCALE)
+    small = img.resize((64, 64), Image.LANCZOS)
+    return small.quantize(colors=256, method=Image.MEDIANCUT, dither=Image.NONE)
+
+
+def portrait():
+    size = 64 * SCALE
+    img = Image.new("L", (size, size), 0)
+    draw = ImageDraw.Draw(img)
+    for y in range(size):  # a soft background, lighter to the upper left
+        draw.line([(0, y), (size, y)], fill=int(70 + 60 * (1 - y / size)))
+    draw.ellipse([size * 0.10, size * 0.70, size * 0.90, size * 1.30], fill=40)  # coat
+    draw.polygon([(size * 0.42, size * 0.72), (size * 0.58, size * 0.72), (size * 0.50, size * 0.92)],
+                 fill=230)  # shirt collar
+    draw.polygon([(size * 0.48, size * 0.76), (size * 0.52, size * 0.76), (size * 0.53, size * 0.92),
+                  (size * 0.47, size * 0.92)], fill=20)  # tie
+    draw.rectangle([size * 0.43, size * 0.58, size * 0.57, size * 0.74], fill=150)  # neck
+    cx, cy, rx, ry = size * 0.50, size * 0.44, size * 0.20, size * 0.25
+    face = Image.new("L", (size, size), 0)
+    pixels = face.load()
+    for y in range(int(cy - ry), int(cy + ry) + 1):
+        for x in range(int(cx - rx), int(cx + rx) + 1):
+            u, v = (x - cx) / rx, (y - cy) / ry
+            if u * u + v * v <= 1.0:
+                light = 0.55 - 0.35 * u - 0.25 * v + 0.25 * math.sqrt(max(0.0, 1 - u * u - v * v))
+                pixels[x, y] = max(0, min(255, int(90 + 150 * light)))
+    mask = face.point(lambda p: 255 if p else 0)
+    img.paste(face, (0, 0), mask)
+    draw.chord([cx - rx * 1.05, cy - ry * 1.08, cx + rx * 1.05, cy + ry * 0.1], 180, 360, fill=30)  # hair
+    for side in (-1, 1):  # greying temples
+        draw.ellipse([cx + side * rx * 0.95 - rx * 0.16, cy - ry * 0.40, cx + side * rx * 0.95 + rx * 0.16,
+                      cy + ry * 0.05], fill=110)
+    for ex in (cx - rx * 0.42, cx + rx * 0.42):  # spectacles and eyes
+        draw.ellipse([ex - rx * 0.30, cy - ry * 0.05, ex + rx * 0.30, cy + ry * 0.25], outline=25,
+                     width=SCALE * 2)
+        draw.ellipse([ex - rx * 0.08, cy + ry * 0.04, ex + rx * 0.08, cy + ry * 0.16], fill=30)
+    draw.line([(cx - rx * 0.12, cy + ry * 0.10), (cx + rx * 0.12, cy + ry * 0.10)], fill=25, width=SCALE * 2)
+    draw.line([(cx, cy + ry * 0.25), (cx - rx * 0.08, cy + ry * 0.50), (cx + rx * 0.04, cy + ry * 0.52)],
+              fill=80, width=SCALE * 2)  # nose
+    draw.arc([cx - rx * 0.35, cy + ry * 0.50, cx + rx * 0.35, cy + ry * 0.80], 20, 160, fill=60,
+             width=SCALE * 2)  # a faint smile
+    small = img.filter(ImageFilter.GaussianBlur(SCALE / 3)).resize((64, 64), Image.LANCZOS)
+    grey16 = small.point(lambda p: p * 15 // 255)
+    out = Image.new("P", (64, 64))
+    out.putdata(list(grey16.getdata()))
+    out.putpalette([v for i in range(16) for v in (i * 17,) * 3])
+    return out
+
+
+VGA16 = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
+         (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
+         (255, 0, 255), (0, 255, 255), (255, 255, 255)]
+
+
+def error_picture():
+    size = 32 * SCALE
+    img = Image.new("RGB", (size, size), (0, 0, 0))
+    draw = ImageDraw.Draw(img)
+    s = SCALE
+    draw.rectangle([3 * s, 5 * s, 28 * s, 26 * s], fill=(192, 192, 192), outline=(255, 255, 255), width=s)
+    draw.rectangle([5 * s, 7 * s, 26 * s, 24 * s], fill=(0, 0, 128))  # the picture inside the frame
+    draw.polygon([(5 * s, 24 * s), (12 * s, 14 * s), (17 * s, 19 * s), (21 * s, 15 * s), (26 * s, 22 * s),
+                  (26 * s, 24 * s)], fill=(0, 128, 0))
+    draw.polygon([(15 * s, 5 * s), (19 * s, 12 * s), (14 * s, 17 * s), (18 * s, 26 * s), (13 * s, 26 * s),
+                  (10 * s, 17 * s), (14 * s, 12 * s), (11 * s, 5 * s)], fill=(0, 0, 0))  # the tear
+    draw.line([(7 * s, 8 * s), (25 * s, 24 * s)], fill=(255, 0, 0), width=3 * s)
+    draw.line([(25 * s, 8 * s), (7 * s, 24 * s)], fill=(255, 0, 0), width=3 * s)
+    small = img.resize((32, 32), Image.LANCZOS)
+    palette = Image.new("P", (1, 1))
+    palette.putpalette([v for c in VGA16 for v in c] + [0] * (768 - 48))
+    return small.quantize(palette=palette, dither=Image.NONE)
+
+
+def icon():
+    size = 64 * SCALE
+    img = Image.new("L", (size, size), 255)
+    draw = ImageDraw.Draw(img)
+    s = SCALE
+    draw.rectangle([4 * s, 8 * s, 59 * s, 55 * s], outline=0, width=3 * s)  # the frame
+    draw.rectangle([9 * s, 13 * s, 54 * s, 50 * s], outline=0, width=s)
+    draw.ellipse([36 * s, 17 * s, 46 * s, 27 * s], fill=0)  # the sun
+    draw.polygon([(10 * s, 50 * s), (24 * s, 26 * s), (31 * s, 36 * s), (38 * s, 30 * s), (54 * s, 50 * s)],
+                 fill=0)  # the mountains
+    draw.polygon([(24 * s, 26 * s), (28 * s, 33 * s), (24 * s, 31 * s), (20 * s, 33 * s)], fill=255)  # snow
+    small = img.resize((64, 64), Image.LANCZOS).point(lambda p: 1 if p >= 128 else 0)
+    out = Image.new("P", (64, 64))
+    out.putdata(list(small.getdata()))
+    out.putpalette([0, 0, 0, 255, 255, 255])
+    return out
+
+
+def main():
+    write_core_bmp(os.path.join(HERE, "start.bmp"), start_picture(), 8)
+    write_core_bmp(os.path.join(HERE, "portrait.bmp"), portrait(), 4)
+    write_core_bmp(os.path.join(HERE, "error.bmp"), error_picture(), 4)
+    write_core_bmp(os.path.join(HERE, "icon.bmp"), icon(), 1)
+
+
+if __name__ == "__main__":
+    main()
