@@ -1,0 +1,13 @@
+// Browsing with the push buttons: the picture files of the current
+// directory, or its sub-directories and the drives.
+#pragma once
+
+#include "display/entries.h"
+#include "platform/types.h"
+
+// pictureCount = the *.bmp, then *.jpg, then *.tif files of the current
+// directory, in that order.
+void ListPictureFiles();
+// A push-button command by id: 258 name, 259 mode, 262 next, 263 previous,
+// 264 pause.
+void ViewerCommand(USHORT id);

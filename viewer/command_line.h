@@ -1,0 +1,16 @@
+// The viewer's command line: word 0 the program, word 1 the picture
+// argument ("*", "?name", "=name" or a path), words 2-5 the start
+// rectangle, word 6 the start directory.
+#pragma once
+
+#include "platform/types.h"
+
+// Fills programPath, name, clipboardOnly, the start rectangle (in track) and
+// dirEntry from the words. A word longer than its buffer is refused with a
+// message on the standard error stream: 0, and the record holds no part of
+// it. 1 otherwise.
+USHORT ReadCommandLine(SHORT wordCount, CHAR** words);
+
+// A decimal 16-bit signed number: leading blanks skipped, an optional sign,
+// digits up to the first non-digit, no digits 0; wraps around modulo 65536.
+SHORT ReadStartNumber(PSZ text);

@@ -1,0 +1,15 @@
+// quilvo: the picture viewer.
+#include "command_line.h"
+#include "start_up.h"
+#include "viewer_state.h"
+
+int main(int argc, char** argv) {
+  ResetViewerState();
+  ResolveProgramFile();
+  const SHORT wordCount = static_cast<SHORT>(argc > 32767 ? 32767 : argc);
+  if (!ReadCommandLine(wordCount, argv)) return 1;
+  if (!OpenViewerWindow()) return 1;
+  RunMessageLoop();
+  CloseViewerWindow();
+  return ViewerExitStatus();
+}

@@ -1,0 +1,90 @@
+#include "start_up.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "display/entries.h"
+#include "viewer_ids.h"
+#include "viewer_state.h"
+#include "window_procedure.h"
+
+namespace {
+
+USHORT FailStart(PSZ what) {
+  std::fprintf(stderr, "quilvo: %s failed; the viewer cannot start\n", what);
+  CloseViewerWindow();
+  return 0;
+}
+
+// Step 9 of start-up: the start rectangle when it holds a non-zero number,
+// else (100, 100) with a 320 x 240 picture area above the button row.
+void PlaceFrame() {
+  const RECTL& start = ViewerState.track.rclTrack;
+  SHORT x = 100, y = 100, cx, cy;
+  if (start.xLeft != 0 || start.yBottom != 0 || start.xRight != 0 || start.yTop != 0) {
+    x = static_cast<SHORT>(start.xLeft);
+    y = static_cast<SHORT>(start.yBottom);
+    cx = static_cast<SHORT>(start.xRight - start.xLeft);
+    cy = static_cast<SHORT>(start.yTop - start.yBottom);
+  } else {
+    cx = static_cast<SHORT>(320 + 2 * ViewerState.sizeBorderX);
+    cy = static_cast<SHORT>(240 + 2 * ViewerState.sizeBorderY + ViewerState.titleBarHeight +
+                            ViewerState.buttonRowHeight);
+  }
+  WinSetWindowPos(ViewerState.frame, HWND_TOP, x, y, cx, cy,
+                  SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+}
+
+}  // namespace
+
+USHORT ResolveProgramFile() {
+  CHAR* file = ViewerState.programFile;
+  const ssize_t length = readlink("/proc/self/exe", file, sizeof ViewerState.programFile - 1);
+  if (length <= 0) {
+    file[0] = '\0';
+    return 0;
+  }
+  file[length] = '\0';
+  return 1;
+}
+
+USHORT OpenViewerWindow() {
+  if (ViewerState.dirEntry[0] != '\0') ChangeDirectory(ViewerState.dirEntry);
+
+  ViewerState.anchorBlock = WinInitialize(0);
+  if (ViewerState.anchorBlock == 0) return FailStart("WinInitialize");
+  ViewerState.messageQueue = WinCreateMsgQueue(ViewerState.anchorBlock, 0);
+  if (ViewerState.messageQueue == 0) return FailStart("WinCreateMsgQueue");
+  if (!WinRegisterClass(ViewerState.anchorBlock, ViewerClassName, ViewerWindowProc, CS_SIZEREDRAW, 0)) {
+    return FailStart("WinRegisterClass");
+  }
+  ULONG createFlags = ViewerFrameFlags;
+  ViewerState.frame = WinCreateStdWindow(HWND_DESKTOP, 0, &createFlags, ViewerClassName, "", 0, 0,
+                                         IconResource, &ViewerState.client);
+  if (ViewerState.frame == 0) return FailStart("WinCreateStdWindow");
+
+  WinSetWindowText(ViewerState.frame, ViewerState.title);
+  PlaceFrame();
+  return 1;
+}
+
+void RunMessageLoop() {
+  while (WinGetMsg(ViewerState.anchorBlock, &ViewerState.message, 0, 0, 0)) {
+    WinDispatchMsg(ViewerState.anchorBlock, &ViewerState.message);
+  }
+}
+
+void CloseViewerWindow() {
+  if (ViewerState.frame != 0) WinDestroyWindow(ViewerState.frame);
+  if (ViewerState.messageQueue != 0) WinDestroyMsgQueue(ViewerState.messageQueue);
+  if (ViewerState.anchorBlock != 0) WinTerminate(ViewerState.anchorBlock);
+  ViewerState.frame = 0;
+  ViewerState.client = 0;
+  ViewerState.messageQueue = 0;
+  ViewerState.anchorBlock = 0;
+}
+
+int ViewerExitStatus() {
+  return ViewerState.clipboardOnly && ViewerState.clipboardCopy == 0 ? 1 : 0;
+}

@@ -1,0 +1,43 @@
+#include "window_procedure.h"
+
+#include "browsing.h"
+#include "copy_launch.h"
+#include "gestures.h"
+#include "paint.h"
+#include "platform/platform.h"
+#include "refresh.h"
+#include "window_create.h"
+
+MRESULT ViewerWindowProc(HWND window, USHORT message, MPARAM first, MPARAM second) {
+  switch (message) {
+    case WM_CREATE:
+      CreateViewerWindow(window);
+      return 0;
+    case WM_COMMAND:
+      if (USHORT1FROMMP(second) == CMDSRC_PUSHBUTTON) ViewerCommand(USHORT1FROMMP(first));
+      return 0;
+    case WM_PAINT:
+      PaintViewer();
+      return 0;
+    case WM_TIMER:
+      RefreshTick();
+      return 0;
+    case WM_BUTTON1DOWN:
+      MoveGesture();
+      return 0;
+    case WM_BUTTON1UP:
+      StartRefreshCycle();
+      return 0;
+    case WM_BUTTON1DBLCLK:
+      DoubleClick();
+      return 0;
+    case WM_BUTTON2DOWN:
+      StartViewerCopy();
+      return 0;
+    case WM_CHAR:
+      TrackCtrlKey(first, second);
+      return WinDefWindowProc(window, message, first, second);
+    default:
+      return WinDefWindowProc(window, message, first, second);
+  }
+}
