@@ -11,7 +11,7 @@ namespace res {
 enum Type : USHORT {
   Pointer = 1,  // an icon: a BMP file image
   Bitmap = 2,   // a BMP file image
-  String = 5,   // zero-terminated text
+  String = 5,   // text; data ends with a zero byte, counted in size
 };
 
 struct Resource {
