@@ -1,0 +1,53 @@
+#include "board.h"
+#include "drawing.h"
+#include "painters.h"
+#include "platform/gpi.h"
+#include "platform/win.h"
+#include "tiler_state.h"
+
+namespace {
+
+void DrawCellFrame(HPS hps, SHORT j, bool sunken) {
+  const POINTL o = CellOrigin(j);
+  if (sunken) DrawSunkenFrame(hps, o.x + 3, o.y + 3, o.x + 165, o.y + 125);
+  else DrawRaisedFrame(hps, o.x + 3, o.y + 3, o.x + 165, o.y + 125);
+}
+
+void DrawSelectionFrames(HPS hps) {
+  const ImageBoard& board = Tiler.board;
+  if (board.previous != NoSlot) DrawCellFrame(hps, board.previous, false);
+  if (board.selected != NoSlot) DrawCellFrame(hps, board.selected, true);
+}
+
+void DrawCellContent(HPS hps, SHORT j) {
+  ImageSlot& slot = Tiler.board.slots[j];
+  const POINTL o = CellOrigin(j);
+  LONG w = 0;
+  LONG h = 0;
+  if (slot.bitmap == 0 || !QueryBitmapSize(slot.bitmap, &w, &h)) {
+    DrawEngravedLabel(hps, o.x + 36, o.y + 56);
+    return;
+  }
+  if (!PlaceIsSet(slot.place)) slot.place = InitialPlace(w, h);
+  RECTL thumbnail = ThumbnailRect(static_cast<ULONG>(w), static_cast<ULONG>(h), o);
+  WinDrawBitmap(hps, slot.bitmap, nullptr, reinterpret_cast<PPOINTL>(&thumbnail), CLR_WHITE, CLR_BLACK,
+                DBM_STRETCH);
+}
+
+}  // namespace
+
+void PaintGallery(HPS hps, HWND client) {
+  if (Tiler.frameOnly) {
+    DrawSelectionFrames(hps);
+    Tiler.frameOnly = 0;
+    return;
+  }
+  RECTL area = {0, 0, 0, 0};
+  WinQueryWindowRect(client, &area);
+  WinFillRect(hps, &area, CLR_PALEGRAY);
+  for (SHORT j = 0; j < BoardSlots; ++j) DrawCellFrame(hps, j, false);
+  if (Tiler.board.selected != NoSlot) DrawCellFrame(hps, Tiler.board.selected, true);
+  ShowSystemPointer(SPTR_WAIT);
+  for (SHORT j = 0; j < BoardSlots; ++j) DrawCellContent(hps, j);
+  ShowSystemPointer(SPTR_ARROW);
+}

@@ -1,0 +1,22 @@
+// The three frame placements behind the mode changes, from Tiler.metrics.
+#pragma once
+
+#include "platform/types.h"
+#include "tiler_state.h"
+
+struct FramePlacement {
+  SHORT x;
+  SHORT y;
+  SHORT cx;
+  SHORT cy;
+};
+
+// The frame at (px, py) around a client area of 840 x 384.
+FramePlacement GalleryPlacement(SHORT px, SHORT py);
+// The frame at position around a client area of w x h.
+FramePlacement FitPlacement(FramePosition position, LONG w, LONG h);
+// The frame whose client area is exactly the screen.
+FramePlacement DesktopPlacement();
+
+// Moves, sizes, shows and activates the frame window at p, on top.
+void SetFrameTo(const FramePlacement& p);

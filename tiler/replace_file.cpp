@@ -1,0 +1,53 @@
+#include "replace_file.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "display/huge.h"
+#include "platform/kernel.h"
+#include "platform/stream.h"
+
+namespace {
+
+constexpr int HostPathSize = 4096;
+constexpr int CreateAttempts = 8;
+
+// Creates a new file named after target with a suffix unique to this
+// process and attempt; fails rather than open a name that already exists.
+bool CreateBeside(const char* target, char* temporary, HFILE* file) {
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
+    const int length = std::snprintf(temporary, HostPathSize, "%s.%ld-%u.tmp", target,
+                                     static_cast<long>(getpid()), ++serial);
+    if (length < 0 || length >= HostPathSize) return false;
+    USHORT action = 0;
+    const USHORT rc = DosOpen(temporary, file, &action, 0, FILE_NORMAL, FILE_CREATE,
+                              OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYREADWRITE | OPEN_FLAGS_NOINHERIT |
+                                  OPEN_FLAGS_FAIL_ON_ERROR,
+                              0);
+    if (rc == NO_ERROR) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+USHORT WriteReplacingFile(PSZ fileName, BYTE* start, ULONG size, bool* blockFreed) {
+  *blockFreed = false;
+  char target[HostPathSize];
+  char temporary[HostPathSize];
+  HFILE file = 0;
+  if (PlatformHostPath(fileName, target, sizeof target) != NO_ERROR) return 0;
+  if (!CreateBeside(target, temporary, &file)) return 0;
+  if (!WriteHuge(file, start, size)) {
+    *blockFreed = true;  // and the file closed
+    unlink(temporary);
+    return 0;
+  }
+  if (CloseFile(file) != NO_ERROR || std::rename(temporary, target) != 0) {
+    unlink(temporary);
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,15 @@
+// Saving as 8-bit BMP files: one picture of the board, or the client area
+// as the screen shows it.
+#pragma once
+
+#include "platform/types.h"
+
+// Fills Tiler.slotFile with the name slot s saves to: RURADURA.BMP for slot
+// 0 up to RURADURO.BMP for slot 14, in the current directory.
+void BuildSlotFileName(SHORT s);
+// Writes an 8-bit bitmap to fileName. 1 when the file was written; 0 when
+// nothing was (the picture has another depth, or a step failed).
+USHORT SaveSlotImage(HAB anchorBlock, HBITMAP bitmap, PSZ fileName);
+// Captures the client area from the paint presentation space and writes it
+// to fileName. 1 / 0 as above.
+USHORT SaveWindowImage(HAB anchorBlock, HPS hps, HWND client, PSZ fileName);

@@ -1,0 +1,3 @@
+#include "tiler_state.h"
+
+TilerState Tiler;
