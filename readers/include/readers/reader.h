@@ -2,6 +2,7 @@
 // loader that turns a picture file into a bitmap.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/types.h"
@@ -24,40 +25,47 @@ void ConvertWindowsHeader(BYTE* image);
 
 // ---- TIFF files -----------------------------------------------------------
 
-// A tag slot: whether the directory held the tag, and its value as read.
+// A tag slot: whether the directory held the tag, the entry's type, count
+// and 32-bit value field, and the value taken from it (for an array, its
+// first element).
 struct TiffTagSlot {
   USHORT present;
   USHORT type;
   ULONG count;
+  ULONG field;
   ULONG value;
 };
 
 // The reader's library-wide state: the file's first 394 bytes at their file
-// offsets (bytes 0 and 1, the byte-order mark, are kept apart) and one slot
-// per tag used. Cleared at the start of every read.
+// offsets, its size, and one slot per tag used. Cleared at every read.
 struct TiffReadRecord {
-  BYTE order[2];
   BYTE buffer[394];
-  ULONG fileSize;
+  int64_t fileSize;
   TiffTagSlot width;            // 256 ImageWidth
   TiffTagSlot length;           // 257 ImageLength
-  TiffTagSlot bitsPerSample;    // 258, the value is the first sample's
+  TiffTagSlot bitsPerSample;    // 258
   TiffTagSlot compression;      // 259
-  TiffTagSlot stripOffsets;     // 273, value: the offset, or the array's offset
+  TiffTagSlot stripOffsets;     // 273
   TiffTagSlot samplesPerPixel;  // 277
-  TiffTagSlot stripByteCounts;  // 279, value: the count, or the array's offset
-  USHORT directoryAt8;          // the directory read is the one at offset 8
+  TiffTagSlot stripByteCounts;  // 279
 };
 extern TiffReadRecord TiffRead;
 
 // Uncompressed 8-bit grey or RGB TIFF in Intel order; a file beginning "MM"
 // is the raw 320 x 200 grey picture. OwnPalette, GreyRamp, RawGrey or Failed.
 ReadOutcome ReadTiff(PSZ name, BYTE** image);
-// Fills the tag slots of TiffRead from the directory that bytes 4 to 7 name
-// (read from the buffer for a directory at 8, from the stream otherwise).
-// 1, or 0 when the directory or a value it points to lies past the end of
+// Fills the tag slots of TiffRead from the directory that bytes 4 to 7 name:
+// one at offset 8 (or at an offset that cannot hold a directory) is read from
+// the buffer as 32 entries from offset 10, any other from the stream by
+// TIFF's own rules. Missing BitsPerSample, Compression and SamplesPerPixel
+// take the value 1. 1, or 0 when a value it points to lies past the end of
 // the file.
 USHORT ReadTiffDirectory(FILE* stream);
+// Reads elements first to first + count - 1 of a tag's values (BYTE, SHORT
+// or LONG; inside the entry when they fit in 4 bytes, else at the offset in
+// its value field) into values. 1, or 0 when they are not all in the file.
+USHORT ReadTiffElements(FILE* stream, const TiffTagSlot& slot, ULONG first, ULONG count,
+                        ULONG* values);
 
 // ---- JPEG files -----------------------------------------------------------
 

@@ -1,0 +1,30 @@
+// The 24-bit BMP reader: two passes over the file, reduced to 8 bits.
+#include "bmp_header.h"
+#include "picture_stream.h"
+#include "readers/reader.h"
+#include "true_colour.h"
+
+ReadOutcome ReadBmp24(PSZ name, BYTE** image) {
+  int64_t fileSize = 0;
+  FILE* stream = OpenPictureStream(name, &fileSize);
+  if (stream == nullptr) return Failed;
+  BmpLayout layout;
+  if (!ReadBmpHeader(stream, fileSize, &layout) || layout.bitCount != 24) {
+    ClosePictureStream(stream);
+    return Failed;
+  }
+  // Every row is in the file (checked with the header), so the run is the
+  // rest of the file from the bits on.
+  const ULONG offset = layout.bitsOffset;
+  const ULONG length = static_cast<ULONG>(fileSize - layout.bitsOffset);
+  PixelRun run{};
+  run.stream = stream;
+  run.offsets = &offset;
+  run.lengths = &length;
+  run.segments = 1;
+  run.rowGap = static_cast<ULONG>(layout.rowBytes - 3u * layout.width);
+  const ReadOutcome outcome =
+      ReduceTrueColour(&run, layout.width, layout.height, BlueGreenRed, BottomRowFirst, image);
+  ClosePictureStream(stream);
+  return outcome;
+}

@@ -1,0 +1,31 @@
+// The first 54 bytes of a BMP file and what the readers take from them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/types.h"
+
+// Bytes 0 to 53 of the file read last.
+extern BYTE BmpHeaderBuffer[54];
+
+struct BmpLayout {
+  ULONG headerSize;
+  USHORT windowsForm;  // 4-byte palette entries after a Windows-form header
+  USHORT width;
+  USHORT height;
+  USHORT bitCount;
+  ULONG bitsOffset;
+  ULONG paletteStart;    // where the file's palette begins
+  ULONG paletteEntry;    // 3 or 4 bytes
+  ULONG paletteEntries;  // 2^bits for 1, 4 and 8 bits, else 0
+  uint64_t rowBytes;     // one stored row, padded to 4 bytes
+};
+
+// Reads the first 54 bytes of an open stream into BmpHeaderBuffer and checks
+// them against the file: a Windows form with compression 0, a bit count of
+// 1, 4, 8, 16, 24 or 32, width and height from 1 to 32767, a file below
+// 4 GiB, the bits offset inside the file, and for palette formats the bits
+// after the header and every row in the file (a 24-bit file may lack the
+// padding of its last row). 1 with *layout filled, or 0.
+USHORT ReadBmpHeader(FILE* stream, int64_t fileSize, BmpLayout* layout);

@@ -1,0 +1,76 @@
+// The BMP reader: files of 1 to 8 bits per pixel taken whole, 24-bit files
+// handed to the true-colour reader.
+#include <cstring>
+
+#include "bmp_header.h"
+#include "display/huge.h"
+#include "picture_stream.h"
+#include "readers/reader.h"
+
+namespace {
+
+// A palette format whose bits start before the end of its full palette (a
+// short Windows palette right before the bits, an 8-bit file with its bits
+// before 794): the palette conversions would write over the first rows.
+// Builds the picture in a fresh block instead, with the palette entries that
+// the file holds, the rest black, and the rows right after a full palette.
+ReadOutcome ReadWithFullPalette(FILE* stream, const BmpLayout& layout, BYTE** image) {
+  const ULONG held = (layout.bitsOffset - layout.paletteStart) / layout.paletteEntry;
+  const ULONG headEnd = layout.paletteStart + held * layout.paletteEntry;
+  const ULONG bitsOffset = layout.paletteStart + layout.paletteEntries * layout.paletteEntry;
+  const uint64_t rows = layout.rowBytes * layout.height;
+  BYTE* block = nullptr;
+  ULONG size = 0;
+  if (!AllocHuge(&block, static_cast<ULONG>(bitsOffset + rows), &size)) return Failed;
+  if (!SeekPicture(stream, 0) || !ReadPicture(stream, block, headEnd) ||
+      !SeekPicture(stream, layout.bitsOffset) || !ReadPicture(stream, block + bitsOffset, rows)) {
+    FreeHuge();
+    return Failed;
+  }
+  PutU32(block + BmpBitsOffset, bitsOffset);
+  *image = block;
+  return OwnPalette;
+}
+
+// The Part's whole-file read: the file image is the picture.
+ReadOutcome ReadWhole(PSZ name, const BmpLayout& layout, BYTE** image) {
+  HFILE file = 0;
+  if (OpenForRead(name, &file) != 0) return Failed;
+  BYTE* block = nullptr;
+  ULONG size = 0;
+  if (!ReadWholeFile(file, &block, 0, &size)) return Failed;
+  CloseFile(file);
+  // The file may have changed since its header was checked.
+  if (layout.paletteEntries > 0 &&
+      uint64_t{layout.bitsOffset} + layout.rowBytes * layout.height > size) {
+    FreeHuge();
+    return Failed;
+  }
+  *image = block;
+  return OwnPalette;
+}
+
+}  // namespace
+
+ReadOutcome ReadBmp(PSZ name, BYTE** image) {
+  int64_t fileSize = 0;
+  FILE* stream = OpenPictureStream(name, &fileSize);
+  if (stream == nullptr) return Failed;
+  BmpLayout layout;
+  if (!ReadBmpHeader(stream, fileSize, &layout)) {
+    ClosePictureStream(stream);
+    return Failed;
+  }
+  if (layout.bitCount == 24) {
+    ClosePictureStream(stream);
+    return ReadBmp24(name, image);
+  }
+  const ULONG paletteEnd = layout.paletteStart + layout.paletteEntries * layout.paletteEntry;
+  if (layout.paletteEntries > 0 && layout.bitsOffset < paletteEnd) {
+    const ReadOutcome outcome = ReadWithFullPalette(stream, layout, image);
+    ClosePictureStream(stream);
+    return outcome;
+  }
+  ClosePictureStream(stream);
+  return ReadWhole(name, layout, image);
+}

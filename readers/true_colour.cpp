@@ -1,0 +1,120 @@
+// Two-pass colour reduction of a true-colour picture read from a file.
+#include "true_colour.h"
+
+#include <algorithm>
+
+#include "display/huge.h"
+#include "picture_stream.h"
+#include "readers/reader.h"
+
+namespace {
+
+// One row of up to 32767 pixels of three bytes.
+BYTE TrueColourRow[3 * 32767];
+
+// Moves to the next segment that has bytes. 1 / 0 when the run is over.
+USHORT NextSegment(PixelRun* run) {
+  while (run->left == 0) {
+    if (run->segment + 1 >= run->segments) return 0;
+    ++run->segment;
+    run->left = run->lengths[run->segment];
+    if (!SeekPicture(run->stream, run->offsets[run->segment])) return 0;
+  }
+  return 1;
+}
+
+// Reads count bytes of the run into destination (nullptr: drops them).
+USHORT ReadRunBytes(PixelRun* run, BYTE* destination, ULONG count) {
+  BYTE scratch[256];
+  while (count > 0) {
+    if (!NextSegment(run)) return 0;
+    ULONG piece = std::min(count, run->left);
+    if (destination == nullptr) piece = std::min<ULONG>(piece, sizeof scratch);
+    if (!ReadPicture(run->stream, destination ? destination : scratch, piece)) return 0;
+    run->left -= piece;
+    count -= piece;
+    if (destination != nullptr) destination += piece;
+  }
+  return 1;
+}
+
+template <ChannelOrder channels>
+void CountRow(const BYTE* row, USHORT width) {
+  for (USHORT i = 0; i < width; ++i, row += 3) {
+    if constexpr (channels == BlueGreenRed) CountColour(row[2], row[1], row[0]);
+    else CountColour(row[0], row[1], row[2]);
+  }
+}
+
+template <ChannelOrder channels>
+void MapRow(const BYTE* row, USHORT width, BYTE* out) {
+  for (USHORT i = 0; i < width; ++i, row += 3) {
+    if constexpr (channels == BlueGreenRed) out[i] = ReducedIndex(row[2], row[1], row[0]);
+    else out[i] = ReducedIndex(row[0], row[1], row[2]);
+  }
+}
+
+template <ChannelOrder channels>
+USHORT CountPass(PixelRun* run, USHORT width, USHORT height) {
+  ClearColourCounts();
+  if (!StartPixelRun(run)) return 0;
+  for (USHORT j = 0; j < height; ++j) {
+    if (!ReadPixelRow(run, TrueColourRow)) return 0;
+    CountRow<channels>(TrueColourRow, width);
+  }
+  return 1;
+}
+
+template <ChannelOrder channels>
+USHORT MapPass(PixelRun* run, USHORT width, USHORT height, StoredOrder rows, BYTE* image) {
+  const ULONG stride = BmpStride8(width);
+  if (!StartPixelRun(run)) return 0;
+  for (USHORT j = 0; j < height; ++j) {
+    if (!ReadPixelRow(run, TrueColourRow)) return 0;
+    const ULONG stored = rows == BottomRowFirst ? j : height - 1u - j;
+    MapRow<channels>(TrueColourRow, width, image + BmpPixels8 + stored * stride);
+  }
+  return 1;
+}
+
+template <ChannelOrder channels>
+ReadOutcome Reduce(PixelRun* run, USHORT width, USHORT height, StoredOrder rows, BYTE** image) {
+  if (!CountPass<channels>(run, width, height)) return Failed;
+  BYTE* block = nullptr;
+  ULONG size = 0;
+  const uint64_t wanted = BmpPixels8 + uint64_t{BmpStride8(width)} * height;
+  if (!AllocHuge(&block, static_cast<ULONG>(wanted), &size)) return Failed;
+  // The block comes zero-filled: an all-zero palette and zero row padding.
+  WriteBmpHeader8(block, width, height);
+  BuildReducedPalette(block);
+  if (!MapPass<channels>(run, width, height, rows, block)) {
+    FreeHuge();
+    return Failed;
+  }
+  *image = block;
+  return OwnPalette;
+}
+
+}  // namespace
+
+USHORT StartPixelRun(PixelRun* run) {
+  run->segment = 0;
+  run->rowsRead = 0;
+  if (run->segments == 0) return 0;
+  run->left = run->lengths[0];
+  return SeekPicture(run->stream, run->offsets[0]);
+}
+
+USHORT ReadPixelRow(PixelRun* run, BYTE* row) {
+  if (run->rowsRead > 0 && !ReadRunBytes(run, nullptr, run->rowGap)) return 0;
+  if (!ReadRunBytes(run, row, run->rowBytes)) return 0;
+  ++run->rowsRead;
+  return 1;
+}
+
+ReadOutcome ReduceTrueColour(PixelRun* run, USHORT width, USHORT height, ChannelOrder channels,
+                             StoredOrder rows, BYTE** image) {
+  run->rowBytes = 3u * width;
+  if (channels == BlueGreenRed) return Reduce<BlueGreenRed>(run, width, height, rows, image);
+  return Reduce<RedGreenBlue>(run, width, height, rows, image);
+}
