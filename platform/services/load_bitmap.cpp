@@ -14,5 +14,6 @@ HBITMAP GpiLoadBitmap(HPS hps, HMODULE hmod, USHORT idBitmap, LONG lWidth, LONG 
   if (!r || !bmpfile::Parse(r->data, r->size, &picture)) return 0;
   // The rows are handed over from a copy: the resource itself is read-only.
   std::vector<BYTE> image(r->data, r->data + r->size);
+  // Memory device contexts of the display need no anchor block.
   return bmpio::CreateBitmap(0, picture, image.data());
 }

@@ -1,0 +1,187 @@
+// The directory store: the bitmap is the file bitmap.bmp, written to a
+// temporary file in the same directory and renamed over the old one, so that
+// readers see the old or the new picture, never a part; a lock file held
+// with flock keeps the processes' clipboard sessions apart. The identity of
+// a content is the file's device, inode, size and modification time in
+// nanoseconds, and a random stamp the writer puts in the 4 reserved bytes of
+// the BMP file header: a later file that happens to reuse an inode within
+// one tick of the file-system clock still differs in its stamp.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "services/clipboard_store.h"
+
+namespace clip {
+namespace {
+
+constexpr const char* kBitmapFile = "bitmap.bmp";
+constexpr const char* kLockFile = "lock";
+constexpr int kLockWaitMs = 3000;
+constexpr int kLockPollMs = 5;
+// Larger files are not read: no picture the programs make comes near it.
+constexpr off_t kLargestImage = off_t{512} << 20;
+constexpr size_t kStampOffset = 6;
+
+struct DirectoryState {
+  std::string dir;  // the directory of the session in progress
+  int lockFd = -1;
+};
+DirectoryState state;
+
+// PM_CLIPBOARD, else ${XDG_RUNTIME_DIR}/pm-clipboard, else
+// /tmp/pm-clipboard-<uid>.
+std::string DirectoryPath() {
+  const char* chosen = std::getenv("PM_CLIPBOARD");
+  if (chosen && *chosen) return chosen;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime) return std::string(runtime) + "/pm-clipboard";
+  return "/tmp/pm-clipboard-" + std::to_string(geteuid());
+}
+
+// Creates the directory (0700) when it is missing; a directory that is not
+// ours, or a symbolic link in its place, is refused.
+bool PrepareDirectory(const std::string& dir) {
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+}
+
+std::string PathOf(const char* name) { return state.dir + "/" + name; }
+
+void Sleep(int ms) {
+  timespec t{0, ms * 1000000L};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
+bool Lock() {
+  if (state.lockFd >= 0) return true;
+  std::string dir = DirectoryPath();
+  if (!PrepareDirectory(dir)) return false;
+  state.dir = dir;
+  const int fd = open(PathOf(kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  for (int waited = 0;; waited += kLockPollMs) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      state.lockFd = fd;
+      return true;
+    }
+    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kLockWaitMs) break;
+    Sleep(kLockPollMs);
+  }
+  close(fd);
+  return false;
+}
+
+void Unlock() {
+  if (state.lockFd < 0) return;
+  flock(state.lockFd, LOCK_UN);
+  close(state.lockFd);
+  state.lockFd = -1;
+}
+
+bool ReadAll(int fd, BYTE* p, size_t size, off_t from) {
+  while (size > 0) {
+    const ssize_t n = pread(fd, p, size, from);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+    from += n;
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const BYTE* p, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+ContentId Identity(const struct stat& st, const BYTE* stamp) {
+  uint64_t s = 0;
+  std::memcpy(&s, stamp, 4);
+  return ContentId{{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                    static_cast<uint64_t>(st.st_size),
+                    static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
+                        static_cast<uint64_t>(st.st_mtim.tv_nsec),
+                    s}};
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+ReadResult ReadBitmap(const ContentId* known, ContentId* id, std::vector<BYTE>* image) {
+  if (state.lockFd < 0) return ReadResult::Absent;
+  Fd fd(open(PathOf(kBitmapFile).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  struct stat st;
+  if (fd.get() < 0 || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ReadResult::Absent;
+  BYTE head[kStampOffset + 4] = {};
+  if (st.st_size >= static_cast<off_t>(sizeof head)) ReadAll(fd.get(), head, sizeof head, 0);
+  const ContentId now = Identity(st, head + kStampOffset);
+  if (known && *known == now) return ReadResult::Same;
+  *id = now;
+  image->clear();
+  // A file too large or unreadable is a content all the same: one that
+  // holds no bitmap.
+  if (st.st_size <= kLargestImage) {
+    image->resize(static_cast<size_t>(st.st_size));
+    if (!ReadAll(fd.get(), image->data(), image->size(), 0)) image->clear();
+  }
+  return ReadResult::New;
+}
+
+bool WriteBitmap(std::vector<BYTE>& image, ContentId* id) {
+  if (state.lockFd < 0 || image.size() < kStampOffset + 4) return false;
+  if (getrandom(image.data() + kStampOffset, 4, 0) != 4) return false;
+  std::string temp = PathOf(".bitmap.bmp.XXXXXX");
+  Fd fd(mkostemp(temp.data(), O_CLOEXEC));
+  if (fd.get() < 0) return false;
+  struct stat st;
+  if (!WriteAll(fd.get(), image.data(), image.size()) ||
+      rename(temp.c_str(), PathOf(kBitmapFile).c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  if (fstat(fd.get(), &st) != 0) return false;
+  *id = Identity(st, image.data() + kStampOffset);
+  return true;
+}
+
+bool Clear() {
+  if (state.lockFd < 0) return false;
+  return unlink(PathOf(kBitmapFile).c_str()) == 0 || errno == ENOENT;
+}
+
+const Store kDirectoryStore = {Lock, Unlock, ReadBitmap, WriteBitmap, Clear};
+
+}  // namespace
+
+const Store& DirectoryStore() { return kDirectoryStore; }
+
+}  // namespace clip

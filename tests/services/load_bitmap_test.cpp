@@ -1,0 +1,56 @@
+// GpiLoadBitmap on the bitmap resources compiled into this test: each
+// bitmap has its stored size, depth, colour table and rows.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "bitmap_helpers.h"
+#include "platform/win.h"
+#include "services/bmp_file.h"
+#include "services/resources.h"
+
+namespace {
+
+class LoadBitmapTest : public ::testing::Test {
+ protected:
+  svctest::Anchor anchor_;
+  HAB hab_ = anchor_.hab();
+};
+
+}  // namespace
+
+TEST_F(LoadBitmapTest, MakesEachBitmapAtItsStoredSize) {
+  svctest::MemorySpace space(hab_);
+  for (USHORT id : {301, 302, 303, 304}) {
+    SCOPED_TRACE(id);
+    const res::Resource* r = res::Find(res::Bitmap, id);
+    ASSERT_NE(r, nullptr);
+    bmpfile::Picture picture;
+    ASSERT_TRUE(bmpfile::Parse(r->data, r->size, &picture));
+
+    const HBITMAP hbm = GpiLoadBitmap(space.ps(), 0, id, 0, 0);
+    ASSERT_NE(hbm, 0u);
+    svctest::BitmapContents got = svctest::ReadBitmap(hab_, hbm);
+    EXPECT_EQ(got.header.cx, picture.width);
+    EXPECT_EQ(got.header.cy, picture.height);
+    EXPECT_EQ(got.header.cBitCount, picture.bitCount);
+    ASSERT_EQ(got.rows.size(), picture.bitsSize);
+    EXPECT_EQ(std::memcmp(got.rows.data(), r->data + picture.bitsOffset, picture.bitsSize), 0);
+    for (size_t i = 0; i < got.colours.size(); ++i) {
+      EXPECT_EQ(got.colours[i].bRed, picture.colours[i].bRed);
+      EXPECT_EQ(got.colours[i].bGreen, picture.colours[i].bGreen);
+      EXPECT_EQ(got.colours[i].bBlue, picture.colours[i].bBlue);
+    }
+    EXPECT_TRUE(GpiDeleteBitmap(hbm));
+  }
+}
+
+TEST_F(LoadBitmapTest, RefusesWhatIsNotThere) {
+  svctest::MemorySpace space(hab_);
+  EXPECT_EQ(GpiLoadBitmap(space.ps(), 0, 999, 0, 0), 0u);  // no such bitmap
+  EXPECT_EQ(GpiLoadBitmap(space.ps(), 0, 256, 0, 0), 0u);  // a pointer, not a bitmap
+  EXPECT_EQ(GpiLoadBitmap(space.ps(), 5, 301, 0, 0), 0u);  // another module
+  EXPECT_EQ(GpiLoadBitmap(space.ps(), 0, 301, 10, 10), 0u);
+  EXPECT_EQ(GpiLoadBitmap(0, 0, 301, 0, 0), 0u);
+}
