@@ -1,0 +1,30 @@
+#include "kernel/file_dates.h"
+
+namespace kernel {
+
+void PackDateTime(time_t t, FDATE* date, FTIME* time) {
+  tm local{};
+  localtime_r(&t, &local);
+  int year = local.tm_year + 1900;
+  if (year < 1980) {
+    local = tm{};
+    local.tm_mday = 1;
+    year = 1980;
+  } else if (year > 2107) {
+    local = tm{};
+    local.tm_mon = 11;
+    local.tm_mday = 31;
+    local.tm_hour = 23;
+    local.tm_min = 59;
+    local.tm_sec = 58;
+    year = 2107;
+  }
+  date->value = static_cast<USHORT>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+  time->value = static_cast<USHORT>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+}
+
+ULONG SaturatedSize(unsigned long long size) {
+  return size > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<ULONG>(size);
+}
+
+}  // namespace kernel

@@ -1,0 +1,29 @@
+// Short names: every directory entry is presented under a name of the 8.3
+// form. A host name that fits the form is kept as it is (case kept); any
+// other name gets a stable alias like IMG_20~1.JPG.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kernel {
+
+struct NamePair {
+  std::string host;    // the name on the host file system
+  std::string listed;  // the name the programs see: host or its alias
+};
+
+// True when name fits the 8.3 form: 1-8 characters, optionally a dot and
+// 1-3 more, only characters a short name may hold.
+bool FitsShortForm(const std::string& name);
+
+// The entries of a host directory except "." and "..", ordered without
+// regard to case, each with its listed name. Aliases are numbered in the
+// order of the host names, skipping every name already taken in the
+// directory, so an unchanged directory always gets the same aliases.
+std::vector<NamePair> ListDirectoryNames(const std::string& hostDir, bool* ok);
+
+// Equality without regard to ASCII case.
+bool SameNameIgnoringCase(const std::string& a, const std::string& b);
+
+}  // namespace kernel
