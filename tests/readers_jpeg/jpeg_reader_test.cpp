@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,43 @@ TEST(ReadJpeg, PlacesColoursAndRows) {
     EXPECT_NEAR(entry[1], p.green, 24);
     EXPECT_NEAR(entry[2], p.red, 24);
   }
+}
+
+// Block smoothing stays off: a progressive greyscale file cut after its first
+// (DC) scan shows each 8 x 8 block flat but for the dithering's +-1, where
+// smoothing would shade it from its neighbours by several levels.
+TEST(ReadJpeg, FirstScanOfAProgressiveFileKeepsBlocksFlat) {
+  testenv::TempDir dir;
+  const int side = 64;
+  Bytes pixels;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) pixels.push_back(static_cast<unsigned char>(x * 3 + y));
+  const fs::path jpeg = MakeJpeg(dir.path(), "progressive", side, side, 1, pixels, "-progressive");
+  Bytes bytes = testenv::ReadFile(jpeg);
+  int scans = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); ++i)
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA && ++scans == 2) {
+      bytes.resize(i);
+      break;
+    }
+  ASSERT_EQ(scans, 2);
+  bytes.insert(bytes.end(), {0xFF, 0xD9});
+  testenv::WriteFile(jpeg, bytes);
+
+  const JpegResult result = Read(jpeg);
+  ASSERT_EQ(result.outcome, OwnPalette);
+  const ULONG stride = BmpStride8(side);
+  std::set<unsigned char> blockValues;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      // The block's top-left pixel in picture rows; stored rows run bottom-up.
+      const int cornerRow = side - 1 - (y / 8) * 8;
+      const unsigned char corner = result.image[BmpPixels8 + cornerRow * stride + (x / 8) * 8];
+      const unsigned char pixel = result.image[BmpPixels8 + (side - 1 - y) * stride + x];
+      ASSERT_NEAR(pixel, corner, 2) << "column " << x << ", picture row " << y;
+      blockValues.insert(corner);
+    }
+  EXPECT_GT(blockValues.size(), 8u);
 }
 
 TEST(ReadJpeg, ThreeByTwoPictureLayout) {
