@@ -1,0 +1,73 @@
+// Small fixtures for the graphics tests: memory spaces with bitmaps, and
+// reading pels back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/gpi.h"
+
+namespace gfxtest {
+
+// A memory device context and presentation space, closed at the end.
+struct MemorySpace {
+  HDC dc = 0;
+  HPS ps = 0;
+  MemorySpace() {
+    PSZ data[3] = {nullptr, "DISPLAY", nullptr};
+    dc = DevOpenDC(0, OD_MEMORY, "*", 3, data, 0);
+    SIZEL page{0, 0};
+    ps = GpiCreatePS(0, dc, &page, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+  }
+  ~MemorySpace() {
+    GpiSetBitmap(ps, 0);
+    GpiDestroyPS(ps);
+    DevCloseDC(dc);
+  }
+  MemorySpace(const MemorySpace&) = delete;
+  MemorySpace& operator=(const MemorySpace&) = delete;
+};
+
+inline size_t RowBytes(LONG width, USHORT bits) { return ((size_t(width) * bits + 31) / 32) * 4; }
+
+// A bitmap info block: the 12-byte header and room for 256 colours.
+struct Info {
+  std::vector<BYTE> bytes = std::vector<BYTE>(12 + 3 * 256);
+  Info(USHORT cx, USHORT cy, USHORT bits) {
+    BITMAPINFOHEADER h{12, cx, cy, 1, bits};
+    std::memcpy(bytes.data(), &h, 12);
+  }
+  PBITMAPINFO get() { return reinterpret_cast<PBITMAPINFO>(bytes.data()); }
+  PBITMAPINFOHEADER header() { return reinterpret_cast<PBITMAPINFOHEADER>(bytes.data()); }
+  RGB* colours() { return reinterpret_cast<RGB*>(bytes.data() + 12); }
+};
+
+inline HBITMAP MakeBitmap(HPS ps, USHORT cx, USHORT cy, USHORT bits) {
+  BITMAPINFOHEADER h{12, cx, cy, 1, bits};
+  return GpiCreateBitmap(ps, &h, 0, nullptr, nullptr);
+}
+
+// The 8-bit pels of the bitmap selected in ps, one byte per pel (no padding).
+inline std::vector<BYTE> Pels8(HPS ps, LONG width, LONG height) {
+  Info info(static_cast<USHORT>(width), static_cast<USHORT>(height), 8);
+  std::vector<BYTE> rows(RowBytes(width, 8) * height);
+  EXPECT_EQ(GpiQueryBitmapBits(ps, 0, height, rows.data(), info.get()), height);
+  std::vector<BYTE> pels;
+  for (LONG y = 0; y < height; ++y)
+    pels.insert(pels.end(), rows.begin() + RowBytes(width, 8) * y,
+                rows.begin() + RowBytes(width, 8) * y + width);
+  return pels;
+}
+
+// Hands 8-bit pels (one byte each, bottom row first) to the selected bitmap,
+// keeping its colour table.
+inline void SetPels8(HPS ps, LONG width, LONG height, const std::vector<BYTE>& pels) {
+  std::vector<BYTE> rows(RowBytes(width, 8) * height);
+  for (LONG y = 0; y < height; ++y)
+    std::memcpy(rows.data() + RowBytes(width, 8) * y, pels.data() + width * y, width);
+  EXPECT_EQ(GpiSetBitmapBits(ps, 0, height, rows.data(), nullptr), height);
+}
+
+}  // namespace gfxtest
