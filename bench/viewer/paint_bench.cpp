@@ -1,0 +1,95 @@
+// From the start of the viewer to its first finished paint, next to the
+// load alone on the same file:
+//   viewer_paint_bench RUNS FILE
+// Each run starts the viewer in this process on the null display with FILE
+// as its picture, dispatches messages until the first WM_PAINT has been
+// handled (the load, the fitting, the margins and the drawing onto the 8-bit
+// screen), and tears it down; then loads FILE once through
+// LoadPictureBitmap alone. Prints one line of key=value pairs with the
+// median milliseconds of both and their ratio.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "display/memory_ps.h"
+#include "readers/reader.h"
+#include "start_up.h"
+#include "viewer_state.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Milliseconds from start-up to the end of the first paint, or -1.
+double ViewerToFirstPaint(const char* file) {
+  std::string program = "quilvo", picture = file;
+  CHAR* words[] = {program.data(), picture.data()};
+  const Clock::time_point start = Clock::now();
+  ResetViewerState();
+  if (!ReadCommandLine(2, words) || !OpenViewerWindow()) return -1;
+  double elapsed = -1;
+  while (WinGetMsg(ViewerState.anchorBlock, &ViewerState.message, 0, 0, 0)) {
+    const USHORT message = ViewerState.message.msg;
+    WinDispatchMsg(ViewerState.anchorBlock, &ViewerState.message);
+    if (message == WM_PAINT) {
+      elapsed = ViewerState.picture != 0 ? Milliseconds(start) : -1;
+      break;
+    }
+  }
+  if (ViewerState.picture != 0) ReleaseBitmap(ViewerState.picture);
+  CloseViewerWindow();
+  return elapsed;
+}
+
+double LoadAlone(const char* file) {
+  const HAB anchorBlock = WinInitialize(0);
+  const Clock::time_point start = Clock::now();
+  SetPictureKind(ChoosePictureKind(file));
+  const HBITMAP bitmap = LoadPictureBitmap(anchorBlock, file);
+  const double elapsed = bitmap != 0 ? Milliseconds(start) : -1;
+  ReleaseBitmap(bitmap);
+  WinTerminate(anchorBlock);
+  return elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: viewer_paint_bench RUNS FILE\n");
+    return 2;
+  }
+  setenv("PM_DISPLAY", "null", 1);
+  unsetenv("PM_INPUT");
+  unsetenv("PM_SCREENSHOT");
+  const int runs = std::max(1, std::atoi(argv[1]));
+  const char* file = argv[2];
+  std::vector<double> viewer, load;
+  for (int run = 0; run < runs; ++run) {
+    const double v = ViewerToFirstPaint(file);
+    const double l = LoadAlone(file);
+    if (v < 0 || l < 0) {
+      std::fprintf(stderr, "viewer_paint_bench: %s does not load\n", file);
+      return 1;
+    }
+    viewer.push_back(v);
+    load.push_back(l);
+  }
+  const double v = Median(viewer), l = Median(load);
+  std::printf("viewer_ms=%.1f load_ms=%.1f ratio=%.3f\n", v, l, v / l);
+  return 0;
+}

@@ -1,0 +1,178 @@
+// Browsing with the push buttons: the picture list's order and ends, the
+// mode button, directory mode with the parent entry and a drive entry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "viewer_harness.h"
+#include "viewer_ids.h"
+#include "viewer_state.h"
+
+namespace viewertest {
+namespace {
+
+class ViewerBrowsing : public ViewerTest {
+ protected:
+  void WritePictures() {
+    for (const char* name : {"a.bmp", "b.jpg", "c.bmp"}) {
+      testenv::WriteFile(work_ / name, SolidBmp8(20, 10, 0, 128, 255));
+    }
+    testenv::WriteFile(work_ / "notes.txt", {'h', 'i'});
+  }
+  std::string NameButton() const { return TextOf(ViewerState.nameButton); }
+  std::string Frame() const { return TextOf(ViewerState.frame); }
+};
+
+TEST_F(ViewerBrowsing, StepsThroughThePatternsInOrderWithoutWrapping) {
+  WritePictures();
+  ASSERT_TRUE(Start({}));
+  EXPECT_EQ(3, ViewerState.pictureCount);
+  EXPECT_EQ("a.bmp", NameButton());
+  EXPECT_STREQ("", ViewerState.name);
+  EXPECT_EQ(":", TextOf(ViewerState.modeButton));
+
+  struct Step {
+    USHORT command;
+    const char* shown;
+    USHORT index;
+  } steps[] = {
+      {NextButtonId, "c.bmp", 1}, {NextButtonId, "b.jpg", 2}, {NextButtonId, "b.jpg", 2},
+      {PrevButtonId, "c.bmp", 1}, {PrevButtonId, "a.bmp", 0}, {PrevButtonId, "a.bmp", 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.shown);
+    Command(s.command);
+    EXPECT_EQ(s.shown, NameButton());
+    EXPECT_STREQ(s.shown, ViewerState.name);
+    EXPECT_EQ(s.index, ViewerState.pictureIndex);
+    EXPECT_EQ("Quilvo 1.0", Frame());
+  }
+}
+
+TEST_F(ViewerBrowsing, SteppingShowsNothingUntilTheNameButton) {
+  WritePictures();
+  ASSERT_TRUE(Start({}));
+  Paint();
+  const HBITMAP start = ViewerState.picture;
+  Command(NextButtonId);
+  Paint();
+  EXPECT_EQ(start, ViewerState.picture);
+  EXPECT_EQ("Quilvo 1.0", Frame());
+  Command(NameButtonId);
+  EXPECT_EQ(0u, ViewerState.picture);
+  Paint();
+  EXPECT_NE(0u, ViewerState.picture);
+  EXPECT_EQ("c.bmp", Frame());
+  EXPECT_EQ(20, ViewerState.pictureInfo.cx);
+
+  const HBITMAP first = ViewerState.picture;  // pressed again: read anew
+  Command(NameButtonId);
+  Paint();
+  EXPECT_NE(0u, ViewerState.picture);
+  EXPECT_NE(first, ViewerState.picture);
+}
+
+TEST_F(ViewerBrowsing, NamedStartBuildsTheListAtTheFirstPress) {
+  WritePictures();
+  ASSERT_TRUE(Start({"c.bmp"}));
+  EXPECT_EQ(0, ViewerState.pictureCount);
+  Paint();
+  Command(NameButtonId);
+  EXPECT_EQ(3, ViewerState.pictureCount);
+  EXPECT_EQ("a.bmp", NameButton());
+  EXPECT_EQ("Quilvo 1.0", Frame());
+  EXPECT_NE(0u, ViewerState.picture);  // c.bmp stays on show
+}
+
+TEST_F(ViewerBrowsing, EmptyDirectoryLeavesTheNameButtonBlank) {
+  ASSERT_TRUE(Start({}));
+  EXPECT_EQ(0, ViewerState.pictureCount);
+  Command(NextButtonId);
+  Command(NameButtonId);
+  EXPECT_EQ("", NameButton());
+  testenv::WriteFile(work_ / "late.bmp", SolidBmp8(8, 8, 1, 2, 3));
+  Command(NameButtonId);
+  EXPECT_EQ(1, ViewerState.pictureCount);
+  EXPECT_EQ("late.bmp", NameButton());
+}
+
+TEST_F(ViewerBrowsing, CtrlListsEveryFileAndANonPictureEndsInError) {
+  WritePictures();
+  ASSERT_TRUE(Start({}));
+  Command(ModeButtonId);
+  EXPECT_EQ("@", TextOf(ViewerState.modeButton));
+  WinSendMsg(ViewerState.client, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_CTRL));
+  Command(ModeButtonId);
+  EXPECT_EQ(":", TextOf(ViewerState.modeButton));
+  EXPECT_EQ(4, ViewerState.pictureCount);
+  EXPECT_EQ(0, ViewerState.ctrlDown);
+  while (NameButton() != "notes.txt" && ViewerState.pictureIndex + 1 < ViewerState.pictureCount) {
+    Command(NextButtonId);
+  }
+  ASSERT_EQ("notes.txt", NameButton());
+  Command(NameButtonId);
+  Paint();
+  EXPECT_EQ("ERROR", Frame());
+  Command(PrevButtonId);  // the list stays usable
+  Command(NameButtonId);
+  Paint();
+  EXPECT_NE(0u, ViewerState.picture);
+}
+
+TEST_F(ViewerBrowsing, DirectoryModeEntersTheParentAndADrive) {
+  std::filesystem::create_directories(work_ / "pics" / "inner");
+  std::filesystem::create_directories(root_.path() / "d" / "deep");
+  testenv::WriteFile(work_ / "top.bmp", SolidBmp8(8, 8, 9, 9, 9));
+  ASSERT_TRUE(Start({"*", "0", "0", "0", "0", "C:\\pics"}));
+  Command(ModeButtonId);
+  EXPECT_EQ(1, ViewerState.dirMode);
+  EXPECT_EQ("C:\\pics", Frame());
+  std::vector<std::string> entries{NameButton()};
+  for (int i = 1; i < ViewerState.dirCount; ++i) {
+    Command(NextButtonId);
+    entries.push_back(NameButton());
+    EXPECT_EQ("C:\\pics", Frame());
+  }
+  EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), "[..]"));
+  EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), "[inner]"));
+  const auto drive = std::find(entries.begin(), entries.end(), "[=C=]");
+  EXPECT_NE(entries.end(), drive);
+  EXPECT_NE(entries.end(), std::find(drive, entries.end(), "[=D=]"));
+
+  while (NameButton() != "[..]") Command(PrevButtonId);
+  Command(NameButtonId);
+  EXPECT_EQ("C:\\", Frame());
+  EXPECT_STREQ("C:\\", ViewerState.currentDir);
+  EXPECT_EQ(0, ViewerState.dirIndex);
+  EXPECT_STREQ(ViewerState.dirEntry, NameButton().c_str());
+  EXPECT_EQ(1, ViewerState.dirMode);
+
+  while (NameButton() != "[=D=]") Command(NextButtonId);
+  Command(NameButtonId);
+  EXPECT_EQ("D:\\", Frame());
+
+  Command(ModeButtonId);  // back to pictures: D: has none
+  EXPECT_EQ(0, ViewerState.pictureCount);
+  EXPECT_EQ("Quilvo 1.0", Frame());
+}
+
+TEST_F(ViewerBrowsing, ListedAliasesReachTheReaderAsListed) {
+  testenv::WriteFile(work_ / "Holiday photo 2023.bmp", SolidBmp8(30, 20, 200, 100, 50));
+  testenv::WriteFile(work_ / "=odd.bmp", SolidBmp8(31, 21, 50, 100, 200));
+  ASSERT_TRUE(Start({}));
+  ASSERT_EQ(2, ViewerState.pictureCount);
+  for (int i = 0; i < 2; ++i) {
+    const std::string listed = NameButton();
+    SCOPED_TRACE(listed);
+    EXPECT_LE(listed.size(), 12u);
+    EXPECT_NE('=', listed[0]);
+    Command(NameButtonId);
+    Paint();
+    ASSERT_NE(0u, ViewerState.picture);
+    EXPECT_EQ(listed, Frame());
+    Command(NextButtonId);
+  }
+}
+
+}  // namespace
+}  // namespace viewertest

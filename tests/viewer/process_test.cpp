@@ -1,0 +1,180 @@
+// The viewer as a process: the clipboard-only mode, refused command lines,
+// and the copy of the viewer started with the right mouse button.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include "viewer_harness.h"
+
+extern char** environ;
+
+namespace viewertest {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string errors;
+};
+
+class ViewerProcess : public testing::Test {
+ protected:
+  ViewerProcess() {
+    for (const char* dir : {"c", "home", "data", "runtime", "clipboard"}) {
+      std::filesystem::create_directories(root_.path() / dir);
+    }
+    work_ = root_.path() / "c";
+    clipboard_ = root_.path() / "clipboard";
+    const std::string r = root_.str();
+    settings_ = {{"PM_DISPLAY", "null"},
+                 {"PM_METRICS", "640x480:4:20"},
+                 {"PM_DRIVES", "C=" + r + "/c"},
+                 {"PM_CLIPBOARD", clipboard_.string()},
+                 {"HOME", r + "/home"},
+                 {"XDG_DATA_HOME", r + "/data"},
+                 {"XDG_RUNTIME_DIR", r + "/runtime"}};
+  }
+
+  // Runs quilvo with the arguments in the working directory and waits.
+  Outcome Run(const std::vector<std::string>& arguments) {
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      const size_t equals = entry.find('=');
+      if (equals != std::string::npos) env[entry.substr(0, equals)] = entry.substr(equals + 1);
+    }
+    env.erase("PM_INPUT");
+    env.erase("PM_SCREENSHOT");
+    for (const auto& [name, value] : settings_) env[name] = value;
+    std::vector<std::string> entries;
+    for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& e : entries) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    std::vector<std::string> words{QUILVO_PROGRAM};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    const std::filesystem::path errors = root_.path() / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(work_);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, QUILVO_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+    std::filesystem::current_path(old);
+    posix_spawn_file_actions_destroy(&actions);
+    Outcome outcome;
+    if (spawned != 0) return outcome;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::vector<unsigned char> text = testenv::ReadFile(errors);
+    outcome.errors.assign(text.begin(), text.end());
+    return outcome;
+  }
+
+  // Pillow's reading of a BMP file: "width height mode", or its error.
+  static std::string PillowDescribes(const std::filesystem::path& file) {
+    const std::string command = "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                                "im = Image.open(sys.argv[1]); im.load(); "
+                                "print(im.size[0], im.size[1], im.mode, im.convert('RGB').getpixel((3, 3)))\" '" +
+                                file.string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[256];
+    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    if (pipe != nullptr) pclose(pipe);
+    return out;
+  }
+
+  testenv::TempDir root_;
+  std::filesystem::path work_;
+  std::filesystem::path clipboard_;
+  std::map<std::string, std::string> settings_;
+};
+
+TEST_F(ViewerProcess, ClipboardOnlyModePutsThePictureThereAndEnds) {
+  testenv::WriteFile(work_ / "pic.bmp", SolidBmp8(120, 90, 255, 255, 255));
+  const Outcome outcome = Run({"?pic.bmp"});
+  EXPECT_EQ(0, outcome.status) << outcome.errors;
+  EXPECT_EQ("120 90 P (255, 255, 255)\n", PillowDescribes(clipboard_ / "bitmap.bmp"));
+}
+
+TEST_F(ViewerProcess, ClipboardOnlyModeWithoutANameCopiesTheStartPicture) {
+  const Outcome outcome = Run({"?"});
+  EXPECT_EQ(0, outcome.status) << outcome.errors;
+  EXPECT_EQ(0u, PillowDescribes(clipboard_ / "bitmap.bmp").rfind("64 64 P", 0));
+}
+
+TEST_F(ViewerProcess, ClipboardOnlyModeFailsWhenNothingWasPut) {
+  testenv::WriteFile(work_ / "broken.bmp", {'B', 'M', 1, 2, 3});
+  for (const char* argument : {"?missing.bmp", "?broken.bmp", "?=fromclipboard"}) {
+    SCOPED_TRACE(argument);
+    const Outcome outcome = Run({argument});
+    EXPECT_EQ(1, outcome.status) << outcome.errors;
+    EXPECT_FALSE(std::filesystem::exists(clipboard_ / "bitmap.bmp"));
+  }
+}
+
+TEST_F(ViewerProcess, OverlongWordsEndWithAMessageAndStatusOne) {
+  const std::string tooLong(64, 'x');
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{tooLong}, {"?" + tooLong}, {"*", "1", "2", "3", "4", tooLong}}) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(1, outcome.status);
+    EXPECT_NE(std::string::npos, outcome.errors.find("at most 63")) << outcome.errors;
+  }
+}
+
+TEST_F(ViewerProcess, BadDisplayEndsWithAMessageAndStatusOne) {
+  settings_["PM_DISPLAY"] = "no-such-display";
+  const Outcome outcome = Run({});
+  EXPECT_EQ(1, outcome.status);
+  EXPECT_NE(std::string::npos, outcome.errors.find("WinInitialize")) << outcome.errors;
+}
+
+// A right drag in one viewer starts a copy that takes the picture from the
+// clipboard and opens at the dropped rectangle. Both processes read the same
+// input script and write the same screenshot file; the copy ends last, so
+// the file ends up showing the copy's screen.
+TEST_F(ViewerProcess, RightDragStartsACopyAtTheDroppedPlace) {
+  testenv::WriteFile(work_ / "pic.bmp", SolidBmp8(100, 50, 255, 255, 255));
+  const std::filesystem::path script = root_.path() / "input.txt";
+  std::ofstream(script) << "wait 300\ndown 2 200 250\nmove 275 290\nmove 350 330\nup 2 350 330\nwait 300\n";
+  const std::filesystem::path shot = root_.path() / "screen.bmp";
+  settings_["PM_INPUT"] = script.string();
+  settings_["PM_SCREENSHOT"] = shot.string();
+  const Outcome outcome = Run({"pic.bmp"});
+  ASSERT_EQ(0, outcome.status) << outcome.errors;
+  EXPECT_EQ(0u, PillowDescribes(clipboard_ / "bitmap.bmp").rfind("100 50 P", 0));
+
+  // The copy's frame: (250, 180) to (578, 476); its picture's lower-left
+  // corner at border 4 + margin 110, border 4 + button row 28 + margin 95.
+  const int x0 = 250 + 4 + 110, y0 = 180 + 4 + 28 + 95;
+  bool copyShown = false;
+  for (int attempt = 0; attempt < 200 && !copyShown; ++attempt) {
+    Screen screen;
+    if (ReadScreen(shot, &screen)) {
+      copyShown = !screen.IsBlack(x0, y0) && !screen.IsBlack(x0 + 99, y0 + 49) && screen.IsBlack(x0 - 1, y0) &&
+                  screen.IsBlack(x0 + 100, y0 + 49);
+    }
+    if (!copyShown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(copyShown) << "no screenshot showing the copy's frame at the dropped place";
+}
+
+}  // namespace
+}  // namespace viewertest
