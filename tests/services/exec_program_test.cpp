@@ -1,6 +1,7 @@
 // DosExecPgm: the splitting of the argument text, a child's arguments and
 // working directory, waiting and not waiting, reaping, and failures.
 #include <dirent.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -146,6 +147,34 @@ TEST_F(ExecTest, AsyncReturnsAtOnceAndLeavesNoZombie) {
   EXPECT_EQ(ChildProcesses(), 1);
   testenv::WriteFile(go, {});
   EXPECT_TRUE(Eventually([&] { return Dump().size() == 4; }));
+  EXPECT_TRUE(Eventually([] { return ChildProcesses() == 0; }));
+}
+
+TEST_F(ExecTest, ChildsEndDoesNotInterruptARead) {
+  // The async child ends while this process is blocked in read(); a helper
+  // process writes the byte only after the child has written its dump.
+  const fs::path go = home_.path() / "go";
+  testenv::ScopedEnv wait("ARGV_DUMP_WAIT", go.string());
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string block = Block("dump", "");
+  ASSERT_EQ(DosExecPgm(nullptr, 0, EXEC_ASYNC, block.c_str(), nullptr, nullptr, ARGV_DUMP), 0);
+  fflush(nullptr);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    usleep(100000);
+    testenv::WriteFile(go, {});
+    while (!fs::exists(dump_)) usleep(10000);
+    usleep(200000);  // time for the child to end and its signal to arrive
+    _exit(write(fds[1], "b", 1) == 1 ? 0 : 1);
+  }
+  char byte = 0;
+  EXPECT_EQ(read(fds[0], &byte, 1), 1);
+  EXPECT_EQ(byte, 'b');
+  int status = 0;
+  waitpid(writer, &status, 0);
+  close(fds[0]);
+  close(fds[1]);
   EXPECT_TRUE(Eventually([] { return ChildProcesses() == 0; }));
 }
 
