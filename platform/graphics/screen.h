@@ -28,6 +28,14 @@ HPS CreateScreenPS(POINTL origin, RECTL clip);
 void SetScreenPSGeometry(HPS hps, POINTL origin, RECTL clip);
 BOOL DestroyScreenPS(HPS hps);
 
+// The one bitmap font GpiCharString draws with: the width of count
+// characters in pels, the height of a character cell, and the height of the
+// baseline above the bottom of the cell (text drawn at y has its cells
+// from y - FontBaseline() to y - FontBaseline() + FontHeight()).
+LONG TextWidth(const char* text, LONG count);
+LONG FontHeight();
+LONG FontBaseline();
+
 // The part of the screen changed since the last call (empty when nothing
 // changed); drivers present it.
 RECTL TakeDirtyRect();

@@ -116,7 +116,7 @@ TEST(BitmapObjects, InvalidHandlesFailWithoutHarm) {
     EXPECT_FALSE(GpiSetColor(bad, CLR_BLACK));
     EXPECT_FALSE(GpiMove(bad, points));
     EXPECT_EQ(GpiLine(bad, points), GPI_ERROR);
-    // CHARSTRING EXPECT_EQ(GpiCharString(bad, 1, const_cast<PCH>("A")), GPI_ERROR);
+    EXPECT_EQ(GpiCharString(bad, 1, const_cast<PCH>("A")), GPI_ERROR);
     EXPECT_FALSE(GpiDestroyPS(bad));
     EXPECT_EQ(DevCloseDC(bad), DEV_ERROR);
   }
