@@ -12,7 +12,8 @@ constexpr ULONG kSegment = 0x10000;
 }
 
 BYTE* HugeAddress(ULONG offset) {
-  if (HugeState.block == 0 || offset >= HugeState.size) return nullptr;
+  if (HugeState.block == 0 || offset > HugeState.size) return nullptr;
+  if (offset == HugeState.size) return HugeAddress(offset - 1) + 1;  // just past the end
   SEL sel = static_cast<SEL>(HugeState.block + ((offset / kSegment) << HugeState.shift));
   return static_cast<BYTE*>(MAKEP(sel, static_cast<USHORT>(offset % kSegment)));
 }

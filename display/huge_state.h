@@ -15,7 +15,8 @@ struct HugeStateRecord {
 };
 extern HugeStateRecord HugeState;
 
-// The address of byte offset of the current block; nullptr outside it.
+// The address of byte offset of the current block (its end included);
+// nullptr outside it.
 BYTE* HugeAddress(ULONG offset);
 
 // A new block of size bytes becomes the current block, its position at the

@@ -190,7 +190,7 @@ TEST_F(HugeTest, OpenForWriteEmptiesAndOpenForReadCreatesNothing) {
 TEST_F(HugeTest, AdvanceHugeCrossesSegmentBoundaries) {
   BYTE* start;
   ULONG size;
-  ASSERT_EQ(AllocHuge(&start, 200000, &size), 1);
+  ASSERT_EQ(AllocHuge(&start, 2 * 65536, &size), 1);
   SEL first = SELECTOROF(start);
   USHORT shift;
   ASSERT_EQ(DosGetHugeShift(&shift), 0);
@@ -205,6 +205,7 @@ TEST_F(HugeTest, AdvanceHugeCrossesSegmentBoundaries) {
   EXPECT_EQ(SELECTOROF(p), first);
   EXPECT_EQ(OFFSETOF(p), 65535);
   EXPECT_EQ(AdvanceHuge(0), p);
+  EXPECT_EQ(AdvanceHuge(65537), start + 2 * 65536) << "the end of a block of whole segments";
 }
 
 TEST_F(HugeTest, PositionMayLeaveTheBlockAndComeBack) {
@@ -213,8 +214,9 @@ TEST_F(HugeTest, PositionMayLeaveTheBlockAndComeBack) {
   ASSERT_EQ(AllocHuge(&start, 1000, &size), 1);
   EXPECT_EQ(AdvanceHuge(-10), nullptr);
   EXPECT_EQ(AdvanceHuge(20), start + 10);
-  EXPECT_EQ(AdvanceHuge(990), nullptr);
-  EXPECT_EQ(AdvanceHuge(-1), start + 999);
+  EXPECT_EQ(AdvanceHuge(990), start + 1000) << "the end";
+  EXPECT_EQ(AdvanceHuge(1), nullptr);
+  EXPECT_EQ(AdvanceHuge(-2), start + 999);
 }
 
 TEST_F(HugeTest, PushAndPopReturnToThePushedPosition) {

@@ -19,8 +19,10 @@ USHORT WriteHuge(HFILE file, BYTE* start, ULONG size);
 // Frees the current block, if there is one.
 void FreeHuge();
 
-// The current position: AdvanceHuge moves it by delta bytes and returns its
-// address; the stack keeps up to 8 positions.
+// The current position, a byte offset in the current block: AdvanceHuge
+// moves it by delta bytes and returns its address (the block's end
+// included), nullptr while it lies outside the block. The stack keeps up to
+// 8 positions.
 BYTE* AdvanceHuge(LONG delta);
 // 1 / 0: a ninth push or a pop of an empty stack is refused.
 USHORT PushHugePosition();
