@@ -63,7 +63,8 @@ LONG StoreBits(Surface* surface, LONG lScanStart, LONG lScans, const BYTE* buffe
   for (LONG r = 0; r < rows; ++r)
     UnpackRow(buffer + rowBytes * r, surface->Row(lScanStart + r), surface->width,
               surface->bitCount);
-  if (pbmi) std::memcpy(surface->table.data(), pbmi->argbColor, surface->table.size() * sizeof(RGB));
+  if (pbmi && !surface->table.empty())
+    std::memcpy(surface->table.data(), pbmi->argbColor, surface->table.size() * sizeof(RGB));
   return rows;
 }
 
@@ -130,7 +131,8 @@ LONG GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer, P
   if (pbmi && pbmi->cBitCount != 0 && pbmi->cBitCount != surface.bitCount) return GPI_ALTERROR;
   if (pbmi) {
     FillHeader(surface, reinterpret_cast<PBITMAPINFOHEADER>(pbmi));
-    std::memcpy(pbmi->argbColor, surface.table.data(), surface.table.size() * sizeof(RGB));
+    if (!surface.table.empty())
+      std::memcpy(pbmi->argbColor, surface.table.data(), surface.table.size() * sizeof(RGB));
   }
   if (!pbBuffer) return 0;
   LONG rows = std::min(lScans, surface.height - lScanStart);

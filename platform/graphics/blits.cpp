@@ -9,10 +9,6 @@ using namespace gfx;
 
 namespace {
 
-RECTL Offset(const RECTL& r, POINTL by) {
-  return RECTL{r.xLeft + by.x, r.yBottom + by.y, r.xRight + by.x, r.yTop + by.y};
-}
-
 // The surface a space reads from: its bitmap, or the screen as it shows.
 bool ResolveSource(HPS hps, const Surface** surface, POINTL* origin, BitmapObject** bitmap) {
   DrawTarget source;
@@ -41,15 +37,15 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LO
     src.xRight = aptlPoints[3].x;
     src.yTop = aptlPoints[3].y;
   } else {
-    src.xRight = src.xLeft + (dst.xRight - dst.xLeft);
-    src.yTop = src.yBottom + (dst.yTop - dst.yBottom);
+    src.xRight = AddCoordinates(src.xLeft, int64_t{dst.xRight} - dst.xLeft);
+    src.yTop = AddCoordinates(src.yBottom, int64_t{dst.yTop} - dst.yBottom);
   }
 
   // Between two bitmaps of one depth the pels and the colour table travel
   // unchanged, so that a copy looks like its source.
   bool raw = !target.screen && sourceBitmap && source->bitCount == target.surface->bitCount;
-  RECTL written = Blit(target.surface, Offset(dst, target.origin), target.clip, *source,
-                       Offset(src, sourceOrigin), nullptr,
+  RECTL written = Blit(target.surface, OffsetRect(dst, target.origin), target.clip, *source,
+                       OffsetRect(src, sourceOrigin), nullptr,
                        raw ? ColourRule::Raw : ColourRule::Match);
   if (raw && source != target.surface && !IsEmpty(written)) target.surface->table = source->table;
   NoteDrawn(target, written);
@@ -67,8 +63,8 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LON
   if (fs & DBM_STRETCH) {
     dst = *reinterpret_cast<const RECTL*>(pptlDst);
   } else {
-    dst = RECTL{pptlDst->x, pptlDst->y, pptlDst->x + (src.xRight - src.xLeft),
-                pptlDst->y + (src.yTop - src.yBottom)};
+    dst = RECTL{pptlDst->x, pptlDst->y, AddCoordinates(pptlDst->x, int64_t{src.xRight} - src.xLeft),
+                AddCoordinates(pptlDst->y, int64_t{src.yTop} - src.yBottom)};
   }
   // One-bit pictures show their 1 pels in the foreground colour and their
   // 0 pels in the background colour.
@@ -79,7 +75,7 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LON
       return FALSE;
     colours = twoColours;
   }
-  RECTL written = Blit(target.surface, Offset(dst, target.origin), target.clip, source, src,
+  RECTL written = Blit(target.surface, OffsetRect(dst, target.origin), target.clip, source, src,
                        colours, ColourRule::Match);
   NoteDrawn(target, written);
   return TRUE;

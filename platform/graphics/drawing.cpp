@@ -74,9 +74,7 @@ BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor) {
   ULONG pel = 0;
   if (!prcl || !ResolveTarget(hps, &target) || !ColourPel(*target.surface, lColor, &pel))
     return FALSE;
-  RECTL area{prcl->xLeft + target.origin.x, prcl->yBottom + target.origin.y,
-             prcl->xRight + target.origin.x, prcl->yTop + target.origin.y};
-  area = Intersect(area, target.clip);
+  RECTL area = Intersect(OffsetRect(*prcl, target.origin), target.clip);
   if (IsEmpty(area)) return TRUE;
   FillPels(target.surface, area, pel);
   NoteDrawn(target, area);
@@ -111,8 +109,8 @@ LONG GpiLine(HPS hps, PPOINTL pptl) {
   if (!pptl || !ResolveTarget(hps, &target) ||
       !ColourPel(*target.surface, target.space->colour, &pel))
     return GPI_ERROR;
-  POINTL from{target.space->position.x + target.origin.x, target.space->position.y + target.origin.y};
-  POINTL to{pptl->x + target.origin.x, pptl->y + target.origin.y};
+  POINTL from = OffsetPoint(target.space->position, target.origin);
+  POINTL to = OffsetPoint(*pptl, target.origin);
   NoteDrawn(target, DrawLine(target.surface, target.clip, from, to, pel));
   target.space->position = *pptl;
   return GPI_OK;

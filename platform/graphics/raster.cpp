@@ -44,12 +44,13 @@ namespace {
 // Source position of each target position in [first, last) of a stretch of
 // srcLength pels from srcStart onto dstLength pels from dstStart: the source
 // pel under the centre of each target pel.
-void MapPositions(LONG first, LONG last, LONG dstStart, LONG dstLength, LONG srcStart,
-                  LONG srcLength, std::vector<LONG>* map) {
+void MapPositions(LONG first, LONG last, LONG dstStart, int64_t dstLength, LONG srcStart,
+                  int64_t srcLength, std::vector<LONG>* map) {
   map->resize(static_cast<size_t>(std::max<LONG>(0, last - first)));
   for (LONG d = first; d < last; ++d) {
-    int64_t offset = (int64_t{d - dstStart} * 2 + 1) * srcLength / (int64_t{dstLength} * 2);
-    (*map)[static_cast<size_t>(d - first)] = static_cast<LONG>(srcStart + offset);
+    // Both lengths are below 2^32, so the product fits in 128 bits only.
+    __int128 offset = (__int128{int64_t{d} - dstStart} * 2 + 1) * srcLength / (__int128{dstLength} * 2);
+    (*map)[static_cast<size_t>(d - first)] = static_cast<LONG>(srcStart + static_cast<int64_t>(offset));
   }
 }
 
@@ -73,8 +74,8 @@ enum class Kernel { Copy, IndexToIndex, IndexToRgb, RgbToIndex };
 RECTL Blit(Surface* dst, const RECTL& dstRect, const RECTL& clip, const Surface& src,
            const RECTL& srcRect, const RGB* sourceColours, ColourRule rule) {
   const RECTL none{0, 0, 0, 0};
-  LONG dw = dstRect.xRight - dstRect.xLeft, dh = dstRect.yTop - dstRect.yBottom;
-  LONG sw = srcRect.xRight - srcRect.xLeft, sh = srcRect.yTop - srcRect.yBottom;
+  int64_t dw = int64_t{dstRect.xRight} - dstRect.xLeft, dh = int64_t{dstRect.yTop} - dstRect.yBottom;
+  int64_t sw = int64_t{srcRect.xRight} - srcRect.xLeft, sh = int64_t{srcRect.yTop} - srcRect.yBottom;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return none;
   RECTL area = Intersect(Intersect(dstRect, clip), Bounds(*dst));
   if (IsEmpty(area)) return none;

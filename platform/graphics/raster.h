@@ -2,9 +2,24 @@
 // colour matching. Rectangles are in surface pels, exclusive right and top.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+
 #include "graphics/surface.h"
 
 namespace gfx {
+
+// a + b held to the range of LONG, for coordinates the caller chose freely.
+inline LONG AddCoordinates(int64_t a, int64_t b) {
+  return static_cast<LONG>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
+}
+inline POINTL OffsetPoint(POINTL p, POINTL by) {
+  return POINTL{AddCoordinates(p.x, by.x), AddCoordinates(p.y, by.y)};
+}
+inline RECTL OffsetRect(const RECTL& r, POINTL by) {
+  return RECTL{AddCoordinates(r.xLeft, by.x), AddCoordinates(r.yBottom, by.y),
+               AddCoordinates(r.xRight, by.x), AddCoordinates(r.yTop, by.y)};
+}
 
 // Intersection of two rectangles; empty ones come out with right <= left or
 // top <= bottom.

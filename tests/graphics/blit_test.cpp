@@ -186,3 +186,23 @@ TEST(Blit, OnlySourceCopyIsSupported) {
   EXPECT_EQ(GpiBitBlt(a.space.ps, b.space.ps, 2, points, ROP_SRCCOPY, BBO_IGNORE), GPI_ERROR);
   EXPECT_EQ(GpiBitBlt(a.space.ps, b.space.ps, 4, nullptr, ROP_SRCCOPY, BBO_IGNORE), GPI_ERROR);
 }
+
+TEST(Blit, ExtremeCoordinatesAreCutToTheSurface) {
+  ASSERT_TRUE(gfx::InitScreen(4, 4));
+  HPS ps = gfx::CreateScreenPS(POINTL{2, 2}, RECTL{0, 0, 4, 4});
+  Canvas source(2, 2);
+  source.Set({1, 2, 3, 4});
+  const LONG lo = INT32_MIN, hi = INT32_MAX;
+  RECTL huge{lo, lo, hi, hi};
+  EXPECT_TRUE(WinFillRect(ps, &huge, CLR_WHITE));
+  EXPECT_TRUE(WinDrawBitmap(ps, source.bm, &huge, reinterpret_cast<PPOINTL>(&huge), 0, 0, DBM_STRETCH));
+  POINTL corner{hi, hi};
+  EXPECT_TRUE(WinDrawBitmap(ps, source.bm, &huge, &corner, 0, 0, DBM_NORMAL));
+  POINTL points[4] = {{lo, lo}, {hi, hi}, {lo, lo}, {hi, hi}};
+  EXPECT_EQ(GpiBitBlt(ps, source.space.ps, 4, points, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+  EXPECT_EQ(GpiBitBlt(ps, ps, 3, points, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+  GpiMove(ps, &points[0]);
+  EXPECT_EQ(GpiLine(ps, &points[1]), GPI_OK);
+  EXPECT_EQ(GpiCharString(ps, 3, const_cast<PCH>("abc")), GPI_OK);
+  gfx::DestroyScreenPS(ps);
+}
