@@ -48,7 +48,10 @@
 #define CMDSRC_OTHER 0
 
 // System commands (WM_SYSCOMMAND first parameter).
+#define SC_MINIMIZE 0x8002
+#define SC_MAXIMIZE 0x8003
 #define SC_CLOSE 0x8004
+#define SC_RESTORE 0x8008
 
 // Key flags (low 16 bits of WM_CHAR's first parameter).
 #define KC_CHAR 0x0001
@@ -137,6 +140,10 @@
 #define FCF_SYSMODAL 0x00010000u
 #define FCF_SCREENALIGN 0x00020000u
 #define FCF_MOUSEALIGN 0x00040000u
+
+// Frame windows and the id of a frame's client window.
+#define WC_FRAME ((PSZ)"#1")
+#define FID_CLIENT 0x8008
 
 // Push buttons.
 #define WC_BUTTON ((PSZ)"#3")

@@ -1,0 +1,144 @@
+#include "drivers/null/null_driver.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "drivers/null/input_script.h"
+#include "drivers/null/metrics_setting.h"
+#include "drivers/screen_bmp.h"
+#include "platform/win.h"
+
+namespace drv {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Replaces line breaks so that a message box takes one line of the log.
+std::string OneLine(PSZ text) {
+  std::string line = text != nullptr ? text : "";
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = '|';
+  }
+  return line;
+}
+
+class NullDriver final : public Driver {
+ public:
+  NullDriver(const Metrics& metrics, std::vector<ScriptStep> steps, std::string screenshot)
+      : metrics_(metrics), steps_(steps.begin(), steps.end()), screenshot_(std::move(screenshot)) {}
+
+  Metrics ScreenMetrics() const override { return metrics_; }
+
+  bool NextEvent(LONG timeoutMs, InputEvent* event) override {
+    const Clock::time_point limit =
+        timeoutMs < 0 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!steps_.empty()) {
+      if (waitUntil_ > Clock::now()) {
+        std::this_thread::sleep_until(std::min(waitUntil_, limit));
+        if (waitUntil_ > Clock::now()) return false;
+      }
+      ScriptStep step = steps_.front();
+      steps_.pop_front();
+      switch (step.kind) {
+        case ScriptStep::Input:
+          *event = step.event;
+          if (step.relative) {
+            event->x = pointerX_ + step.event.x;
+            event->y = pointerY_ + step.event.y;
+          }
+          if (event->type == EventType::ButtonDown || event->type == EventType::ButtonUp ||
+              event->type == EventType::PointerMove) {
+            pointerX_ = event->x;
+            pointerY_ = event->y;
+          }
+          return true;
+        case ScriptStep::Wait:
+          waitUntil_ = Clock::now() + std::chrono::milliseconds(step.milliseconds);
+          break;
+        case ScriptStep::Screenshot:
+          WriteScreenBmp(step.file);
+          break;
+        case ScriptStep::End:
+          steps_.clear();
+          break;
+      }
+    }
+    // Input has run out: the program is asked to close, and asked again
+    // whenever it would otherwise wait without end.
+    if (!closeSent_ || timeoutMs < 0) {
+      closeSent_ = true;
+      *event = InputEvent{};
+      event->type = EventType::Close;
+      return true;
+    }
+    std::this_thread::sleep_until(limit);
+    return false;
+  }
+
+  void Present(const RECTL&) override {}
+  void SetPointerShape(SHORT) override {}
+
+  void SetPointerPosition(LONG x, LONG y) override {
+    pointerX_ = x;
+    pointerY_ = y;
+  }
+
+  USHORT AnswerMessageBox(PSZ caption, PSZ text, USHORT) override {
+    std::fprintf(stderr, "message box [%s]: %s\n", OneLine(caption).c_str(), OneLine(text).c_str());
+    return MBID_OK;
+  }
+
+  void MessageLoopEnding() override {
+    if (!screenshot_.empty()) WriteScreenBmp(screenshot_);
+  }
+
+ private:
+  Metrics metrics_;
+  std::deque<ScriptStep> steps_;
+  std::string screenshot_;
+  Clock::time_point waitUntil_{};
+  LONG pointerX_ = 0;
+  LONG pointerY_ = 0;
+  bool closeSent_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> OpenNullDriver(std::string* error) {
+  Metrics metrics;
+  std::string metricsText = Setting("PM_METRICS");
+  if (!ParseMetrics(metricsText, &metrics)) {
+    *error = "PM_METRICS \"" + metricsText + "\" is not WIDTHxHEIGHT or WIDTHxHEIGHT:BORDER:TITLEBAR";
+    return nullptr;
+  }
+  std::vector<ScriptStep> steps;
+  std::string inputPath = Setting("PM_INPUT");
+  if (!inputPath.empty()) {
+    std::ifstream in(inputPath, std::ios::binary);
+    if (!in) {
+      *error = "PM_INPUT " + inputPath + ": cannot be read";
+      return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string reason;
+    if (!ParseInputScript(text.str(), &steps, &reason)) {
+      *error = "PM_INPUT " + inputPath + ": " + reason;
+      return nullptr;
+    }
+  }
+  return std::make_unique<NullDriver>(metrics, std::move(steps), Setting("PM_SCREENSHOT"));
+}
+
+}  // namespace drv

@@ -1,0 +1,13 @@
+// Text centred in a box, for the labels the layer draws itself (buttons,
+// title bars).
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+namespace win {
+
+void DrawCentredText(HPS hps, const RECTL& box, const std::string& text, LONG colour);
+
+}  // namespace win

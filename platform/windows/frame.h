@@ -1,0 +1,29 @@
+// Frame windows: the parts a frame's creation flags give it, their places
+// and the client's place inside the frame. Internal to the window services.
+#pragma once
+
+#include "windows/core_state.h"
+
+namespace win {
+
+enum class FramePart { None, Border, TitleBar, SystemMenu, MinButton, MaxButton };
+
+LONG FrameBorder(const Window* frame);
+LONG FrameTitleHeight(const Window* frame);
+// In frame coordinates: the frame minus the border on every side and the
+// title bar at the top.
+RECTL ClientRectInFrame(const Window* frame);
+// The title bar row with the system-menu box and the min/max buttons.
+RECTL TitleBarRect(const Window* frame);
+// The place of one part in frame coordinates (empty when the frame has none).
+RECTL FramePartRect(const Window* frame, FramePart part);
+// The part under a point in frame coordinates; for the border, *edges gets
+// the TF_LEFT/TF_RIGHT/TF_TOP/TF_BOTTOM edges to drag.
+FramePart HitTestFrame(const Window* frame, POINTL p, USHORT* edges);
+
+// Puts the client at its place inside the frame.
+void LayOutClient(Window* frame);
+// Draws the border, title bar, boxes and title text.
+void PaintFrame(Window* frame);
+
+}  // namespace win

@@ -1,0 +1,100 @@
+// The frame window's procedure: painting its parts, moving by the title bar,
+// sizing by the border, the system-menu box and the min/max buttons, and the
+// close command.
+#include "windows/frame.h"
+#include "windows/procedures.h"
+#include "windows/window_tree.h"
+
+namespace win {
+namespace {
+
+// Drags the frame's outline with the pointer (edges TF_MOVE to move it) and
+// puts the frame where the outline was dropped.
+void TrackFrame(Window* frame, USHORT edges) {
+  const HWND hwnd = frame->handle;
+  POINTL origin = ScreenOrigin(frame);
+  TRACKINFO track{};
+  track.cxBorder = track.cyBorder = static_cast<SHORT>(FrameBorder(frame) > 0 ? FrameBorder(frame) : 1);
+  track.cxGrid = track.cyGrid = 1;
+  track.cxKeyboard = track.cyKeyboard = 8;
+  track.rclTrack = RECTL{origin.x, origin.y, origin.x + frame->cx, origin.y + frame->cy};
+  track.rclBoundary = RECTL{0, 0, Core().metrics.screenWidth, Core().metrics.screenHeight};
+  const LONG smallest = 2 * FrameBorder(frame) + 3 * FrameTitleHeight(frame);
+  track.ptlMinTrackSize = POINTL{smallest, 2 * FrameBorder(frame) + FrameTitleHeight(frame)};
+  track.ptlMaxTrackSize = POINTL{0x7FFF, 0x7FFF};
+  track.fs = edges;
+  if (!WinTrackRect(HWND_DESKTOP, 0, &track) || Find(hwnd) == nullptr) return;
+  const RECTL& r = track.rclTrack;
+  USHORT fs = edges == TF_MOVE ? SWP_MOVE : SWP_MOVE | SWP_SIZE;
+  WinSetWindowPos(hwnd, HWND_TOP, static_cast<SHORT>(r.xLeft), static_cast<SHORT>(r.yBottom),
+                  static_cast<SHORT>(r.xRight - r.xLeft), static_cast<SHORT>(r.yTop - r.yBottom), fs);
+}
+
+void ToggleMaximized(Window* frame) {
+  WinSetWindowPos(frame->handle, HWND_TOP, 0, 0, 0, 0, frame->maximized ? SWP_RESTORE : SWP_MAXIMIZE);
+}
+
+}  // namespace
+
+MRESULT FrameProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  Window* w = Find(hwnd);
+  if (w == nullptr) return 0;
+  POINTL at{SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)};
+  USHORT edges = 0;
+  switch (msg) {
+    case WM_PAINT:
+      PaintFrame(w);
+      return 0;
+    case WM_BUTTON1DOWN:
+      switch (HitTestFrame(w, at, &edges)) {
+        case FramePart::TitleBar:
+          if (!w->maximized) TrackFrame(w, TF_MOVE);
+          break;
+        case FramePart::Border:
+          TrackFrame(w, edges);
+          break;
+        case FramePart::MinButton:
+          WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+          break;
+        case FramePart::MaxButton:
+          ToggleMaximized(w);
+          break;
+        default:
+          break;
+      }
+      return TRUE;
+    case WM_BUTTON1DBLCLK:
+      switch (HitTestFrame(w, at, &edges)) {
+        case FramePart::SystemMenu:
+          WinPostMsg(hwnd, WM_SYSCOMMAND, SC_CLOSE, MPFROM2SHORT(CMDSRC_MENU, TRUE));
+          break;
+        case FramePart::TitleBar:
+          ToggleMaximized(w);
+          break;
+        default:
+          break;
+      }
+      return TRUE;
+    case WM_SYSCOMMAND:
+      switch (USHORT1FROMMP(mp1)) {
+        case SC_CLOSE:
+          WinPostMsg(Find(w->client) != nullptr ? w->client : hwnd, WM_CLOSE, 0, 0);
+          return 0;
+        case SC_MAXIMIZE:
+          WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_MAXIMIZE | SWP_ACTIVATE);
+          return 0;
+        case SC_MINIMIZE:
+          WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+          return 0;
+        case SC_RESTORE:
+          WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_RESTORE | SWP_ACTIVATE);
+          return 0;
+        default:
+          return 0;
+      }
+    default:
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace win

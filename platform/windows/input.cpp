@@ -1,0 +1,166 @@
+#include "windows/input.h"
+
+#include <algorithm>
+
+#include "windows/core_state.h"
+#include "windows/window_tree.h"
+
+namespace win {
+namespace {
+
+// Posting of input: dropped when the queue is full, as the platform does.
+void PostInput(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) { WinPostMsg(hwnd, msg, mp1, mp2); }
+
+MPARAM PointIn(const Window* w, POINTL screen) {
+  POINTL o = ScreenOrigin(w);
+  return MPFROM2SHORT(static_cast<USHORT>(static_cast<SHORT>(screen.x - o.x)),
+                      static_cast<USHORT>(static_cast<SHORT>(screen.y - o.y)));
+}
+
+USHORT HeldButtons() {
+  CoreState& core = Core();
+  return static_cast<USHORT>(std::count_if(core.keysDown.begin(), core.keysDown.end(),
+                                           [](ULONG k) { return k >= 0x20000 && k < 0x20004; }));
+}
+
+// Keys held, by an id: the virtual key, else 0x10000 + the character; mouse
+// buttons are 0x20000 + the button.
+ULONG KeyId(const drv::InputEvent& e) {
+  return e.virtualKey != 0 ? e.virtualKey : 0x10000u + e.character;
+}
+
+bool TakeHeld(ULONG id) {
+  auto& keys = Core().keysDown;
+  auto it = std::find(keys.begin(), keys.end(), id);
+  if (it == keys.end()) return false;
+  keys.erase(it);
+  return true;
+}
+
+void ButtonDown(const drv::InputEvent& e) {
+  CoreState& core = Core();
+  Window* target = Find(core.capture);
+  if (target == nullptr) target = WindowFromPoint(core.pointer);
+  if (target == nullptr) return;
+  if (Window* frame = TopLevelFrame(target); frame != nullptr && frame->handle != core.activeFrame) {
+    WinSetWindowPos(frame->handle, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
+  }
+
+  const auto now = std::chrono::steady_clock::now();
+  const LONG dblclkTime = WinQuerySysValue(HWND_DESKTOP, SV_DBLCLKTIME);
+  const bool dbl = !core.lastDownWasDouble && core.lastDownButton == e.button &&
+                   core.lastDownWindow == target->handle &&
+                   now - core.lastDownTime <= std::chrono::milliseconds(dblclkTime) &&
+                   std::abs(core.pointer.x - core.lastDownAt.x) <= WinQuerySysValue(HWND_DESKTOP, SV_CXDBLCLK) &&
+                   std::abs(core.pointer.y - core.lastDownAt.y) <= WinQuerySysValue(HWND_DESKTOP, SV_CYDBLCLK);
+  core.lastDownButton = e.button;
+  core.lastDownWindow = target->handle;
+  core.lastDownAt = core.pointer;
+  core.lastDownTime = now;
+  core.lastDownWasDouble = dbl;
+
+  core.keysDown.push_back(0x20000u + e.button);
+  core.capture = target->handle;
+  USHORT base = static_cast<USHORT>(WM_BUTTON1DOWN + 3 * (e.button - 1));
+  PostInput(target->handle, dbl ? base + 2 : base, PointIn(target, core.pointer), MPFROM2SHORT(0, ModifierFlags()));
+}
+
+void ButtonUp(const drv::InputEvent& e) {
+  CoreState& core = Core();
+  if (!TakeHeld(0x20000u + e.button)) return;  // a release whose press nobody saw
+  Window* target = Find(core.capture);
+  if (target == nullptr) target = WindowFromPoint(core.pointer);
+  if (HeldButtons() == 0) core.capture = 0;
+  if (target == nullptr) return;
+  USHORT msg = static_cast<USHORT>(WM_BUTTON1UP + 3 * (e.button - 1));
+  PostInput(target->handle, msg, PointIn(target, core.pointer), MPFROM2SHORT(0, ModifierFlags()));
+}
+
+void PointerMove() {
+  CoreState& core = Core();
+  Window* target = Find(core.capture);
+  if (target == nullptr) target = WindowFromPoint(core.pointer);
+  if (target == nullptr || target->handle == HWND_DESKTOP) return;
+  PostInput(target->handle, WM_MOUSEMOVE, PointIn(target, core.pointer), MPFROM2SHORT(0, ModifierFlags()));
+}
+
+void SetModifier(USHORT virtualKey, bool down) {
+  CoreState& core = Core();
+  if (virtualKey == VK_CTRL) core.ctrl = down;
+  if (virtualKey == VK_SHIFT) core.shift = down;
+  if (virtualKey == VK_ALT || virtualKey == VK_ALTGRAF) core.alt = down;
+}
+
+void Key(const drv::InputEvent& e, bool down) {
+  CoreState& core = Core();
+  const ULONG id = KeyId(e);
+  USHORT flags = 0;
+  if (down) {
+    if (std::find(core.keysDown.begin(), core.keysDown.end(), id) != core.keysDown.end()) flags |= KC_PREVDOWN;
+    else core.keysDown.push_back(id);
+  } else {
+    if (!TakeHeld(id)) return;  // a release whose press nobody saw
+    flags |= KC_KEYUP | KC_PREVDOWN;
+  }
+  SetModifier(e.virtualKey, down);
+  if (e.virtualKey != 0) flags |= KC_VIRTUALKEY;
+  if (e.character != 0) flags |= KC_CHAR;
+  if (e.scanCode != 0) flags |= KC_SCANCODE;
+  flags |= ModifierFlags();
+
+  Window* frame = Find(core.activeFrame);
+  if (frame == nullptr) return;
+  Window* focus = Find(frame->client);
+  HWND target = focus != nullptr ? focus->handle : frame->handle;
+  const USHORT repeatAndScan = static_cast<USHORT>(1 | (e.scanCode << 8));
+  PostInput(target, WM_CHAR, MPFROM2SHORT(flags, repeatAndScan), MPFROM2SHORT(e.character, e.virtualKey));
+}
+
+}  // namespace
+
+USHORT ModifierFlags() {
+  CoreState& core = Core();
+  return static_cast<USHORT>((core.ctrl ? KC_CTRL : 0) | (core.shift ? KC_SHIFT : 0) | (core.alt ? KC_ALT : 0));
+}
+
+void RequestClose() {
+  CoreState& core = Core();
+  Window* frame = Find(core.activeFrame);
+  if (frame == nullptr) {
+    // The front-most frame, shown or not.
+    const auto& top = Desktop()->children;
+    for (auto it = top.rbegin(); it != top.rend() && frame == nullptr; ++it) {
+      if (IsFrame(Find(*it))) frame = Find(*it);
+    }
+  }
+  if (frame != nullptr) WinPostMsg(frame->handle, WM_SYSCOMMAND, SC_CLOSE, MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  else WinPostMsg(0, WM_QUIT, 0, 0);
+}
+
+void HandleInputEvent(const drv::InputEvent& e) {
+  CoreState& core = Core();
+  switch (e.type) {
+    case drv::EventType::ButtonDown:
+    case drv::EventType::ButtonUp:
+    case drv::EventType::PointerMove:
+      if (core.pointer.x != e.x || core.pointer.y != e.y || e.type == drv::EventType::PointerMove) {
+        core.pointer = POINTL{e.x, e.y};
+        PointerMove();
+      }
+      if (e.button < 1 || e.button > 3) return;
+      if (e.type == drv::EventType::ButtonDown) ButtonDown(e);
+      if (e.type == drv::EventType::ButtonUp) ButtonUp(e);
+      return;
+    case drv::EventType::KeyDown:
+      Key(e, true);
+      return;
+    case drv::EventType::KeyUp:
+      Key(e, false);
+      return;
+    case drv::EventType::Close:
+      RequestClose();
+      return;
+  }
+}
+
+}  // namespace win

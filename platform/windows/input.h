@@ -1,0 +1,18 @@
+// Turns the driver's raw input into queue messages: mouse messages for the
+// window under the pointer (or the one holding the capture), double-clicks,
+// keyboard messages for the focus window, and the close request. Internal to
+// the window services.
+#pragma once
+
+#include "drivers/driver.h"
+
+namespace win {
+
+void HandleInputEvent(const drv::InputEvent& event);
+// The user asked to close: the active frame gets SC_CLOSE; without a frame
+// the message loop ends.
+void RequestClose();
+// The KC_* modifier flags of the keys held now.
+USHORT ModifierFlags();
+
+}  // namespace win

@@ -1,0 +1,128 @@
+// Standard frames: creation, the client inside the frame, positions,
+// texts and destruction.
+#include "window_session.h"
+
+namespace {
+
+using wintest::ReceivedOf;
+
+class Frames : public wintest::WindowSession {};
+
+HWND clientOutput = 0;
+
+TEST_F(Frames, ClientHandleIsStoredBeforeItsCreateMessage) {
+  Start();
+  HWND seenDuringCreate = 1;
+  wintest::reaction = [&](HWND, USHORT msg, MPARAM, MPARAM) -> MRESULT {
+    if (msg == WM_CREATE) seenDuringCreate = clientOutput;
+    return 0;
+  };
+  ULONG flags = wintest::kStandardFlags | 0x80000;
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "REC", "", 0, 0, 256, &clientOutput);
+  ASSERT_NE(frame, 0u);
+  ASSERT_NE(clientOutput, 0u);
+  EXPECT_EQ(seenDuringCreate, clientOutput);
+  ASSERT_EQ(ReceivedOf(WM_CREATE).size(), 1u);
+  EXPECT_EQ(ReceivedOf(WM_CREATE)[0].hwnd, clientOutput);
+  EXPECT_EQ(WinWindowFromID(frame, FID_CLIENT), clientOutput);
+  EXPECT_EQ(WinQueryWindow(clientOutput, QW_PARENT, FALSE), frame);
+}
+
+TEST_F(Frames, RefusedCreateOrUnknownClassGivesNoWindow) {
+  Start();
+  wintest::reaction = [](HWND, USHORT msg, MPARAM, MPARAM) -> MRESULT { return msg == WM_CREATE ? 1 : 0; };
+  ULONG flags = wintest::kStandardFlags;
+  HWND client = 5;
+  EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "REC", "", 0, 0, 256, &client), 0u);
+  EXPECT_EQ(client, 0u);
+  client = 5;
+  EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "NONE", "", 0, 0, 256, &client), 0u);
+  EXPECT_EQ(client, 0u);
+  EXPECT_EQ(WinCreateStdWindow(0xDEAD, 0, &flags, "REC", "", 0, 0, 256, &client), 0u);
+}
+
+TEST_F(Frames, ClientFillsTheFrameBelowTheTitleBar) {
+  Start("", "800x600:6:24");
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSIZEBORDER), 6);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSIZEBORDER), 6);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR), 24);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), 800);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 600);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXFULLSCREEN), 800);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYFULLSCREEN), 576);
+
+  HWND client = 0;
+  HWND frame = CreateShownFrame(10, 20, 300, 200, &client);
+  SWP swp;
+  ASSERT_TRUE(WinQueryWindowPos(frame, &swp));
+  EXPECT_EQ(swp.x, 10);
+  EXPECT_EQ(swp.y, 20);
+  EXPECT_EQ(swp.cx, 300);
+  EXPECT_EQ(swp.cy, 200);
+  EXPECT_TRUE(swp.fs & SWP_SHOW);
+  ASSERT_TRUE(WinQueryWindowPos(client, &swp));
+  EXPECT_EQ(swp.x, 6);
+  EXPECT_EQ(swp.y, 6);
+  RECTL r;
+  ASSERT_TRUE(WinQueryWindowRect(client, &r));
+  EXPECT_EQ(r.xLeft, 0);
+  EXPECT_EQ(r.yBottom, 0);
+  EXPECT_EQ(r.xRight, 288);
+  EXPECT_EQ(r.yTop, 164);
+
+  auto sizes = ReceivedOf(WM_SIZE);
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.back().hwnd, client);
+  EXPECT_EQ(sizes.back().mp2, MPFROM2SHORT(288, 164));
+
+  // The same place again changes nothing and sends nothing.
+  WinSetWindowPos(frame, HWND_TOP, 10, 20, 300, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+  EXPECT_EQ(ReceivedOf(WM_SIZE).size(), sizes.size());
+}
+
+TEST_F(Frames, FrameOfStyleZeroStaysHiddenUntilShown) {
+  Start("end\n");
+  ULONG flags = wintest::kStandardFlags;
+  HWND client = 0;
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "REC", "", 0, 0, 256, &client);
+  SWP swp;
+  ASSERT_TRUE(WinQueryWindowPos(frame, &swp));
+  EXPECT_TRUE(swp.fs & SWP_HIDE);
+  RunLoop();
+  EXPECT_TRUE(ReceivedOf(WM_PAINT).empty());
+
+  WinSetWindowPos(frame, HWND_TOP, 100, 100, 328, 288, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+  RunLoop();
+  EXPECT_EQ(ReceivedOf(WM_PAINT).size(), 1u);
+}
+
+TEST_F(Frames, TextsAreKeptAndDestroyedWindowsAreGone) {
+  Start();
+  HWND client = 0;
+  HWND frame = CreateShownFrame(0, 0, 200, 100, &client);
+  HWND button = WinCreateWindow(client, WC_BUTTON, "|<", WS_VISIBLE, 0, 0, 40, 28, client, HWND_TOP, 263, nullptr,
+                                nullptr);
+  ASSERT_NE(button, 0u);
+  ASSERT_TRUE(WinSetWindowText(frame, "quilvo 1.0"));
+  char text[32];
+  EXPECT_EQ(WinQueryWindowText(frame, sizeof text, text), 10);
+  EXPECT_STREQ(text, "quilvo 1.0");
+  EXPECT_EQ(WinQueryWindowText(frame, 4, text), 3);
+  EXPECT_STREQ(text, "qui");
+
+  ASSERT_TRUE(WinDestroyWindow(frame));
+  ASSERT_EQ(ReceivedOf(WM_DESTROY).size(), 1u);
+  EXPECT_EQ(ReceivedOf(WM_DESTROY)[0].hwnd, client);
+  RECTL r;
+  for (HWND gone : {frame, client, button}) {
+    EXPECT_FALSE(WinQueryWindowRect(gone, &r));
+    EXPECT_FALSE(WinSetWindowText(gone, "x"));
+    EXPECT_FALSE(WinDestroyWindow(gone));
+  }
+  // Handles are not reused.
+  HWND again = CreateShownFrame(0, 0, 200, 100, &client);
+  EXPECT_NE(again, frame);
+  EXPECT_NE(client, button);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// A window-services session on the null display for one test: its own
+// settings in a temporary directory, a queue, and the class "REC" whose
+// procedure records every message it gets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "test_env.h"
+
+namespace wintest {
+
+struct Received {
+  HWND hwnd;
+  USHORT msg;
+  MPARAM mp1;
+  MPARAM mp2;
+};
+
+// Messages the REC procedure got, in order; and what it does with them
+// besides recording (nullptr: WinDefWindowProc).
+inline std::vector<Received> received;
+inline std::function<MRESULT(HWND, USHORT, MPARAM, MPARAM)> reaction;
+
+inline MRESULT RecordingProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  received.push_back(Received{hwnd, msg, mp1, mp2});
+  if (reaction) return reaction(hwnd, msg, mp1, mp2);
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+inline std::vector<Received> ReceivedOf(USHORT msg) {
+  std::vector<Received> out;
+  for (const Received& r : received) {
+    if (r.msg == msg) out.push_back(r);
+  }
+  return out;
+}
+
+constexpr ULONG kStandardFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON |
+                                 FCF_SHELLPOSITION | FCF_TASKLIST | FCF_ICON;
+
+class WindowSession : public ::testing::Test {
+ protected:
+  // Starts the layer with an input script (empty: none) and the metrics.
+  void Start(const std::string& script = "", const std::string& metrics = "") {
+    if (!script.empty()) {
+      std::string path = (dir_.path() / "input.txt").string();
+      testenv::WriteFile(path, std::vector<unsigned char>(script.begin(), script.end()));
+      input_.emplace_back(std::make_unique<testenv::ScopedEnv>("PM_INPUT", path));
+    }
+    if (!metrics.empty()) input_.emplace_back(std::make_unique<testenv::ScopedEnv>("PM_METRICS", metrics));
+    hab_ = WinInitialize(0);
+    ASSERT_NE(hab_, 0u);
+    hmq_ = WinCreateMsgQueue(hab_, 0);
+    ASSERT_NE(hmq_, 0u);
+    ASSERT_TRUE(WinRegisterClass(hab_, "REC", RecordingProcedure, CS_SIZEREDRAW, 0));
+  }
+
+  // A standard frame with a REC client, placed and shown.
+  HWND CreateShownFrame(SHORT x, SHORT y, SHORT cx, SHORT cy, HWND* client) {
+    ULONG flags = kStandardFlags;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "REC", "", 0, 0, 256, client);
+    WinSetWindowPos(frame, HWND_TOP, x, y, cx, cy, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+    return frame;
+  }
+
+  // Runs the message loop until WinGetMsg returns FALSE.
+  void RunLoop() {
+    QMSG msg;
+    while (WinGetMsg(hab_, &msg, 0, 0, 0)) WinDispatchMsg(hab_, &msg);
+  }
+
+  void TearDown() override {
+    if (hab_ != 0) {
+      WinDestroyMsgQueue(hmq_);
+      WinTerminate(hab_);
+    }
+    received.clear();
+    reaction = nullptr;
+  }
+
+  std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
+
+  testenv::TempDir dir_;
+  testenv::ScopedEnv display_{"PM_DISPLAY", "null"};
+  testenv::ScopedEnv noInput_{"PM_INPUT", ""};
+  testenv::ScopedEnv noMetrics_{"PM_METRICS", ""};
+  testenv::ScopedEnv screenshot_{"PM_SCREENSHOT", (dir_.path() / "screen.bmp").string()};
+  testenv::ScopedEnv clipboard_{"PM_CLIPBOARD", (dir_.path() / "clipboard").string()};
+  testenv::ScopedEnv home_{"HOME", dir_.str()};
+  testenv::ScopedEnv runtime_{"XDG_RUNTIME_DIR", dir_.str()};
+  std::vector<std::unique_ptr<testenv::ScopedEnv>> input_;
+  HAB hab_ = 0;
+  HMQ hmq_ = 0;
+};
+
+}  // namespace wintest
