@@ -1,0 +1,199 @@
+// Malformed and hostile picture files: each loads as no bitmap (0) or as a
+// correct picture, never reading or writing outside a buffer.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "display/palette.h"
+#include "picture_fixtures.h"
+#include "read_helpers.h"
+
+namespace {
+
+using fixtures::Bytes;
+using fixtures::Put16;
+using fixtures::Put32;
+using fixtures::Rgb;
+
+enum class Expect { NoBitmap, Bitmap, Either };
+
+struct HostileCase {
+  const char* what;
+  PictureKind kind;
+  std::function<Bytes()> make;
+  Expect expect;
+};
+
+std::vector<Rgb> Greys(int entries) {
+  std::vector<Rgb> palette;
+  for (int i = 0; i < entries; ++i) palette.push_back(Rgb{BYTE(i), BYTE(i), BYTE(i)});
+  return palette;
+}
+
+Bytes Os2Eight(int width, int height) {
+  return fixtures::Os2Bmp(8, width, height, Greys(256), fixtures::PackRows(8, width, height, [](int x, int) { return x; }));
+}
+
+Bytes Windows(int bits, int width, int height, fixtures::WindowsBmpOptions options = {}) {
+  return fixtures::WindowsBmp(bits, width, height, Greys(bits <= 8 ? 1 << bits : 0),
+                              Bytes(fixtures::RowBytes(bits, width) * height, 0x5A), options);
+}
+
+Bytes WithU16(Bytes file, size_t at, uint32_t v) {
+  Put16(file, at, v);
+  return file;
+}
+Bytes WithU32(Bytes file, size_t at, uint32_t v) {
+  Put32(file, at, v);
+  return file;
+}
+Bytes Truncated(Bytes file, size_t size) {
+  file.resize(size);
+  return file;
+}
+
+Bytes Bmp24(int width, int height) {
+  return fixtures::Bmp24(fixtures::MakeTruePicture(width, height, [](int x, int y) {
+    return Rgb{BYTE(x), BYTE(y), BYTE(x + y)};
+  }));
+}
+
+Bytes Grey(uint32_t width, uint32_t height, fixtures::TiffOptions options = {}) {
+  return fixtures::Tiff(width, height, 1, Bytes(size_t(width) * height, 7), options);
+}
+
+// The entry with tag in a TIFF whose directory is at 8.
+size_t EntryOf(const Bytes& file, uint16_t tag) {
+  for (size_t e = 10; e + 12 <= file.size(); e += 12)
+    if (fixtures::Get16(file, e) == tag) return e;
+  return 0;
+}
+
+Bytes TiffWith(Bytes file, uint16_t tag, uint32_t count, uint32_t field) {
+  const size_t entry = EntryOf(file, tag);
+  Put32(file, entry + 4, count);
+  Put32(file, entry + 8, field);
+  return file;
+}
+
+TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
+  const HostileCase cases[] = {
+      {"empty .bmp", Bmp, [] { return Bytes{}; }, Expect::NoBitmap},
+      {"empty .tif", Tiff, [] { return Bytes{}; }, Expect::NoBitmap},
+      {"53 bytes", Bmp, [] { return Truncated(Os2Eight(4, 4), 53); }, Expect::NoBitmap},
+      {"8-bit, half its rows", Bmp, [] { return Truncated(Os2Eight(16, 16), 794 + 16 * 8); }, Expect::NoBitmap},
+      {"8-bit, one byte short", Bmp, [] { return Truncated(Os2Eight(16, 16), 794 + 16 * 16 - 1); }, Expect::NoBitmap},
+      {"bits offset past the end", Bmp, [] { return WithU32(Os2Eight(4, 4), 10, 100000); }, Expect::NoBitmap},
+      {"bits offset 2^32 - 1", Bmp, [] { return WithU32(Os2Eight(4, 4), 10, 0xFFFFFFFF); }, Expect::NoBitmap},
+      {"bits offset inside the header", Bmp, [] { return WithU32(Os2Eight(4, 4), 10, 14); }, Expect::NoBitmap},
+      {"bits offset 0", Bmp, [] { return WithU32(Os2Eight(4, 4), 10, 0); }, Expect::NoBitmap},
+      {"32767 x 32767 in a small file", Bmp,
+       [] { return WithU16(WithU16(Os2Eight(4, 4), 18, 32767), 20, 32767); }, Expect::NoBitmap},
+      {"width 65535", Bmp, [] { return WithU16(Os2Eight(4, 4), 18, 65535); }, Expect::NoBitmap},
+      {"width 32768", Bmp, [] { return WithU16(Os2Eight(4, 4), 18, 32768); }, Expect::NoBitmap},
+      {"width 0", Bmp, [] { return WithU16(Os2Eight(4, 4), 18, 0); }, Expect::NoBitmap},
+      {"height 0", Bmp, [] { return WithU16(Os2Eight(4, 4), 20, 0); }, Expect::NoBitmap},
+      {"bit count 2", Bmp, [] { return WithU16(Os2Eight(4, 4), 24, 2); }, Expect::NoBitmap},
+      {"bit count 0", Bmp, [] { return WithU16(Os2Eight(4, 4), 24, 0); }, Expect::NoBitmap},
+      {"bit count 65535", Bmp, [] { return WithU16(Os2Eight(4, 4), 24, 65535); }, Expect::NoBitmap},
+      {"Windows height -100", Bmp,
+       [] { fixtures::WindowsBmpOptions o; o.height = -100; return Windows(8, 4, 100, o); }, Expect::NoBitmap},
+      {"Windows width 65537", Bmp, [] { return WithU32(Windows(8, 1, 4), 18, 65537); }, Expect::NoBitmap},
+      {"Windows RLE8", Bmp, [] { fixtures::WindowsBmpOptions o; o.compression = 1; return Windows(8, 4, 4, o); },
+       Expect::NoBitmap},
+      {"Windows 16-bit", Bmp, [] { return Windows(16, 5, 3); }, Expect::Either},
+      {"Windows 32-bit", Bmp, [] { return Windows(32, 5, 3); }, Expect::Either},
+      {"Windows 32-bit bit fields", Bmp,
+       [] { fixtures::WindowsBmpOptions o; o.compression = 3; return Windows(32, 5, 3, o); }, Expect::NoBitmap},
+      {"Windows 8-bit, 2-colour palette", Bmp,
+       [] { fixtures::WindowsBmpOptions o; o.paletteEntries = 2; return Windows(8, 30, 20, o); }, Expect::Bitmap},
+      {"Windows 8-bit, palette cut by the end", Bmp, [] { return Truncated(Windows(8, 2, 2), 300); },
+       Expect::NoBitmap},
+      {"OS/2 8-bit, bits at 26", Bmp, [] { return WithU32(Os2Eight(40, 30), 10, 26); }, Expect::Bitmap},
+      {"24-bit, 65535 x 65535 OS/2", Bmp,
+       [] { return WithU16(WithU16(fixtures::Bmp24(fixtures::MakeTruePicture(2, 2, [](int, int) { return Rgb{}; }), 12), 18, 65535), 20, 65535); },
+       Expect::NoBitmap},
+      {"24-bit, 32767 x 32767", Bmp, [] { return WithU32(WithU32(Bmp24(3, 3), 18, 32767), 22, 32767); },
+       Expect::NoBitmap},
+      {"24-bit, cut in its first row", Bmp, [] { return Truncated(Bmp24(10, 10), 60); }, Expect::NoBitmap},
+      {"24-bit, bits offset past the end", Bmp, [] { return WithU32(Bmp24(3, 3), 10, 5000); }, Expect::NoBitmap},
+      {"24-bit, height -3", Bmp, [] { return WithU32(Bmp24(3, 3), 22, 0xFFFFFFFD); }, Expect::NoBitmap},
+      {"TIFF II only", Tiff, [] { return Bytes{'I', 'I'}; }, Expect::NoBitmap},
+      {"TIFF header only", Tiff, [] { return Truncated(Grey(4, 4), 8); }, Expect::NoBitmap},
+      {"TIFF width 0", Tiff, [] { return TiffWith(Grey(4, 4), 256, 1, 0); }, Expect::NoBitmap},
+      {"TIFF width 40000", Tiff, [] { return TiffWith(Grey(4, 4), 256, 1, 40000); }, Expect::NoBitmap},
+      {"TIFF 32767 x 32767, small file", Tiff,
+       [] { return TiffWith(TiffWith(Grey(4, 4), 256, 1, 32767), 257, 1, 32767); }, Expect::NoBitmap},
+      {"TIFF strip offset past the end", Tiff, [] { return TiffWith(Grey(4, 4), 273, 1, 0xFFFFFFF0); },
+       Expect::NoBitmap},
+      {"TIFF pixels cut short", Tiff, [] { return Truncated(Grey(40, 40), 1000); }, Expect::NoBitmap},
+      {"TIFF 2^30 strips, table past the end", Tiff, [] { return TiffWith(Grey(4, 4), 273, 1u << 30, 200); },
+       Expect::NoBitmap},
+      {"TIFF 4 strips, table past the end", Tiff,
+       [] {
+         fixtures::TiffOptions o;
+         o.rowsPerStrip = 1;
+         return TiffWith(Grey(4, 4, o), 273, 4, 0xFFFFFF00);
+       },
+       Expect::NoBitmap},
+      {"TIFF strip byte counts 2^32 - 1", Tiff,
+       [] {
+         fixtures::TiffOptions o;
+         o.rowsPerStrip = 2;
+         o.replace = {{279, 4, {0xFFFFFFFF, 0xFFFFFFFF}}};
+         return Grey(4, 4, o);
+       },
+       Expect::NoBitmap},
+      {"TIFF BitsPerSample offset 2^32 - 16", Tiff, [] { return TiffWith(Grey(4, 4), 258, 3, 0xFFFFFFF0); },
+       Expect::NoBitmap},
+      {"TIFF BitsPerSample at the last byte", Tiff,
+       [] { Bytes f = Grey(4, 4); return TiffWith(f, 258, 3, static_cast<uint32_t>(f.size() - 1)); },
+       Expect::NoBitmap},
+      {"TIFF directory past the end", Tiff, [] { return WithU32(Grey(4, 4), 4, 0x7FFFFFFF); }, Expect::Bitmap},
+      {"TIFF directory of 65535 entries, cut", Tiff,
+       [] {
+         fixtures::TiffOptions o;
+         o.directoryAfterPixels = true;
+         Bytes f = Grey(4, 4, o);
+         Put16(f, fixtures::Get32(f, 4), 65535);
+         return f;
+       },
+       Expect::NoBitmap},
+      {"TIFF RGB cut short", Tiff,
+       [] { return Truncated(fixtures::Tiff(50, 50, 3, Bytes(7500, 200)), 3000); }, Expect::NoBitmap},
+      {"MM, 10 bytes", Tiff, [] { return Bytes{'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0}; }, Expect::Bitmap},
+      {"MM, cut in a row", Tiff, [] { Bytes f(6408 + 1000, 3); f[0] = f[1] = 'M'; return f; }, Expect::Bitmap},
+  };
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    testenv::TempDir dir;
+    const auto path = dir.path() / (c.kind == Tiff ? "h.tif" : "h.bmp");
+    testenv::WriteFile(path, c.make());
+    const readtest::BitmapResult b = readtest::Load(path, c.kind);
+    if (c.expect == Expect::NoBitmap) {
+      EXPECT_EQ(b.bitmap, 0u);
+    } else if (c.expect == Expect::Bitmap) {
+      EXPECT_NE(b.bitmap, 0u);
+    }
+  }
+}
+
+// A short palette read through the loader: the rows are intact and the
+// pixels of the two real colours come out as their dither patterns.
+TEST(HostileFiles, ShortPaletteKeepsItsPixels) {
+  testenv::TempDir dir;
+  fixtures::WindowsBmpOptions options;
+  options.paletteEntries = 2;
+  const std::vector<Rgb> palette = {{255, 255, 255}, {0, 0, 0}};
+  const Bytes rows = fixtures::PackRows(8, 40, 30, [](int x, int y) { return (x + y) % 2; });
+  testenv::WriteFile(dir.path() / "s.bmp", fixtures::WindowsBmp(8, 40, 30, palette, rows, options));
+  const readtest::BitmapResult b = readtest::Load(dir.path() / "s.bmp", Bmp);
+  ASSERT_NE(b.bitmap, 0u);
+  for (int j = 0; j < 30; ++j)
+    for (int i = 0; i < 40; ++i) {
+      const BYTE* pattern = DitherTable[(i + j) % 2 ? 0 : 2047];
+      ASSERT_EQ(b.Pel8(i, j), pattern[(j % 2) * 8 + i % 8]) << i << "," << j;
+    }
+}
+
+}  // namespace

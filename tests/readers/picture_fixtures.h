@@ -1,0 +1,302 @@
+// Picture files built by the tests: BMP files in both header forms, 24-bit
+// BMP files, TIFF files with their directory before or after the pixels and
+// in one or several strips, and a way to have Pillow write or check files.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "test_env.h"
+
+namespace fixtures {
+
+using Bytes = std::vector<unsigned char>;
+
+struct Rgb {
+  unsigned char red;
+  unsigned char green;
+  unsigned char blue;
+  bool operator==(const Rgb&) const = default;
+};
+
+inline void Put16(Bytes& out, size_t at, uint32_t v) {
+  out[at] = static_cast<unsigned char>(v);
+  out[at + 1] = static_cast<unsigned char>(v >> 8);
+}
+inline void Put32(Bytes& out, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<unsigned char>(v >> (8 * i));
+}
+inline void Append16(Bytes& out, uint32_t v) {
+  out.resize(out.size() + 2);
+  Put16(out, out.size() - 2, v);
+}
+inline void Append32(Bytes& out, uint32_t v) {
+  out.resize(out.size() + 4);
+  Put32(out, out.size() - 4, v);
+}
+inline uint32_t Get16(const Bytes& in, size_t at) { return in[at] | (in[at + 1] << 8); }
+inline uint32_t Get32(const Bytes& in, size_t at) {
+  return in[at] | (in[at + 1] << 8) | (in[at + 2] << 16) | (uint32_t{in[at + 3]} << 24);
+}
+
+// Bytes of one stored BMP row of width pixels at bits per pixel.
+inline size_t RowBytes(int bits, int width) { return (size_t(bits) * width + 31) / 32 * 4; }
+
+// Stored rows (bottom row first, each padded to 4 bytes) of a palette
+// picture; value(x, y) gives the index of pixel x of stored row y.
+inline Bytes PackRows(int bits, int width, int height, const std::function<int(int, int)>& value) {
+  Bytes rows(RowBytes(bits, width) * height, 0);
+  for (int y = 0; y < height; ++y) {
+    unsigned char* row = rows.data() + RowBytes(bits, width) * y;
+    for (int x = 0; x < width; ++x) {
+      const int v = value(x, y);
+      if (bits == 8) row[x] = static_cast<unsigned char>(v);
+      else if (bits == 4) row[x / 2] |= static_cast<unsigned char>((v & 15) << (x % 2 ? 0 : 4));
+      else row[x / 8] |= static_cast<unsigned char>((v & 1) << (7 - x % 8));
+    }
+  }
+  return rows;
+}
+
+// An OS/2 1.x BMP: 12-byte header, 2^bits palette triples, bits right after.
+inline Bytes Os2Bmp(int bits, int width, int height, const std::vector<Rgb>& palette,
+                    const Bytes& rows) {
+  const size_t entries = bits <= 8 ? size_t{1} << bits : 0;
+  Bytes out(26 + 3 * entries, 0);
+  out[0] = 'B';
+  out[1] = 'M';
+  Put32(out, 10, static_cast<uint32_t>(out.size()));
+  Put32(out, 14, 12);
+  Put16(out, 18, width);
+  Put16(out, 20, height);
+  Put16(out, 22, 1);
+  Put16(out, 24, bits);
+  for (size_t i = 0; i < std::min(entries, palette.size()); ++i) {
+    out[26 + 3 * i] = palette[i].blue;
+    out[27 + 3 * i] = palette[i].green;
+    out[28 + 3 * i] = palette[i].red;
+  }
+  out.insert(out.end(), rows.begin(), rows.end());
+  Put32(out, 2, static_cast<uint32_t>(out.size()));
+  return out;
+}
+
+struct WindowsBmpOptions {
+  uint32_t headerSize = 40;
+  int32_t height = 0;             // 0: the picture's height; else written as is
+  uint32_t compression = 0;
+  int paletteEntries = -1;        // entries written; -1: 2^bits for 1 to 8 bits
+};
+
+// A Windows-form BMP: header of headerSize bytes, 4-byte palette entries,
+// bits right after the palette written.
+inline Bytes WindowsBmp(int bits, int width, int height, const std::vector<Rgb>& palette,
+                        const Bytes& rows, const WindowsBmpOptions& options = {}) {
+  const int full = bits <= 8 ? 1 << bits : 0;
+  const int entries = options.paletteEntries < 0 ? full : options.paletteEntries;
+  Bytes out(14 + options.headerSize + 4 * size_t(entries), 0);
+  out[0] = 'B';
+  out[1] = 'M';
+  Put32(out, 10, static_cast<uint32_t>(out.size()));
+  Put32(out, 14, options.headerSize);
+  Put32(out, 18, static_cast<uint32_t>(width));
+  Put32(out, 22, static_cast<uint32_t>(options.height != 0 ? options.height : height));
+  Put16(out, 26, 1);
+  Put16(out, 28, bits);
+  Put32(out, 30, options.compression);
+  Put32(out, 34, static_cast<uint32_t>(rows.size()));
+  Put32(out, 46, entries == full ? 0 : entries);
+  const size_t palette0 = 14 + options.headerSize;
+  for (size_t i = 0; i < std::min<size_t>(entries, palette.size()); ++i) {
+    out[palette0 + 4 * i] = palette[i].blue;
+    out[palette0 + 4 * i + 1] = palette[i].green;
+    out[palette0 + 4 * i + 2] = palette[i].red;
+  }
+  out.insert(out.end(), rows.begin(), rows.end());
+  Put32(out, 2, static_cast<uint32_t>(out.size()));
+  return out;
+}
+
+// The pixels of a true-colour picture, rows from the top, red-green-blue.
+struct TruePicture {
+  int width;
+  int height;
+  std::vector<Rgb> pixels;  // pixels[y * width + x], y = 0 the top row
+  const Rgb& At(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+inline TruePicture MakeTruePicture(int width, int height,
+                                   const std::function<Rgb(int, int)>& colour) {
+  TruePicture picture{width, height, {}};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) picture.pixels.push_back(colour(x, y));
+  return picture;
+}
+
+// A 24-bit BMP of the picture, in the OS/2 form or a Windows form.
+inline Bytes Bmp24(const TruePicture& picture, uint32_t headerSize = 40) {
+  const size_t stride = RowBytes(24, picture.width);
+  Bytes rows(stride * picture.height, 0);
+  for (int j = 0; j < picture.height; ++j)
+    for (int x = 0; x < picture.width; ++x) {
+      const Rgb& c = picture.At(x, picture.height - 1 - j);
+      unsigned char* p = rows.data() + stride * j + 3 * x;
+      p[0] = c.blue;
+      p[1] = c.green;
+      p[2] = c.red;
+    }
+  if (headerSize == 12) return Os2Bmp(24, picture.width, picture.height, {}, rows);
+  WindowsBmpOptions options;
+  options.headerSize = headerSize;
+  return WindowsBmp(24, picture.width, picture.height, {}, rows, options);
+}
+
+// One directory entry of a TIFF file: values of count elements of type
+// (3 SHORT, 4 LONG); placed inside the entry when they fit in 4 bytes.
+struct TiffField {
+  uint16_t tag;
+  uint16_t type;
+  std::vector<uint32_t> values;
+};
+
+struct TiffOptions {
+  bool directoryAfterPixels = false;  // as libtiff writes them
+  uint32_t rowsPerStrip = 0;          // 0: one strip
+  bool bitsPerSampleArray = true;     // BitsPerSample with one value per sample
+  bool reverseStrips = false;         // strips stored last first
+  uint16_t stripType = 4;             // StripOffsets and StripByteCounts: 3 SHORT, 4 LONG
+  std::vector<uint16_t> omit;         // tags left out
+  std::vector<TiffField> replace;     // fields written instead of the usual
+};
+
+// An uncompressed Intel-order TIFF of width x height pixels of samples
+// bytes each (pixels: rows from the top, no gaps).
+inline Bytes Tiff(uint32_t width, uint32_t height, uint16_t samples, const Bytes& pixels,
+                  const TiffOptions& options = {}) {
+  const uint32_t rowBytes = width * samples;
+  const uint32_t rowsPerStrip = options.rowsPerStrip ? options.rowsPerStrip : height;
+  const uint32_t strips = height == 0 ? 1 : (height + rowsPerStrip - 1) / rowsPerStrip;
+  std::vector<uint32_t> stripLengths;
+  for (uint32_t s = 0; s < strips; ++s)
+    stripLengths.push_back(std::min(rowsPerStrip, height - s * rowsPerStrip) * rowBytes);
+  if (height == 0) stripLengths = {static_cast<uint32_t>(pixels.size())};
+
+  std::vector<TiffField> fields = {
+      {256, 4, {width}},
+      {257, 4, {height}},
+      {258, 3, options.bitsPerSampleArray ? std::vector<uint32_t>(samples, 8) : std::vector<uint32_t>{8}},
+      {259, 3, {1}},
+      {262, 3, {samples == 3 ? 2u : 1u}},
+      {273, options.stripType, std::vector<uint32_t>(strips, 0)},  // filled below
+      {277, 3, {samples}},
+      {278, 4, {rowsPerStrip}},
+      {279, options.stripType, stripLengths},
+  };
+  for (const TiffField& r : options.replace) {
+    auto it = std::find_if(fields.begin(), fields.end(), [&](const TiffField& f) { return f.tag == r.tag; });
+    if (it != fields.end()) *it = r;
+    else fields.push_back(r);
+  }
+  std::erase_if(fields, [&](const TiffField& f) {
+    return std::find(options.omit.begin(), options.omit.end(), f.tag) != options.omit.end();
+  });
+  std::sort(fields.begin(), fields.end(), [](const TiffField& a, const TiffField& b) { return a.tag < b.tag; });
+
+  const size_t directorySize = 2 + 12 * fields.size() + 4;
+  auto extraSize = [](const TiffField& f) {
+    const size_t bytes = f.values.size() * (f.type == 3 ? 2 : 4);
+    return bytes > 4 ? bytes : 0;
+  };
+  size_t extras = 0;
+  for (const TiffField& f : fields) extras += extraSize(f);
+
+  // Offsets: header 8, then either directory, extras, pixels or pixels,
+  // extras, directory.
+  const size_t pixelBytes = pixels.size();
+  const size_t directoryAt = options.directoryAfterPixels ? 8 + pixelBytes + extras : 8;
+  const size_t extrasAt = options.directoryAfterPixels ? 8 + pixelBytes : 8 + directorySize;
+  const size_t pixelsAt = options.directoryAfterPixels ? 8 : 8 + directorySize + extras;
+
+  // Strip offsets in the file; the strips are stored in order, or last first.
+  std::vector<uint32_t> stripOffsets(strips);
+  {
+    size_t at = pixelsAt;
+    for (uint32_t k = 0; k < strips; ++k) {
+      const uint32_t s = options.reverseStrips ? strips - 1 - k : k;
+      stripOffsets[s] = static_cast<uint32_t>(at);
+      at += stripLengths[s];
+    }
+  }
+  for (TiffField& f : fields)
+    if (f.tag == 273 && f.values.size() == strips && std::all_of(f.values.begin(), f.values.end(), [](uint32_t v) { return v == 0; }))
+      f.values = stripOffsets;
+
+  Bytes out(8 + directorySize + extras + pixelBytes, 0);
+  out[0] = 'I';
+  out[1] = 'I';
+  Put16(out, 2, 42);
+  Put32(out, 4, static_cast<uint32_t>(directoryAt));
+  Put16(out, directoryAt, static_cast<uint32_t>(fields.size()));
+  size_t extraNext = extrasAt;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const TiffField& f = fields[i];
+    const size_t entry = directoryAt + 2 + 12 * i;
+    const size_t size = f.type == 3 ? 2 : 4;
+    Put16(out, entry, f.tag);
+    Put16(out, entry + 2, f.type);
+    Put32(out, entry + 4, static_cast<uint32_t>(f.values.size()));
+    size_t at = entry + 8;
+    if (extraSize(f) > 0) {
+      Put32(out, entry + 8, static_cast<uint32_t>(extraNext));
+      at = extraNext;
+      extraNext += extraSize(f);
+    }
+    for (size_t v = 0; v < f.values.size(); ++v) {
+      if (size == 2) Put16(out, at + 2 * v, f.values[v]);
+      else Put32(out, at + 4 * v, f.values[v]);
+    }
+  }
+  // Pixels, strip by strip.
+  size_t from = 0;
+  for (uint32_t s = 0; s < strips; ++s) {
+    std::copy(pixels.begin() + from, pixels.begin() + from + std::min<size_t>(stripLengths[s], pixels.size() - from),
+              out.begin() + stripOffsets[s]);
+    from += stripLengths[s];
+  }
+  return out;
+}
+
+inline Bytes RgbBytes(const TruePicture& picture) {
+  Bytes out;
+  for (const Rgb& c : picture.pixels) out.insert(out.end(), {c.red, c.green, c.blue});
+  return out;
+}
+
+// Runs a Python program with Pillow; its exit status. The program gets the
+// arguments after the script; output goes to the test's log.
+inline int RunPython(const std::string& program, const std::vector<std::string>& args) {
+  testenv::TempDir dir;
+  const std::filesystem::path script = dir.path() / "script.py";
+  testenv::WriteFile(script, Bytes(program.begin(), program.end()));
+  std::string command = "/usr/bin/python3 '" + script.string() + "'";
+  for (const std::string& a : args) command += " '" + a + "'";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The 11-bit colour cell of a pixel and its cell colour, computed here
+// independently of the readers.
+inline int CellOf(const Rgb& c) { return (c.red / 16) * 128 + (c.green / 16) * 8 + c.blue / 32; }
+inline Rgb CellColour(int key) {
+  return Rgb{static_cast<unsigned char>((key / 128) * 16), static_cast<unsigned char>(((key / 8) % 16) * 16),
+             static_cast<unsigned char>((key % 8) * 32)};
+}
+
+}  // namespace fixtures

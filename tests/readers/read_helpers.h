@@ -1,0 +1,92 @@
+// Running the readers and the loader from the tests: the picture a reader
+// returns, copied out of its block, and the pels and colour table of a
+// bitmap the loader made.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "display/huge.h"
+#include "display/memory_ps.h"
+#include "picture_fixtures.h"
+#include "platform/gpi.h"
+#include "platform/win.h"
+#include "readers/reader.h"
+
+namespace readtest {
+
+using fixtures::Bytes;
+
+struct ReadResult {
+  ReadOutcome outcome = Failed;
+  Bytes image;  // header, palette and every row
+  ULONG At(size_t offset) const { return fixtures::Get32(image, offset); }
+  USHORT Short(size_t offset) const { return static_cast<USHORT>(fixtures::Get16(image, offset)); }
+};
+
+// Runs reader on path; with convert, a Windows-form header is shortened as
+// the loader does. The block is copied up to the end of its last row and freed.
+inline ReadResult Read(ReadOutcome (*reader)(PSZ, BYTE**), const std::filesystem::path& path,
+                       bool convert = false) {
+  BYTE* image = nullptr;
+  const std::string name = path.string();
+  ReadResult result;
+  result.outcome = reader(name.c_str(), &image);
+  if (result.outcome == Failed) return result;
+  const bool windows = IsWindowsHeader(GetU32(image + BmpHeaderSize));
+  const ULONG width = windows ? GetU32(image + 18) : GetU16(image + BmpWidth);
+  const ULONG height = windows ? GetU32(image + 22) : GetU16(image + BmpHeight);
+  const USHORT bits = windows ? GetU16(image + 28) : GetU16(image + BmpBitCount);
+  const size_t end = GetU32(image + BmpBitsOffset) + fixtures::RowBytes(bits, width) * height;
+  if (convert && windows) ConvertWindowsHeader(image);
+  result.image.assign(image, image + end);
+  FreeHuge();
+  return result;
+}
+
+struct BitmapResult {
+  HBITMAP bitmap = 0;
+  BITMAPINFOHEADER header{};
+  std::vector<RGB> palette;
+  Bytes rows;  // bottom row first, each padded to 4 bytes
+  BYTE Pel8(int x, int row) const {
+    return rows[fixtures::RowBytes(8, header.cx) * row + x];
+  }
+};
+
+inline HAB AnchorBlock() {
+  static const HAB anchorBlock = WinInitialize(0);
+  return anchorBlock;
+}
+
+// Loads path with the given kind; the bitmap's pels and colour table, the
+// bitmap released again.
+inline BitmapResult Load(const std::filesystem::path& path, PictureKind kind) {
+  SetPictureKind(kind);
+  const std::string name = path.string();
+  BitmapResult result;
+  result.bitmap = LoadPictureBitmap(AnchorBlock(), name.c_str());
+  if (result.bitmap == 0) return result;
+  GpiQueryBitmapParameters(result.bitmap, &result.header);
+  HDC dc = 0;
+  HPS ps = 0;
+  EXPECT_EQ(OpenMemoryPS(&dc, &ps), 1);
+  GpiSetBitmap(ps, result.bitmap);
+  const int entries = result.header.cBitCount <= 8 ? 1 << result.header.cBitCount : 0;
+  std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 3 * std::max(entries, 1), 0);
+  auto* pbmi = reinterpret_cast<PBITMAPINFO>(info.data());
+  pbmi->cbFix = 12;
+  pbmi->cBitCount = result.header.cBitCount;
+  result.rows.resize(fixtures::RowBytes(result.header.cBitCount, result.header.cx) * result.header.cy);
+  EXPECT_EQ(GpiQueryBitmapBits(ps, 0, result.header.cy, result.rows.data(), pbmi), result.header.cy);
+  const RGB* table = pbmi->argbColor;
+  result.palette.assign(table, table + entries);
+  CloseMemoryPS(0, ps, dc);
+  ReleaseBitmap(result.bitmap);
+  return result;
+}
+
+}  // namespace readtest
