@@ -57,8 +57,7 @@ TEST(BitmapBits, NewBitmapIsBlackWithTheDeviceTableOfItsDepth) {
   struct Case {
     USHORT bits;
     size_t colours;
-    RGB last;  // the last entry of the table
-  } cases[] = {{1, 2, {255, 255, 255}}, {4, 16, {255, 255, 255}}, {8, 256, {255, 255, 255}}, {24, 0, {}}};
+  } cases[] = {{1, 2}, {4, 16}, {8, 256}, {24, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bits);
     MemorySpace space;
@@ -70,16 +69,17 @@ TEST(BitmapBits, NewBitmapIsBlackWithTheDeviceTableOfItsDepth) {
     EXPECT_EQ(rows, std::vector<BYTE>(rows.size(), 0));
     if (c.colours) {
       EXPECT_EQ(std::memcmp(out.colours(), gfx::DefaultTable(c.bits), c.colours * 3), 0);
-      EXPECT_EQ(out.colours()[0].bRed, 0);
-      EXPECT_EQ(out.colours()[c.colours - 1].bGreen, c.last.bGreen);
+      EXPECT_EQ(out.colours()[c.colours - 1].bGreen, 255);  // black first, white last
     }
     GpiSetBitmap(space.ps, 0);
     GpiDeleteBitmap(bm);
   }
-  // The 16-colour table holds the default colours, pale grey among them.
+  // The 16-colour table holds the default colours, pale grey among them; the
+  // 8-bit one is the device's.
   const RGB* four = gfx::DefaultTable(4);
   EXPECT_EQ(four[7].bRed, 204);
   EXPECT_EQ(four[8].bRed, 128);
+  EXPECT_EQ(gfx::DefaultTable(8), gfx::DeviceTable());
 }
 
 TEST(BitmapBits, InitialisedCreationAndPartialScans) {

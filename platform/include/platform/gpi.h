@@ -42,6 +42,9 @@ BOOL GpiDestroyPS(HPS hps);
 #define BBO_AND 1
 #define BBO_IGNORE 2
 
+// 1, 4, 8 or 24 bits per pel, one plane. Without CBM_INIT the pels are 0
+// (black) and the colour table is the device's for the depth: black and
+// white, the 16 default colours, or the 256 device colours.
 HBITMAP GpiCreateBitmap(HPS hps, PBITMAPINFOHEADER pbmp, ULONG flOptions, PBYTE pbInitData,
                         PBITMAPINFO pbmiInfoTable);
 // Selects hbm (0: deselects); returns the bitmap selected before (0 for none)
@@ -50,13 +53,19 @@ HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm);
 BOOL GpiDeleteBitmap(HBITMAP hbm);
 BOOL GpiQueryBitmapParameters(HBITMAP hbm, PBITMAPINFOHEADER pbmpData);
 // Rows bottom-up, each padded to 4 bytes; pbmi: 12-byte header followed by
-// the colour table of 3-byte entries. Return the number of scan lines moved,
-// GPI_ALTERROR (-1) on error.
+// the colour table of 3-byte entries, in the bitmap's own format (on a query
+// a bit count of 0 asks for it; the header and table are written back).
+// Setting with pbmi also sets the bitmap's colour table. Return the number
+// of scan lines moved, GPI_ALTERROR (-1) on error.
 #define GPI_ALTERROR (-1)
 LONG GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer, PBITMAPINFO pbmi);
 LONG GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer, PBITMAPINFO pbmi);
-// aptl: target lower-left, target upper-right, source lower-left (and, with
-// 4 points, source upper-right). Returns GPI_OK, or GPI_ERROR.
+// aptl: target lower-left, target upper-right (exclusive), source lower-left
+// (and, with 4 points, source upper-right: the source is stretched onto the
+// target). Only ROP_SRCCOPY. Between two bitmaps of one depth pels and colour
+// table are copied unchanged; otherwise each colour takes the nearest colour
+// of the target. A screen space as source reads what the screen shows; source
+// and target may overlap. Returns GPI_OK, or GPI_ERROR.
 LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop, ULONG flOptions);
 // Loads a bitmap resource of the module (0: the program's own resources).
 HBITMAP GpiLoadBitmap(HPS hps, HMODULE hmod, USHORT idBitmap, LONG lWidth, LONG lHeight);
@@ -98,8 +107,9 @@ BOOL GpiQueryCurrentPosition(HPS hps, PPOINTL pptl);
 #define DBM_IMAGEATTRS 0x0008
 
 // pwrcSrc: part of the bitmap (nullptr: all of it); pptlDst: the lower-left
-// corner, or with DBM_STRETCH a RECTL to stretch into. The colours are used
-// for one-bit bitmaps: 1 bits take clrFore, 0 bits clrBack.
+// corner, or with DBM_STRETCH a RECTL to stretch into (nearest pel). The
+// colours are used for one-bit bitmaps: 1 bits take clrFore, 0 bits clrBack.
+// Of the flags only DBM_STRETCH changes the drawing; the others are accepted.
 BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LONG clrFore,
                    LONG clrBack, USHORT fs);
 BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor);
