@@ -1,0 +1,253 @@
+// The painters: the tiled background by doubling, the empty background, the
+// stacking order on screen, the gallery's cells and frame-only repaints.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "board.h"
+#include "call_log.h"
+#include "display/memory_ps.h"
+#include "painters.h"
+#include "tiler_state.h"
+#include "tiler_test_support.h"
+#include "tiling.h"
+#include "window.h"
+
+namespace {
+
+using tilertest::Calls;
+
+// A pattern with no period shorter than the bitmap.
+uint8_t Pattern(int x, int y) { return static_cast<uint8_t>((x * 7 + y * 31 + x * y) % 251); }
+
+// A memory presentation space with a bitmap of w x h selected, as a target.
+struct Canvas {
+  HDC dc = 0;
+  HPS ps = 0;
+  HBITMAP bitmap = 0;
+  Canvas(int w, int h) {
+    LibraryAnchorBlock = tilertest::AnchorBlock();
+    OpenMemoryPS(&dc, &ps);
+    bitmap = tilertest::MakeBlankBitmap(w, h, 8);
+    GpiSetBitmap(ps, bitmap);
+  }
+  ~Canvas() { CloseMemoryPS(bitmap, ps, dc); }
+  std::vector<uint8_t> Pels() {
+    GpiSetBitmap(ps, 0);
+    std::vector<uint8_t> pels = tilertest::BitmapPels(bitmap);
+    GpiSetBitmap(ps, bitmap);
+    return pels;
+  }
+};
+
+// The background drawn one tile at a time, as the rows and columns run.
+std::vector<uint8_t> TiledOneByOne(HBITMAP tile, LONG w, LONG h, LONG width, LONG height) {
+  Canvas canvas(width, height);
+  for (LONG y = 0; y < height; y += h)
+    for (LONG x = 0; x < width; x += w) {
+      POINTL corner = {x, y};
+      WinDrawBitmap(canvas.ps, tile, nullptr, &corner, CLR_WHITE, CLR_BLACK, DBM_NORMAL);
+    }
+  return canvas.Pels();
+}
+
+class PaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tilertest::ResetTiler(); }
+  void TearDown() override { tilertest::ResetTiler(); }
+};
+
+TEST_F(PaintTest, TilingByDoublingGivesThePelsOfEveryTileDrawnAlone) {
+  struct Case {
+    LONG w, h, width, height, draws;
+  } cases[] = {
+      {100, 100, 840, 384, 8},  // 36 tiles: one draw, 4 + 2 doublings, one copy to the target
+      {37, 23, 100, 61, 6},
+      {64, 64, 64, 64, 2},
+      {200, 150, 50, 40, 2},    // a tile larger than the area
+      {1, 1, 33, 17, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " in " << c.width << "x" << c.height);
+    const HBITMAP tile = tilertest::MakeBitmap(c.w, c.h, Pattern);
+    const std::vector<uint8_t> expected = TiledOneByOne(tile, c.w, c.h, c.width, c.height);
+    Canvas canvas(c.width, c.height);
+    tilertest::ClearCalls();
+    DrawTiledBackground(canvas.ps, tile, c.w, c.h, c.width, c.height);
+    EXPECT_EQ(Calls.drawBitmap + Calls.bitBlt, c.draws);
+    EXPECT_EQ(tilertest::FirstDifference(canvas.Pels(), expected, c.width), "");
+    GpiDeleteBitmap(tile);
+  }
+}
+
+TEST_F(PaintTest, ATinyTileOverAFullHdScreenTakesTwentyFourDraws) {
+  const HBITMAP tile = tilertest::MakeBitmap(1, 1, [](int, int) -> uint8_t { return 77; });
+  const std::vector<uint8_t> single = TiledOneByOne(tile, 1, 1, 1, 1);
+  Canvas canvas(1920, 1080);
+  tilertest::ClearCalls();
+  DrawTiledBackground(canvas.ps, tile, 1, 1, 1920, 1080);
+  EXPECT_EQ(Calls.drawBitmap + Calls.bitBlt, 1 + 11 + 11 + 1);
+  const std::vector<uint8_t> pels = canvas.Pels();
+  EXPECT_EQ(pels, std::vector<uint8_t>(1920 * 1080, single[0]));
+  GpiDeleteBitmap(tile);
+}
+
+TEST_F(PaintTest, PlayShowsTheTiledBackgroundAndThePicturesInStackingOrder) {
+  const HBITMAP tilePicture = tilertest::MakeBitmap(100, 100, Pattern);
+  const HBITMAP red = tilertest::MakeBitmap(50, 40, [](int, int) -> uint8_t { return 200; });
+  const HBITMAP blue = tilertest::MakeBitmap(50, 40, [](int, int) -> uint8_t { return 30; });
+  tilertest::TakeIn(tilePicture);  // slot 0, the tile
+  tilertest::TakeIn(red);          // slot 1
+  tilertest::TakeIn(blue);         // slot 2
+  ImageBoard& board = Tiler.board;
+  board.tile = 0;
+  board.slots[0].place = RECTL{250, 230, 350, 330};  // a tile is never drawn on top
+  board.slots[1].place = RECTL{300, 100, 350, 140};
+  board.slots[2].place = RECTL{320, 120, 370, 160};  // behind slot 1
+  Tiler.mode = Play;
+  tilertest::ClearCalls();
+  tilertest::PaintNow();
+  EXPECT_EQ(Calls.drawBitmap + Calls.bitBlt, 8 + 2);
+  EXPECT_EQ(board.slots[0].place.xRight, 100) << "the tile stands at (0, 0, w, h)";
+
+  LONG width = 0;
+  LONG height = 0;
+  const std::vector<uint8_t> shown = tilertest::WindowPels(Tiler.client, &width, &height);
+  ASSERT_EQ(width, 840);
+  ASSERT_EQ(height, 384);
+  std::vector<uint8_t> expected = TiledOneByOne(board.slots[0].bitmap, 100, 100, 840, 384);
+  auto at = [&](std::vector<uint8_t>& pels, int x, int y) -> uint8_t& { return pels[y * 840 + x]; };
+  const uint8_t redPel = tilertest::BitmapPels(board.slots[1].bitmap)[0];
+  const uint8_t bluePel = tilertest::BitmapPels(board.slots[2].bitmap)[0];
+  for (int y = 120; y < 160; ++y)
+    for (int x = 320; x < 370; ++x) at(expected, x, y) = bluePel;
+  for (int y = 100; y < 140; ++y)
+    for (int x = 300; x < 350; ++x) at(expected, x, y) = redPel;  // the front picture last
+  EXPECT_EQ(tilertest::FirstDifference(shown, expected, 840), "");
+  for (HBITMAP b : {tilePicture, red, blue}) GpiDeleteBitmap(b);
+}
+
+TEST_F(PaintTest, AnEmptyTileSlotShowsTheEmptyBackground) {
+  const HBITMAP picture = tilertest::MakeBitmap(20, 20, Pattern);
+  tilertest::TakeIn(picture);
+  Tiler.mode = Play;
+  tilertest::PaintNow();
+  LONG width = 0;
+  LONG height = 0;
+  const std::vector<uint8_t> withoutTile = tilertest::WindowPels(Tiler.client, &width, &height);
+
+  Tiler.board.tile = 5;  // names an empty slot, as after deleting the tile picture
+  tilertest::PaintNow();
+  EXPECT_EQ(tilertest::WindowPels(Tiler.client, &width, &height), withoutTile);
+  EXPECT_EQ(Tiler.board.tile, 5) << "the tile itself is left as it was";
+
+  const uint8_t pale = withoutTile[200 * 840 + 100];
+  EXPECT_NE(withoutTile[4 * 840 + 100], pale) << "the groove's outer frame";
+  EXPECT_NE(withoutTile[6 * 840 + 100], pale) << "the groove's inner frame";
+  std::set<uint8_t> label;
+  for (int y = 184; y < 200; ++y)
+    for (int x = 372; x < 440; ++x) label.insert(withoutTile[y * 840 + x]);
+  EXPECT_GE(label.size(), 3u) << "the engraved label near the centre: pale grey, white and dark grey";
+  GpiDeleteBitmap(picture);
+}
+
+// The pels on the outline of slot j's frame.
+std::set<int> FramePels(SHORT j) {
+  const POINTL o = CellOrigin(j);
+  std::set<int> pels;
+  for (LONG x = o.x + 3; x <= o.x + 165; ++x) {
+    pels.insert((o.y + 3) * 840 + x);
+    pels.insert((o.y + 125) * 840 + x);
+  }
+  for (LONG y = o.y + 3; y <= o.y + 125; ++y) {
+    pels.insert(y * 840 + o.x + 3);
+    pels.insert(y * 840 + o.x + 165);
+  }
+  return pels;
+}
+
+TEST_F(PaintTest, AGalleryClickRepaintsOnlyTheTwoSelectionFrames) {
+  const HBITMAP picture = tilertest::MakeBitmap(320, 240, [](int, int) -> uint8_t { return 200; });
+  tilertest::TakeIn(picture);
+  tilertest::TakeIn(picture);
+  tilertest::PaintNow();
+  LONG width = 0;
+  LONG height = 0;
+  const std::vector<uint8_t> before = tilertest::WindowPels(Tiler.client, &width, &height);
+
+  const POINTL cell0 = CellOrigin(0);
+  WinSendMsg(Tiler.client, WM_BUTTON1DOWN, MPFROM2SHORT(cell0.x + 80, cell0.y + 60), 0);
+  tilertest::PaintNow();
+  const POINTL cell1 = CellOrigin(1);
+  WinSendMsg(Tiler.client, WM_BUTTON1DOWN, MPFROM2SHORT(cell1.x + 80, cell1.y + 60), 0);
+  EXPECT_EQ(Tiler.frameOnly, 1);
+  tilertest::PaintNow();
+  EXPECT_EQ(Tiler.frameOnly, 0);
+  EXPECT_EQ(Tiler.board.selected, 1);
+  EXPECT_EQ(Tiler.board.previous, 0);
+  const std::vector<uint8_t> after = tilertest::WindowPels(Tiler.client, &width, &height);
+
+  std::set<int> frames = FramePels(0);
+  const std::set<int> second = FramePels(1);
+  frames.insert(second.begin(), second.end());
+  int changed = 0;
+  for (size_t i = 0; i < after.size(); ++i)
+    if (after[i] != before[i]) {
+      ++changed;
+      EXPECT_TRUE(frames.count(static_cast<int>(i))) << "pel " << i % 840 << "," << i / 840;
+    }
+  EXPECT_GT(changed, 0);
+  const LONG y0 = cell1.y + 3;
+  EXPECT_NE(after[y0 * 840 + cell1.x + 80], before[y0 * 840 + cell1.x + 80]) << "cell 1 is sunken now";
+  GpiDeleteBitmap(picture);
+}
+
+TEST_F(PaintTest, AFullRepaintAskedForBeforeAClickIsNotCutToTheFrames) {
+  tilertest::PaintNow();
+  const HBITMAP picture = tilertest::MakeBitmap(100, 50, [](int, int) -> uint8_t { return 200; });
+  tilertest::TakeIn(picture);
+  Repaint();  // as the clipboard poll does after taking a picture in
+  WinSendMsg(Tiler.client, WM_BUTTON1DOWN, MPFROM2SHORT(700, 50), 0);
+  EXPECT_EQ(Tiler.frameOnly, 0);
+  tilertest::ClearCalls();
+  WinSendMsg(Tiler.client, WM_PAINT, 0, 0);
+  EXPECT_EQ(Calls.drawBitmap, 1) << "the new picture's thumbnail is drawn";
+  GpiDeleteBitmap(picture);
+}
+
+TEST_F(PaintTest, ThumbnailsAreStretchedIntoTheirCells) {
+  const HBITMAP large = tilertest::MakeBitmap(320, 240, [](int, int) -> uint8_t { return 200; });
+  const HBITMAP small = tilertest::MakeBitmap(100, 50, [](int, int) -> uint8_t { return 30; });
+  tilertest::TakeIn(large);  // slot 0
+  tilertest::TakeIn(small);  // slot 1
+  tilertest::PaintNow();
+  LONG width = 0;
+  LONG height = 0;
+  const std::vector<uint8_t> shown = tilertest::WindowPels(Tiler.client, &width, &height);
+  const uint8_t largePel = tilertest::BitmapPels(Tiler.board.slots[0].bitmap)[0];
+  const uint8_t smallPel = tilertest::BitmapPels(Tiler.board.slots[1].bitmap)[0];
+  struct Case {
+    SHORT slot;
+    uint8_t pel;
+  } cases[] = {{0, largePel}, {1, smallPel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    const RECTL r = ThumbnailRect(c.slot == 0 ? 320 : 100, c.slot == 0 ? 240 : 50, CellOrigin(c.slot));
+    int inside = 0;
+    int outside = 0;
+    for (LONG y = r.yBottom - 1; y <= r.yTop; ++y)
+      for (LONG x = r.xLeft - 1; x <= r.xRight; ++x) {
+        const bool in = x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop;
+        const bool match = shown[y * 840 + x] == c.pel;
+        inside += in && match;
+        outside += !in && match;
+      }
+    EXPECT_EQ(inside, (r.xRight - r.xLeft) * (r.yTop - r.yBottom));
+    EXPECT_EQ(outside, 0);
+  }
+  EXPECT_EQ(Tiler.board.slots[1].place.xRight, 116) << "a first gallery paint gives the initial place";
+  for (HBITMAP b : {large, small}) GpiDeleteBitmap(b);
+}
+
+}  // namespace
