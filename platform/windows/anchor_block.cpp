@@ -55,6 +55,7 @@ HAB WinInitialize(USHORT) {
   state->anchorBlock = nextAnchorBlock++;
   state->pointer = POINTL{metrics.screenWidth / 2, metrics.screenHeight / 2};
   State() = std::move(state);
+  Core().driver->SetPointerPosition(Core().pointer.x, Core().pointer.y);
   CreateDesktop();
   WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
   return Core().anchorBlock;

@@ -1,0 +1,100 @@
+// Painting: what a client draws reaches the screen (checked through the
+// screenshot with Pillow), the frame's parts around it, and the buttons
+// stay on top of the client's drawing.
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "graphics/screen.h"
+#include "window_session.h"
+
+namespace {
+
+class Painting : public wintest::WindowSession {};
+
+MRESULT FillRedOnPaint(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  RECTL area, whole;
+  HPS hps = WinBeginPaint(hwnd, 0, &area);
+  WinQueryWindowRect(hwnd, &whole);
+  WinFillRect(hps, &whole, CLR_RED);
+  WinEndPaint(hps);
+  return 0;
+}
+
+// The colour Pillow reads at each point of a BMP file, as "r,g,b" lines,
+// after a first line with the size.
+std::string PillowPixels(const std::string& file, const std::vector<POINTL>& points) {
+  std::ostringstream script;
+  script << "from PIL import Image\nim = Image.open('" << file << "').convert('RGB')\n"
+         << "print('%dx%d' % im.size)\n";
+  for (const POINTL& p : points)  // Pillow counts rows from the top.
+    script << "print('%d,%d,%d' % im.getpixel((" << p.x << ", im.size[1] - 1 - " << p.y << ")))\n";
+  std::string command = "/usr/bin/python3 -c \"" + script.str() + "\"";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char buf[256];
+  while (pipe != nullptr && fgets(buf, sizeof buf, pipe) != nullptr) out += buf;
+  if (pipe != nullptr) pclose(pipe);
+  return out;
+}
+
+std::string Rgb(LONG colour) {
+  const RGB& c = gfx::DeviceColourTable()[gfx::LogicalColourToDevice(colour)];
+  return std::to_string(c.bRed) + "," + std::to_string(c.bGreen) + "," + std::to_string(c.bBlue);
+}
+
+TEST_F(Painting, ClientDrawingAndFrameReachTheScreenshot) {
+  Start("end\n", "320x240:4:20");
+  wintest::reaction = FillRedOnPaint;
+  HWND client = 0;
+  HWND frame = CreateShownFrame(50, 40, 208, 128, &client);
+  WinSetWindowText(frame, "PAINT");
+  RunLoop();
+
+  // Client at (54, 44) to (254, 144); title bar from y 144 to 164.
+  const std::string expected = "320x240\n" + Rgb(CLR_RED) + "\n" + Rgb(CLR_RED) + "\n" + Rgb(CLR_PALEGRAY) + "\n" +
+                               Rgb(CLR_DARKBLUE) + "\n" + Rgb(CLR_DARKCYAN) + "\n";
+  EXPECT_EQ(PillowPixels(Path("screen.bmp"), {{54, 44}, {253, 143}, {51, 60}, {150, 146}, {10, 10}}), expected);
+}
+
+TEST_F(Painting, ButtonsStayOverTheClientsDrawing) {
+  Start("wait 0\nscreenshot " + Path("during.bmp") + "\nend\n");
+  wintest::reaction = FillRedOnPaint;
+  HWND client = 0;
+  CreateShownFrame(0, 0, 208, 128, &client);
+  ASSERT_NE(WinCreateWindow(client, WC_BUTTON, "OK", WS_VISIBLE, 10, 10, 60, 28, client, HWND_TOP, 1, nullptr,
+                            nullptr),
+            0u);
+  RunLoop();
+  // Button at screen (14, 14): black outline, pale grey face.
+  const BYTE* pels = gfx::ScreenPels();
+  const LONG width = gfx::ScreenWidth();
+  EXPECT_EQ(pels[14 * width + 14], gfx::LogicalColourToDevice(CLR_BLACK));
+  EXPECT_EQ(pels[20 * width + 18], gfx::LogicalColourToDevice(CLR_PALEGRAY));
+  EXPECT_EQ(pels[60 * width + 100], gfx::LogicalColourToDevice(CLR_RED));
+  EXPECT_TRUE(std::filesystem::exists(Path("during.bmp")));
+  EXPECT_EQ(PillowPixels(Path("during.bmp"), {{18, 20}}), "640x480\n" + Rgb(CLR_PALEGRAY) + "\n");
+}
+
+TEST_F(Painting, PaintSpaceIsClippedToTheWindow) {
+  Start();
+  HWND client = 0;
+  CreateShownFrame(0, 0, 108, 78, &client);  // client 100 x 50 at (4, 4)
+  HPS hps = WinBeginPaint(client, 0, nullptr);
+  ASSERT_NE(hps, 0u);
+  RECTL beyond{-50, -50, 500, 500};
+  WinFillRect(hps, &beyond, CLR_RED);
+  ASSERT_TRUE(WinEndPaint(hps));
+  EXPECT_FALSE(WinEndPaint(hps));
+  const BYTE* pels = gfx::ScreenPels();
+  const LONG width = gfx::ScreenWidth();
+  const BYTE red = gfx::LogicalColourToDevice(CLR_RED);
+  EXPECT_EQ(pels[4 * width + 4], red);
+  EXPECT_EQ(pels[53 * width + 103], red);
+  EXPECT_NE(pels[54 * width + 50], red);
+  EXPECT_NE(pels[20 * width + 104], red);
+  EXPECT_EQ(WinBeginPaint(0xBAD, 0, nullptr), 0u);
+}
+
+}  // namespace
