@@ -1,25 +1,32 @@
 // Measurements for the load benchmark (run.py drives them):
-//   load_bench load RUNS FILE         loads FILE through LoadPictureBitmap RUNS
-//                                     times: median ms, peak RSS, picture size
+//   load_bench load RUNS FILE [WARMUP]
+//                                     loads FILE through LoadPictureBitmap RUNS
+//                                     times, and runs its reader alone as
+//                                     often: median ms of each, the process's
+//                                     peak RSS before (after loading WARMUP,
+//                                     a tiny file of the same kind) and after,
+//                                     picture size
 //   load_bench read RUNS PASSES FILE  reads FILE PASSES times through one
 //                                     reused 64 KB buffer: median ms
 //   load_bench spawn RUNS PROGRAM ARG...
 //                                     runs the program RUNS times: median ms
 //                                     and its largest peak RSS
-// Each prints one line of key=value pairs.
+// Times are processor time (user and system), which a busy machine disturbs
+// far less than elapsed time. Each mode prints one line of key=value pairs.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
 
+#include "display/huge.h"
 #include "display/memory_ps.h"
 #include "platform/gpi.h"
 #include "platform/win.h"
@@ -29,11 +36,13 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+double ProcessMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
+
+double Milliseconds(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -41,31 +50,62 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The process's own peak resident size. getrusage would report the larger
+// peak of the process this one was started from.
 long PeakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return -1;
+  char line[256];
+  long peak = -1;
+  while (std::fgets(line, sizeof line, status) != nullptr)
+    if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
+  std::fclose(status);
+  return peak;
 }
 
-int Load(int runs, const char* name) {
+// The reader LoadPictureBitmap runs for the file, on its own.
+double TimeReader(const char* name) {
+  BYTE* image = nullptr;
+  const double start = ProcessMilliseconds();
+  ReadOutcome outcome = Failed;
+  switch (ChoosePictureKind(name)) {
+    case Bmp: outcome = ReadBmp(name, &image); break;
+    case Jpeg: outcome = ReadJpeg(name, &image); break;
+    case Tiff: outcome = ReadTiff(name, &image); break;
+    case Unrecognised: break;
+  }
+  const double ms = ProcessMilliseconds() - start;
+  if (outcome != Failed) FreeHuge();
+  return ms;
+}
+
+int Load(int runs, const char* name, const char* warmUp) {
   const HAB anchorBlock = WinInitialize(0);
+  if (warmUp != nullptr) {
+    SetPictureKind(ChoosePictureKind(warmUp));
+    ReleaseBitmap(LoadPictureBitmap(anchorBlock, warmUp));
+  }
+  const long baseline = PeakKilobytes();
   std::vector<double> times;
+  std::vector<double> readerTimes;
   BITMAPINFOHEADER format{};
   format.cbFix = sizeof format;
   for (int run = 0; run < runs; ++run) {
     SetPictureKind(ChoosePictureKind(name));
-    const Clock::time_point start = Clock::now();
+    const double start = ProcessMilliseconds();
     const HBITMAP bitmap = LoadPictureBitmap(anchorBlock, name);
-    times.push_back(Milliseconds(start));
+    times.push_back(ProcessMilliseconds() - start);
     if (bitmap == 0) {
       std::fprintf(stderr, "load_bench: %s did not load\n", name);
       return 1;
     }
     GpiQueryBitmapParameters(bitmap, &format);
     ReleaseBitmap(bitmap);
+    readerTimes.push_back(TimeReader(name));
   }
-  std::printf("ms=%.3f rss_kb=%ld width=%u height=%u\n", Median(times), PeakKilobytes(),
-              format.cx, format.cy);
+  std::printf("ms=%.3f reader_ms=%.3f baseline_kb=%ld rss_kb=%ld width=%u height=%u\n",
+              Median(times), Median(readerTimes), baseline, PeakKilobytes(), format.cx,
+              format.cy);
   return 0;
 }
 
@@ -73,7 +113,7 @@ int Read(int runs, int passes, const char* name) {
   std::vector<char> buffer(65536);
   std::vector<double> times;
   for (int run = 0; run < runs; ++run) {
-    const Clock::time_point start = Clock::now();
+    const double start = ProcessMilliseconds();
     for (int pass = 0; pass < passes; ++pass) {
       const int file = open(name, O_RDONLY);
       if (file < 0) {
@@ -84,7 +124,7 @@ int Read(int runs, int passes, const char* name) {
       }
       close(file);
     }
-    times.push_back(Milliseconds(start));
+    times.push_back(ProcessMilliseconds() - start);
   }
   std::printf("ms=%.3f\n", Median(times));
   return 0;
@@ -96,27 +136,28 @@ int Spawn(int runs, char** argv) {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   std::vector<double> times;
   long peak = 0;
-  for (int run = 0; run < runs; ++run) {
-    const Clock::time_point start = Clock::now();
+  int result = 0;
+  for (int run = 0; run < runs && result == 0; ++run) {
     pid_t child = 0;
     if (posix_spawnp(&child, argv[0], &actions, nullptr, argv, environ) != 0) {
       std::perror(argv[0]);
-      return 1;
+      result = 1;
+      break;
     }
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    times.push_back(Milliseconds(start));
+    times.push_back(Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime));
     peak = std::max(peak, usage.ru_maxrss);
     // djpeg ends with 2 after warnings; anything else is a failed run.
     if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 2)) {
       std::fprintf(stderr, "load_bench: %s failed\n", argv[0]);
-      return 1;
+      result = 1;
     }
   }
   posix_spawn_file_actions_destroy(&actions);
-  std::printf("ms=%.3f rss_kb=%ld\n", Median(times), peak);
-  return 0;
+  if (result == 0) std::printf("ms=%.3f rss_kb=%ld\n", Median(times), peak);
+  return result;
 }
 
 }  // namespace
@@ -124,11 +165,12 @@ int Spawn(int runs, char** argv) {
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 2 ? argv[1] : "";
   const int runs = argc > 2 ? std::atoi(argv[2]) : 0;
-  if (mode == "load" && argc == 4 && runs > 0) return Load(runs, argv[3]);
+  if (mode == "load" && (argc == 4 || argc == 5) && runs > 0)
+    return Load(runs, argv[3], argc == 5 ? argv[4] : nullptr);
   if (mode == "read" && argc == 5 && runs > 0) return Read(runs, std::atoi(argv[3]), argv[4]);
   if (mode == "spawn" && argc >= 4 && runs > 0) return Spawn(runs, argv + 3);
   std::fprintf(stderr,
-               "usage: load_bench load RUNS FILE | read RUNS PASSES FILE | "
+               "usage: load_bench load RUNS FILE [WARMUP] | read RUNS PASSES FILE | "
                "spawn RUNS PROGRAM ARG...\n");
   return 2;
 }

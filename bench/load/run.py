@@ -92,16 +92,12 @@ def generated_picture(size):
     return Image.blend(base, Image.merge("RGB", (green, noise, red)), 0.3)
 
 
-def source_pictures(work):
-    photos = fetch_photographs(work)
+def source_pictures(photos):
+    """(label, picture) for each size: the photographs, or generated pictures."""
     if photos is None:
-        print("note: the photographs could not be fetched; using generated pictures")
         for size in GENERATED_SIZES:
             yield "%.1f MP generated" % (size[0] * size[1] / 1e6), generated_picture(size)
         return
-    print("photographs: %s (from %s)" % (", ".join(sorted({os.path.basename(p)
-                                                              for _, p, _ in PICTURES})),
-                                         ", ".join(PACKAGES)))
     for label, path, size in PICTURES:
         image = Image.open(os.path.join(photos, path)).convert("RGB")
         if size is not None:
@@ -118,47 +114,65 @@ def measure(program, *args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--program", required=True, help="the load_bench program")
-    parser.add_argument("--runs", type=int, default=int(os.environ.get("BENCH_RUNS", "5")))
+    parser.add_argument("--runs", type=int, default=int(os.environ.get("BENCH_RUNS", "7")))
     parser.add_argument("--work", help="directory for the pictures (default: a temporary one)")
     options = parser.parse_args()
     work = options.work or tempfile.mkdtemp(prefix="pm-loadbench-")
     os.makedirs(work, exist_ok=True)
     try:
-        tiny = os.path.join(work, "tiny.jpg")
-        Image.new("RGB", (8, 8), (90, 120, 150)).save(tiny, "JPEG")
         djpeg = ["djpeg", "-colors", "256", "-os2", "-outfile", "/dev/null"]
-        startup = measure(options.program, "spawn", options.runs, *djpeg, tiny)["ms"]
-        print("djpeg process start-up (8 x 8 file): %.2f ms, subtracted from its times" % startup)
-        print("%d loads per file, medians\n" % options.runs)
-        header = ("| picture | format | ours ms/MP | peer | peer ms/MP | ratio | goal |"
-                  " peak MB | bound MB |")
+        # Each measurement starts from the process as it stands after reading
+        # an 8 x 8 file of the same kind: code loaded, tables built.
+        tiny_picture = Image.new("RGB", (8, 8), (90, 120, 150))
+        tiny = {}
+        for name, file_name, writer, peer in FORMATS:
+            tiny[name] = os.path.join(work, "tiny-" + file_name)
+            writer(tiny_picture, tiny[name])
+        start = {name: measure(options.program, "spawn", options.runs, *djpeg, tiny[name])
+                 for name, _, _, peer in FORMATS if peer == "djpeg"}
+        print("djpeg on an 8 x 8 file: %s; subtracted from its figures" % ", ".join(
+            "%s %.2f ms, %.1f MB" % (name, s["ms"], s["rss_kb"] / 1024)
+            for name, s in start.items()))
+        photos = fetch_photographs(work)
+        if photos is None:
+            print("note: the photographs could not be fetched; using generated pictures")
+        else:
+            print("photographs: %s (from %s)" % (
+                ", ".join(sorted({os.path.basename(p) for _, p, _ in PICTURES})),
+                ", ".join(PACKAGES)))
+        print("%d loads per file; medians of processor time (user + system)\n" % options.runs)
+        print("peak memory: above each process's own on the 8 x 8 file")
+        header = ("| picture | format | ours ms/MP | reader alone | peer | peer ms/MP | ratio |"
+                  " goal | peak MB | bound MB |")
         print(header)
         print("|" + "---|" * (header.count("|") - 1))
         failures = 0
-        for label, image in source_pictures(work):
+        for label, image in source_pictures(photos):
             for name, file_name, writer, peer in FORMATS:
                 path = os.path.join(work, label.split()[0] + "-" + file_name)
                 writer(image, path)
-                ours = measure(options.program, "load", options.runs, path)
+                ours = measure(options.program, "load", options.runs, path, tiny[name])
                 pixels = ours["width"] * ours["height"]
                 megapixels = pixels / 1e6
                 picture_bytes = 794 + ((ours["width"] + 3) // 4) * 4 * ours["height"]
                 if peer == "djpeg":
                     theirs = measure(options.program, "spawn", options.runs, *djpeg, path)
-                    peer_ms = max(theirs["ms"] - startup, 1e-3)
-                    bound = theirs["rss_kb"] * 1024 + 2 * pixels
+                    peer_ms = max(theirs["ms"] - start[name]["ms"], 1e-3)
+                    bound = (theirs["rss_kb"] - start[name]["rss_kb"]) * 1024 + 2 * pixels
                 else:
-                    peer_ms = measure(options.program, "read", options.runs,
+                    # Reads take a fraction of a millisecond: more runs steady them.
+                    peer_ms = measure(options.program, "read", options.runs * 5,
                                       2 if peer == "read2" else 1, path)["ms"]
                     # The 8-bit picture, its bitmap (one byte per pel) and 16 MB.
                     bound = picture_bytes + pixels + 16 * MIB
                 ratio = ours["ms"] / peer_ms
-                peak = ours["rss_kb"] * 1024
+                peak = (ours["rss_kb"] - ours["baseline_kb"]) * 1024
                 time_ok = ratio <= TIME_GOALS[peer]
                 memory_ok = peak <= bound
                 failures += (not time_ok) + (not memory_ok)
-                print("| %s | %s | %.1f | %s | %.1f | %.2f | <= %g %s | %.1f | %.1f %s |" % (
-                    label, name, ours["ms"] / megapixels, PEER_NAMES[peer],
+                print("| %s | %s | %.1f | %.1f | %s | %.2f | %.2f | <= %g %s | %.1f | %.1f %s |" % (
+                    label, name, ours["ms"] / megapixels, ours["reader_ms"] / megapixels,
+                    PEER_NAMES[peer],
                     peer_ms / megapixels, ratio, TIME_GOALS[peer],
                     "met" if time_ok else "MISSED", peak / MIB, bound / MIB,
                     "met" if memory_ok else "MISSED"))
