@@ -41,8 +41,10 @@ ReadOutcome ReadWhole(PSZ name, const BmpLayout& layout, BYTE** image) {
   if (!ReadWholeFile(file, &block, 0, &size)) return Failed;
   CloseFile(file);
   // The file may have changed since its header was checked.
-  if (layout.paletteEntries > 0 &&
-      uint64_t{layout.bitsOffset} + layout.rowBytes * layout.height > size) {
+  const uint64_t end = layout.paletteEntries > 0
+                           ? uint64_t{layout.bitsOffset} + layout.rowBytes * layout.height
+                           : sizeof BmpHeaderBuffer;
+  if (end > size) {
     FreeHuge();
     return Failed;
   }

@@ -215,9 +215,9 @@ TEST(LoadPictureBitmap, PatternPhaseCountsFromTheBottomLeft) {
     const BitmapResult b = Load(dir.path() / "p.bmp", Bmp);
     ASSERT_NE(b.bitmap, 0u);
     // Cell (12, 6, 1): P0 = 172, P1 = 205, P2 = 201, P3 = 172.
-    const BYTE row0[2] = {172, 205}, row1[2] = {201, 172};
+    const BYTE pattern[2][2] = {{172, 205}, {201, 172}};
     for (int j = 0; j < height; ++j)
-      for (int i = 0; i < 10; ++i) ASSERT_EQ(b.Pel8(i, j), (j % 2 ? row1 : row0)[i % 2]) << i << "," << j;
+      for (int i = 0; i < 10; ++i) ASSERT_EQ(b.Pel8(i, j), pattern[j % 2][i % 2]) << i << "," << j;
   }
 }
 
