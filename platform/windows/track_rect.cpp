@@ -82,6 +82,9 @@ BOOL WinTrackRect(HWND hwnd, HPS, PTRACKINFO pti) {
     POINTL grip = GripPoint(*pti);
     core.pointer = POINTL{grip.x + origin.x, grip.y + origin.y};
     core.driver->SetPointerPosition(core.pointer.x, core.pointer.y);
+    // The user did not move the mouse: a second press here still makes a
+    // double-click.
+    core.lastDownAt = core.pointer;
   }
   // Offsets count from here, the pointer kept within the boundary.
   auto inBoundary = [&](LONG x, LONG y) {

@@ -66,8 +66,9 @@ TEST(InputScript, ExpandsCommandsIntoEvents) {
   const EventType clicks[] = {EventType::ButtonDown, EventType::ButtonUp, EventType::ButtonDown, EventType::ButtonUp};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(steps[4 + i].event.type, clicks[i]);
-    EXPECT_EQ(steps[4 + i].event.x, 10);
-    EXPECT_EQ(steps[4 + i].event.y, 20);
+    // The first press at the position, the rest where the pointer is then.
+    EXPECT_EQ(steps[4 + i].relative, i > 0);
+    EXPECT_EQ(steps[4 + i].event.x, i == 0 ? 10 : 0);
   }
   EXPECT_TRUE(steps[8].relative);
   EXPECT_EQ(steps[8].event.x, -5);

@@ -87,3 +87,36 @@ TEST_F(Tracking, InAWindowCoordinatesAndTheReleaseReachesTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window that tracks its frame on every press, as a window moved by
+// dragging anywhere in it does: a double-click still arrives as one, and the
+// clicks move nothing.
+TEST_F(Tracking, DoubleClickOnAWindowThatTracksOnPress) {
+  Start("dblclick 1 150 150\nend\n");
+  HWND client = 0;
+  HWND frame = CreateShownFrame(100, 100, 408, 328, &client);
+  std::vector<RECTL> tracked;
+  wintest::reaction = [&](HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg != WM_BUTTON1DOWN) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    TRACKINFO t = MoveTrack(RECTL{100, 100, 508, 428});
+    WinTrackRect(HWND_DESKTOP, 0, &t);
+    tracked.push_back(t.rclTrack);
+    const RECTL& r = t.rclTrack;
+    WinSetWindowPos(frame, HWND_TOP, static_cast<SHORT>(r.xLeft), static_cast<SHORT>(r.yBottom),
+                    static_cast<SHORT>(r.xRight - r.xLeft), static_cast<SHORT>(r.yTop - r.yBottom), 0x008B);
+    return 0;
+  };
+  RunLoop();
+  std::vector<USHORT> buttons;
+  for (const wintest::Received& r : wintest::received) {
+    if (r.msg >= WM_BUTTON1DOWN && r.msg <= WM_BUTTON1DBLCLK) buttons.push_back(r.msg);
+  }
+  EXPECT_EQ(buttons, (std::vector<USHORT>{WM_BUTTON1DOWN, WM_BUTTON1UP, WM_BUTTON1DBLCLK, WM_BUTTON1UP}));
+  ASSERT_EQ(tracked.size(), 1u);
+  EXPECT_EQ(tracked[0].xLeft, 100);
+  EXPECT_EQ(tracked[0].yBottom, 100);
+}
+
+}  // namespace

@@ -116,16 +116,22 @@ bool ParseLine(const std::string& line, int number, std::vector<ScriptStep>* ste
         return false;
     }
     step.event.button = static_cast<USHORT>(button);
-    int presses = command == "dblclick" ? 2 : 1;
-    for (int i = 0; i < presses; ++i) {
-      if (command != "up") {
-        step.event.type = EventType::ButtonDown;
-        steps->push_back(step);
-      }
-      if (command != "down") {
-        step.event.type = EventType::ButtonUp;
-        steps->push_back(step);
-      }
+    if (command == "down" || command == "up") {
+      step.event.type = command == "down" ? EventType::ButtonDown : EventType::ButtonUp;
+      steps->push_back(step);
+      return true;
+    }
+    // A click presses at the position and releases (and presses again)
+    // without moving the mouse: where the pointer is by then, which the
+    // program may have moved (tracking with TF_SETPOINTERPOS does).
+    step.event.type = EventType::ButtonDown;
+    steps->push_back(step);
+    step.relative = true;
+    step.event.x = step.event.y = 0;
+    const EventType rest[] = {EventType::ButtonUp, EventType::ButtonDown, EventType::ButtonUp};
+    for (int i = 0; i < (command == "dblclick" ? 3 : 1); ++i) {
+      step.event.type = rest[i];
+      steps->push_back(step);
     }
     return true;
   }
