@@ -14,6 +14,7 @@
 #include "services/bitmap_io.h"
 #include "services/bmp_file.h"
 #include "services/clipboard_store.h"
+#include "windows/core_state.h"
 
 namespace clip {
 namespace {
@@ -96,30 +97,31 @@ void ReleaseClipboard() {
 using clip::state;
 
 BOOL WinOpenClipbrd(HAB hab) {
-  if (hab == 0) return FALSE;
+  if (!win::ValidAnchorBlock(hab)) return FALSE;
   if (state.open) return TRUE;
   state.open = clip::CurrentStore().lock();
   return state.open ? TRUE : FALSE;
 }
 
 BOOL WinCloseClipbrd(HAB hab) {
-  if (hab == 0 || !state.open) return FALSE;
+  if (!win::ValidAnchorBlock(hab) || !state.open) return FALSE;
   clip::CloseSession();
   return TRUE;
 }
 
 BOOL WinEmptyClipbrd(HAB hab) {
-  if (hab == 0 || !state.open || !clip::CurrentStore().clear()) return FALSE;
+  if (!win::ValidAnchorBlock(hab) || !state.open || !clip::CurrentStore().clear()) return FALSE;
   clip::ForgetContent();
   return TRUE;
 }
 
 ULONG WinQueryClipbrdData(HAB hab, USHORT fmt) {
-  if (hab == 0 || !state.open || fmt != CF_BITMAP) return 0;
+  if (!win::ValidAnchorBlock(hab) || !state.open || fmt != CF_BITMAP) return 0;
   return clip::QueryBitmap(hab);
 }
 
 BOOL WinSetClipbrdData(HAB hab, ULONG ulData, USHORT fmt, USHORT fsFmtInfo) {
-  if (hab == 0 || fmt != CF_BITMAP || !(fsFmtInfo & CFI_HANDLE) || ulData == 0) return FALSE;
+  if (!win::ValidAnchorBlock(hab) || fmt != CF_BITMAP || !(fsFmtInfo & CFI_HANDLE) || ulData == 0)
+    return FALSE;
   return clip::SetBitmap(hab, ulData);
 }

@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "platform/gpi.h"
+#include "platform/win.h"
 
 namespace svctest {
 
-// The anchor block of the test.
+// The anchor block of the test, on the null display.
 class Anchor {
  public:
-  Anchor() : hab_(1) {}
+  Anchor() : hab_(WinInitialize(0)) {}
+  ~Anchor() { WinTerminate(hab_); }
+  Anchor(const Anchor&) = delete;
+  Anchor& operator=(const Anchor&) = delete;
   HAB hab() const { return hab_; }
 
  private:

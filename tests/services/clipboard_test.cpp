@@ -25,6 +25,7 @@ namespace {
 
 class ClipboardTest : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_NE(hab_, 0u); }
   void TearDown() override { clip::ReleaseClipboard(); }
 
   // Puts a new bitmap of the contents on the clipboard; returns its handle.
@@ -180,6 +181,7 @@ TEST_F(ClipboardTest, OnlyBitmapsInsideASession) {
   EXPECT_FALSE(WinEmptyClipbrd(hab_));
   EXPECT_FALSE(WinCloseClipbrd(hab_));
   EXPECT_FALSE(WinOpenClipbrd(0));
+  EXPECT_FALSE(WinOpenClipbrd(hab_ + 1));  // not an anchor block
 
   const HBITMAP kept = svctest::MakeBitmap(hab_, Pattern(4, 4, 8, 0));
   ASSERT_TRUE(WinOpenClipbrd(hab_));
@@ -312,6 +314,7 @@ TEST(ClipboardDirectory, DefaultsToTheRuntimeDirectoryAndRefusesAStrangersDirect
   testenv::ScopedEnv unset("PM_CLIPBOARD", "");
   testenv::ScopedEnv xdg("XDG_RUNTIME_DIR", runtime.str());
   svctest::Anchor anchor;
+  ASSERT_NE(anchor.hab(), 0u);
   ASSERT_TRUE(WinOpenClipbrd(anchor.hab()));
   EXPECT_TRUE(WinCloseClipbrd(anchor.hab()));
   struct stat st;
