@@ -1,0 +1,145 @@
+// The tiler as a program: its start-up refusals, its default save path, and
+// a picture passed from the viewer through the shared clipboard.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "run_program.h"
+#include "test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tilertest::RunProgram;
+
+// A temporary world for one run: the clipboard, the drives, the home and
+// the working directory.
+struct World {
+  testenv::TempDir root;
+  fs::path work = root.path() / "work";
+  fs::path clipboard = root.path() / "clipboard";
+  fs::path driveC = root.path() / "c";
+  World() {
+    for (const fs::path& p : {work, clipboard, driveC / "OS2" / "BITMAP", root.path() / "home"})
+      fs::create_directories(p);
+  }
+  std::vector<std::string> Environment(const std::string& script = "") const {
+    std::vector<std::string> env = {
+        "PM_DISPLAY=null",
+        "PM_METRICS=1024x768:4:20",
+        "PM_CLIPBOARD=" + clipboard.string(),
+        "PM_DRIVES=C=" + driveC.string() + ";Z=/",
+        "HOME=" + (root.path() / "home").string(),
+        "XDG_RUNTIME_DIR=" + root.path().string(),
+        "XDG_DATA_HOME=" + root.path().string(),
+        "PM_SCREENSHOT=",
+    };
+    if (!script.empty()) {
+      testenv::WriteFile(root.path() / "input.txt", std::vector<unsigned char>(script.begin(), script.end()));
+      env.push_back("PM_INPUT=" + (root.path() / "input.txt").string());
+    } else {
+      env.push_back("PM_INPUT=");
+    }
+    return env;
+  }
+};
+
+TEST(TilerProgramTest, ASavePathTooLongForTheProgramIsRefused) {
+  World world;
+  const std::string longest(63, 'a');
+  const tilertest::ProgramResult fits = RunProgram({TESMAR_PATH, longest}, world.Environment(), world.work);
+  EXPECT_EQ(fits.status, 0) << fits.output;
+  const tilertest::ProgramResult refused =
+      RunProgram({TESMAR_PATH, longest + "b"}, world.Environment(), world.work);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.output.find("longer than 63 characters"), std::string::npos) << refused.output;
+}
+
+TEST(TilerProgramTest, AWindowSystemThatCannotStartEndsWithStatusOne) {
+  World world;
+  std::vector<std::string> env = world.Environment();
+  for (std::string& setting : env)
+    if (setting.rfind("PM_METRICS=", 0) == 0) setting = "PM_METRICS=huge";
+  const tilertest::ProgramResult r = RunProgram({TESMAR_PATH}, env, world.work);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("tesmar: cannot start: WinInitialize failed"), std::string::npos) << r.output;
+}
+
+TEST(TilerProgramTest, WithoutAnArgumentPlaySavesToTheSystemDrive) {
+  World world;
+  const tilertest::ProgramResult r =
+      RunProgram({TESMAR_PATH}, world.Environment("key f2\nkey f4\nwait 100\nkey f3\n"), world.work);
+  EXPECT_EQ(r.status, 0) << r.output;
+  const fs::path saved = world.driveC / "OS2" / "BITMAP" / "ZIRERARE.BMP";
+  ASSERT_TRUE(fs::exists(saved)) << r.output;
+  EXPECT_EQ(fs::file_size(saved), 794u + 840 * 384);
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+  for (int i = 0; i < 3000; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+void MakePicture(const fs::path& file, int w, int h) {
+  const std::string code =
+      "import sys\nfrom PIL import Image\nw, h = int(sys.argv[2]), int(sys.argv[3])\n"
+      "im = Image.new('RGB', (w, h))\n"
+      "im.putdata([(x * 255 // w, y * 255 // h, 128) for y in range(h) for x in range(w)])\n"
+      "im.save(sys.argv[1])\n";
+  ASSERT_EQ(RunProgram({"/usr/bin/python3", "-c", code, file.string(), std::to_string(w), std::to_string(h)}).status,
+            0);
+}
+
+TEST(TilerProgramTest, APictureFromTheViewerIsTakenInThroughTheClipboard) {
+#ifndef QUILVO_PATH
+  GTEST_SKIP() << "the viewer quilvo is not part of this build";
+#else
+  World world;
+  MakePicture(world.work / "before.bmp", 40, 30);
+  MakePicture(world.work / "picture.bmp", 96, 72);
+  const fs::path store = world.clipboard / "bitmap.bmp";
+  const std::vector<std::string> env = world.Environment();
+  ASSERT_EQ(RunProgram({QUILVO_PATH, "?before.bmp"}, env, world.work).status, 0);
+  ASSERT_TRUE(fs::exists(store)) << "the viewer left a picture on the clipboard";
+
+  // Cell 0's centre on the screen: the client area starts at (104, 104).
+  const std::string script =
+      "wait 2500\n"
+      "click 1 184 420\n"
+      "press ctrl\nkey f4\nrelease ctrl\n"
+      "key f2\nkey f4\nwait 100\n"
+      "key f3\n";
+  const fs::path capture = world.work / "CAPTURE.BMP";
+  std::vector<std::string> tilerEnv = world.Environment(script);
+  tilertest::ProgramResult tiler;
+  std::thread running([&] { tiler = RunProgram({TESMAR_PATH, capture.string()}, tilerEnv, world.work); });
+  const bool emptied = WaitFor([&] { return !fs::exists(store); });
+  tilertest::ProgramResult viewer;
+  if (emptied) viewer = RunProgram({QUILVO_PATH, "?picture.bmp"}, env, world.work);
+  running.join();
+  ASSERT_TRUE(emptied) << "the tiler empties the clipboard when it starts";
+  ASSERT_EQ(viewer.status, 0) << viewer.output;
+  ASSERT_EQ(tiler.status, 0) << tiler.output;
+
+  const fs::path slot = world.work / "RURADURA.BMP";
+  ASSERT_TRUE(fs::exists(slot)) << "the picture was taken into slot 0 and saved: " << tiler.output;
+  ASSERT_TRUE(fs::exists(capture)) << tiler.output;
+  const tilertest::ProgramResult check = RunProgram(
+      {"/usr/bin/python3", CHECK_EXCHANGE_SCRIPT, store.string(), slot.string(),
+       capture.string()});
+  EXPECT_EQ(check.status, 0) << check.output;
+#endif
+}
+
+}  // namespace
