@@ -126,3 +126,45 @@ TEST_F(Frames, TextsAreKeptAndDestroyedWindowsAreGone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame's own parts: frame (100, 100) 328 x 296 on the default metrics,
+// title bar from y 372 to 392, its boxes 20 wide.
+TEST_F(Frames, FramePartsMoveMaximiseAndClose) {
+  struct Case {
+    const char* script;
+    SHORT x, y, cx, cy;
+  } cases[] = {
+      {"down 1 250 380\nmoveby 30 -40\nup 1\n", 130, 60, 328, 296},   // title bar
+      {"down 1 427 250\nmoveby 20 0\nup 1\n", 100, 100, 348, 296},    // right border
+      {"click 1 415 380\n", -4, -4, 648, 488},                        // maximise
+      {"click 1 415 380\nclick 1 635 470\n", 100, 100, 328, 296},    // and restore
+      {"dblclick 1 110 380\n", 100, 100, 328, 296},                   // system menu: close
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Start(std::string(c.script) + "wait 0\nscreenshot " + Path("s.bmp") + "\n");
+    HWND client = 0;
+    HWND frame = CreateShownFrame(100, 100, 328, 296, &client);
+    int closes = 0;
+    wintest::reaction = [&](HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+      if (msg == WM_CLOSE) ++closes;
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    };
+    RunLoop();
+    SWP swp;
+    ASSERT_TRUE(WinQueryWindowPos(frame, &swp));
+    EXPECT_EQ(swp.x, c.x);
+    EXPECT_EQ(swp.y, c.y);
+    EXPECT_EQ(swp.cx, c.cx);
+    EXPECT_EQ(swp.cy, c.cy);
+    // The end of the input closes too: a close from the system menu comes first.
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(wintest::ReceivedOf(WM_BUTTON1DOWN).empty());
+    TearDown();
+    hab_ = 0;
+  }
+}
+
+}  // namespace
