@@ -4,7 +4,8 @@
 // clipboard: one handed over with WinSetClipbrdData, or one made from the
 // stored image by WinQueryClipbrdData. It keeps its handle for as long as
 // the stored content stays the same and is deleted when the content is
-// replaced or emptied, or when the program ends.
+// replaced or emptied (at the end of the session when another process
+// replaced it), or when the program ends.
 #include "services/clipboard.h"
 
 #include <vector>
@@ -25,6 +26,9 @@ struct ClipboardState {
   bool known = false;   // ownedId names the stored content (owned may be 0:
                         // a content that holds no readable bitmap)
   ContentId ownedId{};
+  // Bitmaps of contents that another process replaced during this session:
+  // they stay valid until the session ends.
+  std::vector<HBITMAP> retired;
 };
 ClipboardState state;
 
@@ -43,6 +47,19 @@ void TakeContent(HBITMAP hbm, const ContentId& id) {
   state.ownedId = id;
 }
 
+// The stored content changed under us: the old bitmap is deleted when the
+// session ends.
+void RetireContent() {
+  if (state.owned) state.retired.push_back(state.owned);
+  state.owned = 0;
+  state.known = false;
+}
+
+void DeleteRetired() {
+  for (HBITMAP hbm : state.retired) GpiDeleteBitmap(hbm);
+  state.retired.clear();
+}
+
 HBITMAP BitmapFromImage(HAB hab, std::vector<BYTE>& image) {
   bmpfile::Picture picture;
   if (!bmpfile::Parse(image.data(), image.size(), &picture)) return 0;
@@ -55,11 +72,12 @@ HBITMAP QueryBitmap(HAB hab) {
   std::vector<BYTE> image;
   switch (CurrentStore().readBitmap(state.known ? &state.ownedId : nullptr, &id, &image)) {
     case ReadResult::Absent:
-      ForgetContent();
+      RetireContent();
       return 0;
     case ReadResult::Same:
       return state.owned;
     case ReadResult::New:
+      RetireContent();
       TakeContent(BitmapFromImage(hab, image), id);
       return state.owned;
   }
@@ -85,6 +103,7 @@ BOOL SetBitmap(HAB hab, HBITMAP hbm) {
 void CloseSession() {
   CurrentStore().unlock();
   state.open = false;
+  DeleteRetired();
 }
 
 void ReleaseClipboard() {

@@ -162,6 +162,25 @@ TEST_F(ClipboardTest, HandleFollowsTheContent) {
   for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
+TEST_F(ClipboardTest, ReplacedBitmapStaysValidUntilTheSessionEnds) {
+  const HBITMAP mine = Put(Pattern(4, 4, 8, 3));
+  ASSERT_TRUE(WinOpenClipbrd(hab_));
+  EXPECT_EQ(WinQueryClipbrdData(hab_, CF_BITMAP), mine);
+  // Another program replaces the file without taking the lock.
+  std::vector<BYTE> other;
+  size_t off = 0;
+  RGB colours[256] = {};
+  ASSERT_TRUE(bmpfile::EncodeCore(7, 2, 8, colours, 0, &other, &off));
+  testenv::WriteFile(File(), other);
+  const HBITMAP theirs = WinQueryClipbrdData(hab_, CF_BITMAP);
+  EXPECT_NE(theirs, 0u);
+  EXPECT_NE(theirs, mine);
+  EXPECT_EQ(svctest::ReadBitmap(hab_, mine).header.cx, 4);  // still usable in this session
+  EXPECT_TRUE(WinCloseClipbrd(hab_));
+  EXPECT_EQ(svctest::ReadBitmap(hab_, mine).header.cx, 0);
+  EXPECT_EQ(svctest::ReadBitmap(hab_, theirs).header.cx, 7);
+}
+
 TEST_F(ClipboardTest, EmptyingRemovesTheFileAndTheBitmap) {
   const HBITMAP mine = Put(Pattern(4, 4, 1, 0));
   ASSERT_TRUE(fs::exists(File()));
