@@ -1,0 +1,155 @@
+// The tiler's two full paints, each next to its memory floor:
+//   tiler_bench [RUNS]
+// The tiler runs in this process on a null display of 1920 x 1080. The
+// gallery paint shows 15 pictures of 1632 x 1224 (2 megapixels) as
+// thumbnails stretched from the full bitmaps; the Play paint covers the
+// whole screen (F5) with a 64 x 64 tile and draws 14 of those pictures on
+// top at their first places. Each floor is one plain copy of every pel the
+// paint involves (the pels read from the pictures, and the screen area
+// written), measured in the same run. Prints the medians in milliseconds and
+// the ratios, against the goal of at most 5 times the floor.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "board.h"
+#include "display/memory_ps.h"
+#include "platform/platform.h"
+#include "startup.h"
+#include "tiler_state.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int PictureWidth = 1632;
+constexpr int PictureHeight = 1224;
+constexpr int ScreenWidth = 1920;
+constexpr int ScreenHeight = 1080;
+
+double Milliseconds(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// An 8-bit picture of w x h in the device colours with a busy pattern.
+HBITMAP MakePicture(int w, int h, int seed) {
+  HDC dc = 0;
+  HPS ps = 0;
+  LibraryAnchorBlock = Tiler.anchorBlock;
+  if (!OpenMemoryPS(&dc, &ps)) return 0;
+  BITMAPINFOHEADER header = {sizeof header, static_cast<USHORT>(w), static_cast<USHORT>(h), 1, 8};
+  const HBITMAP bitmap = GpiCreateBitmap(ps, &header, 0, nullptr, nullptr);
+  GpiSetBitmap(ps, bitmap);
+  const int stride = (w + 3) / 4 * 4;
+  std::vector<BYTE> info(12 + 768);
+  std::vector<BYTE> rows(static_cast<size_t>(stride) * h);
+  *reinterpret_cast<BITMAPINFOHEADER*>(info.data()) = header;
+  GpiQueryBitmapBits(ps, 0, h, rows.data(), reinterpret_cast<PBITMAPINFO>(info.data()));  // the colour table
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) rows[static_cast<size_t>(y) * stride + x] = static_cast<BYTE>((x / 7 + y / 5 + seed * 17) & 0xFF);
+  GpiSetBitmapBits(ps, 0, h, rows.data(), reinterpret_cast<PBITMAPINFO>(info.data()));
+  CloseMemoryPS(0, ps, dc);
+  return bitmap;
+}
+
+void TakeInPicture(int w, int h, int seed) {
+  const HBITMAP picture = MakePicture(w, h, seed);
+  TakeClipboardBitmap(Tiler.anchorBlock, picture);
+  GpiDeleteBitmap(picture);
+}
+
+double TimedPaint() {
+  WinInvalidateRect(Tiler.client, nullptr, FALSE);
+  const Clock::time_point start = Clock::now();
+  WinSendMsg(Tiler.client, WM_PAINT, 0, 0);
+  return Milliseconds(start);
+}
+
+// One plain copy of each block of pels: the fastest a paint touching them
+// could be.
+double TimedFloor(const std::vector<size_t>& blocks) {
+  size_t total = 0;
+  for (size_t b : blocks) total += b;
+  static std::vector<BYTE> from, to;
+  if (from.size() < total) {
+    from.assign(total, 1);
+    to.assign(total, 2);
+  }
+  const Clock::time_point start = Clock::now();
+  size_t at = 0;
+  for (size_t b : blocks) {
+    std::memcpy(to.data() + at, from.data() + at, b);
+    at += b;
+  }
+  const double elapsed = Milliseconds(start);
+  if (to[total / 2] != from[total / 2]) std::abort();
+  return elapsed;
+}
+
+size_t VisibleArea(const RECTL& place) {
+  const LONG w = std::min<LONG>(place.xRight, ScreenWidth) - std::max<LONG>(place.xLeft, 0);
+  const LONG h = std::min<LONG>(place.yTop, ScreenHeight) - std::max<LONG>(place.yBottom, 0);
+  return w > 0 && h > 0 ? static_cast<size_t>(w) * h : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  char work[] = "/tmp/tiler-bench-XXXXXX";
+  if (mkdtemp(work) == nullptr) return 1;
+  const std::string root = work;
+  setenv("PM_DISPLAY", "null", 1);
+  setenv("PM_METRICS", "1920x1080:4:20", 1);
+  setenv("PM_CLIPBOARD", root.c_str(), 1);
+  setenv("PM_DRIVES", ("C=" + root).c_str(), 1);
+  setenv("HOME", root.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+  unsetenv("PM_INPUT");
+  unsetenv("PM_SCREENSHOT");
+  std::string save = root + "/SHOT.BMP";
+  std::string program = "tesmar";
+  char* words[] = {program.data(), save.data(), nullptr};
+  if (!StartTiler(2, words)) return 1;
+
+  for (int i = 0; i < BoardSlots; ++i) TakeInPicture(PictureWidth, PictureHeight, i);
+  std::vector<size_t> galleryBlocks(BoardSlots, static_cast<size_t>(PictureWidth) * PictureHeight);
+  galleryBlocks.push_back(840 * 384);
+  std::vector<double> gallery, galleryFloor;
+  for (int run = 0; run < runs; ++run) {
+    gallery.push_back(TimedPaint());
+    galleryFloor.push_back(TimedFloor(galleryBlocks));
+  }
+
+  TakeInPicture(64, 64, 99);  // slot 0 again: the tile
+  Tiler.board.tile = 0;
+  WinSendMsg(Tiler.client, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY | KC_KEYUP, 1), MPFROM2SHORT(0, VK_F5));
+  RECTL area = {0, 0, 0, 0};
+  WinQueryWindowRect(Tiler.client, &area);
+  if (Tiler.mode != Play || area.xRight != ScreenWidth || area.yTop != ScreenHeight) return 1;
+  std::vector<size_t> playBlocks = {static_cast<size_t>(ScreenWidth) * ScreenHeight, 64 * 64};
+  for (SHORT s = 1; s < BoardSlots; ++s) playBlocks.push_back(VisibleArea(Tiler.board.slots[s].place));
+  std::vector<double> play, playFloor;
+  for (int run = 0; run < runs; ++run) {
+    play.push_back(TimedPaint());
+    playFloor.push_back(TimedFloor(playBlocks));
+  }
+  EndTiler();
+
+  const double g = Median(gallery), gf = Median(galleryFloor), p = Median(play), pf = Median(playFloor);
+  std::printf("gallery paint: %.1f ms, floor %.1f ms, ratio %.2f (goal 5)\n", g, gf, g / gf);
+  std::printf("play paint:    %.1f ms, floor %.1f ms, ratio %.2f (goal 5)\n", p, pf, p / pf);
+  std::filesystem::remove_all(root);
+  return g / gf <= 5 && p / pf <= 5 ? 0 : 3;
+}
