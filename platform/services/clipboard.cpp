@@ -32,6 +32,8 @@ struct ClipboardState {
 };
 ClipboardState state;
 
+// The null display keeps the clipboard in a directory; a display system with
+// a clipboard of its own brings another store.
 const Store& CurrentStore() { return DirectoryStore(); }
 
 void ForgetContent() {
