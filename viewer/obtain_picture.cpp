@@ -11,7 +11,7 @@ void SetSystemPointer(SHORT pointer) {
   WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, pointer, FALSE));
 }
 
-HBITMAP LoadBuiltIn(USHORT id) { return GpiLoadBitmap(0, 0, id, 0, 0); }
+HBITMAP LoadBuiltIn(HPS space, USHORT id) { return GpiLoadBitmap(space, 0, id, 0, 0); }
 
 void TakeClipboardPicture() {
   SetSystemPointer(SPTR_WAIT);
@@ -31,15 +31,15 @@ void LoadPictureFile() {
 
 }  // namespace
 
-void LoadBuiltInPictures() {
-  if (ViewerState.portrait == 0) ViewerState.portrait = LoadBuiltIn(PortraitBitmap);
-  if (ViewerState.errorMark == 0) ViewerState.errorMark = LoadBuiltIn(ErrorPictureBitmap);
+void LoadBuiltInPictures(HPS space) {
+  if (ViewerState.portrait == 0) ViewerState.portrait = LoadBuiltIn(space, PortraitBitmap);
+  if (ViewerState.errorMark == 0) ViewerState.errorMark = LoadBuiltIn(space, ErrorPictureBitmap);
 }
 
-void ObtainPicture() {
+void ObtainPicture(HPS space) {
   if (ViewerState.picture != 0) return;
   if (ViewerState.name[0] == '\0') {
-    ViewerState.picture = LoadBuiltIn(StartPictureBitmap);
+    ViewerState.picture = LoadBuiltIn(space, StartPictureBitmap);
     WinSetWindowText(ViewerState.frame, ViewerState.title);
     return;
   }

@@ -41,8 +41,8 @@ void StretchNameButton(const RECTL& clientRect) {
 void PaintViewer() {
   RECTL update{};
   const HPS space = WinBeginPaint(ViewerState.client, 0, &update);
-  LoadBuiltInPictures();
-  ObtainPicture();
+  LoadBuiltInPictures(space);
+  ObtainPicture(space);
 
   const HBITMAP shown = ViewerState.picture != 0 ? ViewerState.picture : ViewerState.errorMark;
   MeasurePicture(shown);

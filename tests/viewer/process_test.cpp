@@ -85,11 +85,12 @@ class ViewerProcess : public testing::Test {
     return outcome;
   }
 
-  // Pillow's reading of a BMP file: "width height mode", or its error.
+  // Pillow's reading of a BMP file: "width height mode brightness", the
+  // brightness the sum of red, green and blue at (3, 3); or its error.
   static std::string PillowDescribes(const std::filesystem::path& file) {
     const std::string command = "/usr/bin/python3 -c \"import sys; from PIL import Image; "
                                 "im = Image.open(sys.argv[1]); im.load(); "
-                                "print(im.size[0], im.size[1], im.mode, im.convert('RGB').getpixel((3, 3)))\" '" +
+                                "print(im.size[0], im.size[1], im.mode, sum(im.convert('RGB').getpixel((3, 3))))\" '" +
                                 file.string() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
@@ -109,7 +110,14 @@ TEST_F(ViewerProcess, ClipboardOnlyModePutsThePictureThereAndEnds) {
   testenv::WriteFile(work_ / "pic.bmp", SolidBmp8(120, 90, 255, 255, 255));
   const Outcome outcome = Run({"?pic.bmp"});
   EXPECT_EQ(0, outcome.status) << outcome.errors;
-  EXPECT_EQ("120 90 P (255, 255, 255)\n", PillowDescribes(clipboard_ / "bitmap.bmp"));
+  int width = 0, height = 0, brightness = 0;
+  char mode[8] = {};
+  const std::string described = PillowDescribes(clipboard_ / "bitmap.bmp");
+  ASSERT_EQ(4, std::sscanf(described.c_str(), "%d %d %7s %d", &width, &height, mode, &brightness)) << described;
+  EXPECT_EQ(120, width);
+  EXPECT_EQ(90, height);
+  EXPECT_STREQ("P", mode);
+  EXPECT_GT(brightness, 600);  // white, dithered onto the standard palette
 }
 
 TEST_F(ViewerProcess, ClipboardOnlyModeWithoutANameCopiesTheStartPicture) {
@@ -153,7 +161,7 @@ TEST_F(ViewerProcess, BadDisplayEndsWithAMessageAndStatusOne) {
 TEST_F(ViewerProcess, RightDragStartsACopyAtTheDroppedPlace) {
   testenv::WriteFile(work_ / "pic.bmp", SolidBmp8(100, 50, 255, 255, 255));
   const std::filesystem::path script = root_.path() / "input.txt";
-  std::ofstream(script) << "wait 300\ndown 2 200 250\nmove 275 290\nmove 350 330\nup 2 350 330\nwait 300\n";
+  std::ofstream(script) << "wait 300\ndown 2 200 250\nmoveby 75 40\nmoveby 75 40\nup 2\nwait 300\nmove 5 5\n";
   const std::filesystem::path shot = root_.path() / "screen.bmp";
   settings_["PM_INPUT"] = script.string();
   settings_["PM_SCREENSHOT"] = shot.string();

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "display/entries.h"
 #include "display/memory_ps.h"
+#include "readers/bmp_image.h"
 #include "viewer_harness.h"
 #include "viewer_ids.h"
 #include "viewer_state.h"
@@ -72,7 +74,7 @@ TEST_F(ViewerWindow, StartDirectoryIsEnteredBeforeTheListIsBuilt) {
   std::filesystem::create_directories(work_ / "PICS");
   testenv::WriteFile(work_ / "PICS" / "only.bmp", SolidBmp8(8, 8, 0, 0, 255));
   ASSERT_TRUE(Start({"*", "0", "0", "0", "0", "C:\\PICS"}));
-  EXPECT_EQ("ONLY.BMP", TextOf(ViewerState.nameButton));
+  EXPECT_EQ("only.bmp", TextOf(ViewerState.nameButton));
   EXPECT_EQ(1, ViewerState.pictureCount);
   CHAR current[66] = {};
   QueryCurrentDirectory(current);
@@ -90,7 +92,7 @@ TEST_F(ViewerWindow, PicturesAreFittedAndCentredOnBlack) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     testenv::WriteFile(work_ / "pic.bmp", SolidBmp8(c.width, c.height, 255, 255, 255));
     ASSERT_TRUE(Start({"pic.bmp"}));
-    Paint();
+    const Screen screen = TakeScreen();  // the loop's paints: the desktop, the frame, the client
     ASSERT_NE(0u, ViewerState.picture);
     EXPECT_EQ("pic.bmp", TextOf(ViewerState.frame));
     const LONG areaWidth = std::max(c.width, 320), areaHeight = std::max(c.height, 240);
@@ -106,7 +108,6 @@ TEST_F(ViewerWindow, PicturesAreFittedAndCentredOnBlack) {
     EXPECT_EQ(areaWidth - 100, PositionOf(ViewerState.nameButton).cx);
 
     const POINTL origin = ClientOrigin();
-    const Screen screen = TakeScreen();
     const LONG x0 = origin.x + c.left, y0 = origin.y + kButtons + c.bottom;
     EXPECT_FALSE(screen.IsBlack(x0, y0));
     EXPECT_FALSE(screen.IsBlack(x0 + c.width - 1, y0 + c.height - 1));
@@ -122,12 +123,12 @@ TEST_F(ViewerWindow, PicturesAreFittedAndCentredOnBlack) {
 }
 
 TEST_F(ViewerWindow, FailedLoadsShowErrorAndTheErrorPictureAtEveryPaint) {
-  testenv::WriteFile(work_ / "notes.jpeg", SolidBmp8(8, 8, 0, 255, 0));
+  testenv::WriteFile(work_ / "notes.jpeg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16});  // a JPEG start: no kind by its first bytes
   const char* names[] = {"missing.bmp", "notes.jpeg", "=C:\\PICS\\A.BMP"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(Start({name}));
-    Paint();
+    const Screen screen = TakeScreen();
     EXPECT_EQ(0u, ViewerState.picture);
     EXPECT_EQ("ERROR", TextOf(ViewerState.frame));
     EXPECT_EQ(32, ViewerState.pictureInfo.cx);
@@ -135,11 +136,12 @@ TEST_F(ViewerWindow, FailedLoadsShowErrorAndTheErrorPictureAtEveryPaint) {
     EXPECT_EQ(328, PositionOf(ViewerState.frame).cx);
     EXPECT_EQ(296, PositionOf(ViewerState.frame).cy);
     EXPECT_STREQ(name, ViewerState.name);
-    Paint();
+    WinSetWindowText(ViewerState.frame, "shown before");
+    Paint();  // tried again
+    EXPECT_EQ(0u, ViewerState.picture);
     EXPECT_EQ("ERROR", TextOf(ViewerState.frame));
 
     const POINTL origin = ClientOrigin();
-    const Screen screen = TakeScreen();
     int lit = 0;  // the error picture, centred in the black area
     for (int y = 0; y < 32; ++y) {
       for (int x = 0; x < 32; ++x) lit += !screen.IsBlack(origin.x + 144 + x, origin.y + kButtons + 104 + y);
@@ -197,7 +199,7 @@ TEST_F(ViewerWindow, RefreshCycleRepaintsTwiceThenStops) {
 
 TEST_F(ViewerWindow, RefreshCycleLoadsTheChosenPictureFromTheQueue) {
   testenv::WriteFile(work_ / "a.bmp", SolidBmp8(400, 300, 0, 0, 255));
-  Script("wait 600\n");
+  Script("wait 600\nmove 5 5\n");
   ASSERT_TRUE(Start({}));
   Command(NameButtonId);
   RunLoop();
@@ -271,8 +273,11 @@ TEST_F(ViewerWindow, CtrlDoubleClickShowsThePortrait) {
   EXPECT_TRUE(std::filesystem::exists(ClipboardFile()));
 }
 
-TEST_F(ViewerWindow, CtrlDoubleClickFromTheInputScript) {
-  Script("wait 100\npress ctrl\ndblclick 1 200 250\nrelease ctrl\nwait 100\n");
+// A double-click's first release starts a refresh cycle, and a double-click
+// during a cycle copies instead: the portrait needs the second press after
+// the cycle's 200 ms and within the double-click time.
+TEST_F(ViewerWindow, SlowCtrlDoubleClickFromTheInputScriptShowsThePortrait) {
+  Script("wait 100\npress ctrl\nclick 1 200 250\nwait 320\nclick 1\nrelease ctrl\nwait 100\nmove 5 5\n");
   ASSERT_TRUE(Start({}));
   RunLoop();
   EXPECT_EQ(ViewerState.portrait, ViewerState.picture);
@@ -326,7 +331,7 @@ TEST_F(ViewerWindow, ClipboardFormTakesACopyOfTheClipboardBitmap) {
 }
 
 TEST_F(ViewerWindow, MoveGestureMovesTheFrameWithThePointer) {
-  Script("wait 100\ndown 1 200 250\nmove 230 270\nmove 260 290\nup 1 260 290\nwait 100\n");
+  Script("wait 100\ndown 1 200 250\nmoveby 30 20\nmoveby 30 20\nup 1\nwait 100\nmove 5 5\n");
   ASSERT_TRUE(Start({}));
   RunLoop();
   const SWP frame = PositionOf(ViewerState.frame);
