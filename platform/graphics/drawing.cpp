@@ -32,8 +32,8 @@ void PutPel(Surface* surface, LONG x, LONG y, ULONG pel) {
 RECTL DrawLine(Surface* surface, const RECTL& clip, POINTL a, POINTL b, ULONG pel) {
   const RECTL none{0, 0, 0, 0};
   if (a.x == b.x || a.y == b.y) {
-    RECTL span{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
-               std::max(a.y, b.y) + 1};
+    RECTL span{std::min(a.x, b.x), std::min(a.y, b.y), AddCoordinates(std::max(a.x, b.x), 1),
+               AddCoordinates(std::max(a.y, b.y), 1)};
     span = Intersect(span, clip);
     if (IsEmpty(span)) return none;
     FillPels(surface, span, pel);

@@ -203,6 +203,8 @@ TEST(Blit, ExtremeCoordinatesAreCutToTheSurface) {
   EXPECT_EQ(GpiBitBlt(ps, ps, 3, points, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
   GpiMove(ps, &points[0]);
   EXPECT_EQ(GpiLine(ps, &points[1]), GPI_OK);
+  POINTL edge{lo, hi};
+  EXPECT_EQ(GpiLine(ps, &edge), GPI_OK);  // along the top of the coordinate range
   EXPECT_EQ(GpiCharString(ps, 3, const_cast<PCH>("abc")), GPI_OK);
   gfx::DestroyScreenPS(ps);
 }
