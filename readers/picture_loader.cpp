@@ -2,6 +2,10 @@
 // where it has a palette of its own, and made into a bitmap.
 #include "picture_loader.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "display/huge.h"
 #include "display/memory_ps.h"
 #include "display/palette.h"
@@ -20,14 +24,25 @@ ReadOutcome ReadCurrentKind(PSZ name, BYTE** image) {
 
 // Every pixel c of stored row j, column i becomes byte (j mod 2) * 8 +
 // (i mod 8) of pattern c: the phase counts from the bottom-left pixel.
+// Whole groups of eight pixels are taken with one 8-byte load, so that the
+// column phase is fixed by the position in the group and each pixel costs
+// one table access.
 void ApplyDitherPatterns(BYTE* image, const BYTE (*patterns)[16]) {
+  static_assert(std::endian::native == std::endian::little, "pixel k of a group is byte k");
   const USHORT width = GetU16(image + BmpWidth);
   const USHORT height = GetU16(image + BmpHeight);
   const ULONG stride = BmpStride8(width);
   BYTE* row = image + GetU32(image + BmpBitsOffset);
   for (USHORT j = 0; j < height; ++j, row += stride) {
     const BYTE* phase = patterns[0] + (j % 2) * 8;
-    for (USHORT i = 0; i < width; ++i) row[i] = phase[row[i] * 16 + (i % 8)];
+    ULONG i = 0;
+    for (; i + 8 <= width; i += 8) {
+      uint64_t group;
+      std::memcpy(&group, row + i, sizeof group);
+#pragma GCC unroll 8
+      for (ULONG k = 0; k < 8; ++k) row[i + k] = phase[((group >> (8 * k)) & 0xFF) * 16 + k];
+    }
+    for (; i < width; ++i) row[i] = phase[row[i] * 16 + i % 8];
   }
 }
 
