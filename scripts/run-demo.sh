@@ -2,14 +2,15 @@
 # Builds the programs (in build/) and runs the viewer on the sample pictures
 # in samples/: it presses the name button to show the first picture, then
 # steps through the others with ">|" and the name button, leaving a
-# screenshot of each in out/.
+# screenshot of each in out/. BUILD_DIR names another build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+build=${BUILD_DIR:-build}
 
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target quilvo
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target quilvo
 
 echo "There is no X11 driver yet, so the viewer runs on the null display: no window opens, the screenshots in out/ show what it drew."
 
@@ -37,7 +38,7 @@ script=$out/demo-input.txt
   echo "end"
 } >"$script"
 
-(cd samples && PM_DISPLAY=null PM_METRICS=800x600:4:20 PM_INPUT="$script" "$root/build/viewer/quilvo")
+(cd samples && PM_DISPLAY=null PM_METRICS=800x600:4:20 PM_INPUT="$script" "$root/$build/viewer/quilvo")
 
 /usr/bin/python3 - "$out" <<'PY'
 import glob, os, sys
