@@ -56,7 +56,7 @@ USHORT ResolvePath(PSZ path, ResolvedPath* out) {
     if (text.empty() || (text[0] != '\\' && text[0] != '/')) out->names = state.drives[d].current;
   } else if (text[0] == '/') {
     out->drive = 0;
-    out->root = "/";
+    out->root.assign(1, '/');
   } else {
     out->drive = state.currentDrive;
     if (!UseDrive(out->drive)) return ERROR_INVALID_DRIVE;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace kernel {
@@ -47,17 +48,29 @@ void AliasParts(const std::string& name, std::string* stem, std::string* ext) {
   size_t dot = rest.rfind('.');
   *stem = ShortChars(dot == std::string::npos ? rest : rest.substr(0, dot));
   *ext = dot == std::string::npos ? std::string() : ShortChars(rest.substr(dot + 1)).substr(0, 3);
-  if (stem->empty()) *stem = "_";
+  if (stem->empty()) stem->assign(1, '_');
 }
 
-std::string MakeAlias(const std::string& name, std::set<std::string>& taken) {
+// The aliases of one directory: the names taken so far and, for each start
+// of a stem and extension, the number to try next, so that a directory of
+// many similar names is aliased in one pass.
+struct AliasSpace {
+  std::set<std::string> taken;
+  std::map<std::string, unsigned> nextNumber;
+};
+
+std::string MakeAlias(const std::string& name, AliasSpace& space) {
   std::string stem, ext;
   AliasParts(name, &stem, &ext);
-  for (unsigned n = 1;; ++n) {
-    std::string tail = "~" + std::to_string(n);
-    std::string alias = stem.substr(0, 8 - tail.size()) + tail;
-    if (!ext.empty()) alias += "." + ext;
-    if (taken.insert(alias).second) return alias;
+  std::string family = stem.substr(0, 6);
+  family.append(1, '.').append(ext);
+  unsigned& n = space.nextNumber[family];
+  for (n = std::max(n, 1u);; ++n) {
+    std::string tail = std::to_string(n);
+    tail.insert(tail.begin(), '~');
+    std::string alias = stem.substr(0, 8 - tail.size()).append(tail);
+    if (!ext.empty()) alias.append(1, '.').append(ext);
+    if (space.taken.insert(alias).second) return alias;
   }
 }
 
@@ -99,14 +112,14 @@ std::vector<NamePair> ListDirectoryNames(const std::string& hostDir, bool* ok) {
   closedir(dir);
   std::sort(names.begin(), names.end(),
             [](const NamePair& a, const NamePair& b) { return LessIgnoringCase(a.host, b.host); });
-  std::set<std::string> taken;
+  AliasSpace space;
   for (NamePair& n : names)
     if (FitsShortForm(n.host)) {
       n.listed = n.host;
-      taken.insert(Upper(n.host));
+      space.taken.insert(Upper(n.host));
     }
   for (NamePair& n : names)
-    if (n.listed.empty()) n.listed = MakeAlias(n.host, taken);
+    if (n.listed.empty()) n.listed = MakeAlias(n.host, space);
   return names;
 }
 

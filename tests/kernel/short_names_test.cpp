@@ -57,6 +57,18 @@ TEST_F(AliasTest, LongNamesGetStableUniqueAliases) {
   for (const kernel::NamePair& n : again) EXPECT_EQ(n.listed, listed[n.host]) << "the same every time";
 }
 
+TEST_F(AliasTest, ManySimilarNamesGetLongerNumbers) {
+  std::filesystem::path dir = Dir("camera");
+  for (int i = 0; i < 12; ++i) testenv::WriteFile(dir / ("IMG_2019" + std::to_string(1000 + i) + ".jpg"), {});
+  bool ok;
+  std::vector<kernel::NamePair> names = kernel::ListDirectoryNames(dir.string(), &ok);
+  ASSERT_EQ(names.size(), 12u);
+  EXPECT_EQ(names[0].listed, "IMG_20~1.JPG");
+  EXPECT_EQ(names[8].listed, "IMG_20~9.JPG");
+  EXPECT_EQ(names[9].listed, "IMG_2~10.JPG");
+  EXPECT_EQ(names[11].listed, "IMG_2~12.JPG");
+}
+
 TEST(WildcardTest, PatternsFollowThePlatformRules) {
   const struct {
     const char* pattern;
