@@ -12,6 +12,10 @@
 // stream is not inherited by child processes. nullptr when it cannot open.
 FILE* PlatformOpenStream(PSZ name, const char* mode);
 
-// Resolves a platform path (drive form, host form or relative) to the host
-// path it names. Returns 0 on success, a kernel return code otherwise.
+// Resolves a platform path (drive form, host form or relative; short aliases
+// accepted) to the host path it names. The last name may be missing: the
+// result is then the path a new file of that name gets. Returns 0 on
+// success, a kernel return code otherwise (ERROR_PATH_NOT_FOUND when a
+// directory on the way is missing, ERROR_BUFFER_OVERFLOW when the host path
+// does not fit).
 USHORT PlatformHostPath(PSZ name, char* hostPath, size_t hostPathSize);
