@@ -11,7 +11,6 @@ namespace {
 
 constexpr USHORT TypeByte = 1;
 constexpr USHORT TypeShort = 3;
-constexpr USHORT TypeLong = 4;
 constexpr ULONG DirectoryEntries8 = 32;
 
 TiffTagSlot* SlotOf(USHORT tag) {
