@@ -43,9 +43,9 @@ double ViewerToFirstPaint(const char* file) {
   if (!ReadCommandLine(2, words) || !OpenViewerWindow()) return -1;
   double elapsed = -1;
   while (WinGetMsg(ViewerState.anchorBlock, &ViewerState.message, 0, 0, 0)) {
-    const USHORT message = ViewerState.message.msg;
+    const QMSG message = ViewerState.message;
     WinDispatchMsg(ViewerState.anchorBlock, &ViewerState.message);
-    if (message == WM_PAINT) {
+    if (message.msg == WM_PAINT && message.hwnd == ViewerState.client) {
       elapsed = ViewerState.picture != 0 ? Milliseconds(start) : -1;
       break;
     }
