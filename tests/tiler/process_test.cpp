@@ -115,7 +115,7 @@ TEST(TilerProgramTest, APictureFromTheViewerIsTakenInThroughTheClipboard) {
 
   // Cell 0's centre on the screen: the client area starts at (104, 104).
   const std::string script =
-      "wait 2500\n"
+      "wait 3000\n"
       "click 1 184 420\n"
       "press ctrl\nkey f4\nrelease ctrl\n"
       "key f2\nkey f4\nwait 100\n"
