@@ -196,4 +196,14 @@ TEST(HostileFiles, ShortPaletteKeepsItsPixels) {
     }
 }
 
+// A file of 4 GiB or more (sparse here) is refused from its header alone,
+// whatever the header says.
+TEST(HostileFiles, FilesOf4GiBAreRefused) {
+  testenv::TempDir dir;
+  const auto path = dir.path() / "big.bmp";
+  testenv::WriteFile(path, Os2Eight(8, 8));
+  std::filesystem::resize_file(path, (uintmax_t{1} << 32) + 100);
+  EXPECT_EQ(readtest::Load(path, Bmp).bitmap, 0u);
+}
+
 }  // namespace
