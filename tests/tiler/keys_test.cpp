@@ -225,7 +225,7 @@ TEST_F(KeysTest, TheClipboardPollTakesEachNewBitmapOnce) {
     WinCloseClipbrd(tilertest::AnchorBlock());
   };
   WinSendMsg(Tiler.client, WM_TIMER, MPFROMSHORT(257), 0);
-  EXPECT_EQ(Tiler.board.count, 0) << "the clipboard was emptied at the start";
+  EXPECT_EQ(Tiler.board.count, 0) << "nothing on the clipboard";
   put();
   WinSendMsg(Tiler.client, WM_TIMER, MPFROMSHORT(257), 0);
   EXPECT_EQ(Tiler.board.count, 1);
