@@ -14,13 +14,14 @@
 // Times are processor time (user and system), which a busy machine disturbs
 // far less than elapsed time. Each mode prints one line of key=value pairs.
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -31,8 +32,6 @@
 #include "platform/gpi.h"
 #include "platform/win.h"
 #include "readers/reader.h"
-
-extern char** environ;
 
 namespace {
 
@@ -50,10 +49,10 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The process's own peak resident size. getrusage would report the larger
-// peak of the process this one was started from.
-long PeakKilobytes() {
-  FILE* status = std::fopen("/proc/self/status", "r");
+// A process's own peak resident size, from its status file. (getrusage
+// would report the larger peak of the process this one was started from.)
+long PeakKilobytes(const char* statusPath = "/proc/self/status") {
+  FILE* status = std::fopen(statusPath, "r");
   if (status == nullptr) return -1;
   char line[256];
   long peak = -1;
@@ -130,34 +129,53 @@ int Read(int runs, int passes, const char* name) {
   return 0;
 }
 
+// The peak resident size of a program run: the child is traced and stopped
+// just before it exits, while its memory is still there to be measured.
+// (The peak that wait4 reports also counts the parent's, from before exec.)
+long TracedPeakKilobytes(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);  // stopped at its exec
+  if (!WIFSTOPPED(status) || ptrace(PTRACE_SETOPTIONS, child, 0, PTRACE_O_TRACEEXIT) != 0)
+    return -1;
+  ptrace(PTRACE_CONT, child, 0, 0);
+  for (;;) {
+    if (waitpid(child, &status, 0) < 0 || !WIFSTOPPED(status)) return -1;
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) break;
+    ptrace(PTRACE_CONT, child, 0, WSTOPSIG(status));
+  }
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(child));
+  const long peak = PeakKilobytes(path);
+  ptrace(PTRACE_CONT, child, 0, 0);
+  return peak;
+}
+
 int Spawn(int runs, char** argv) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   std::vector<double> times;
   long peak = 0;
-  int result = 0;
-  for (int run = 0; run < runs && result == 0; ++run) {
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv, environ) != 0) {
-      std::perror(argv[0]);
-      result = 1;
-      break;
+  for (int run = 0; run < runs; ++run) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+      execvp(argv[0], argv);
+      _exit(127);
     }
+    peak = std::max(peak, TracedPeakKilobytes(child));
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
     times.push_back(Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime));
-    peak = std::max(peak, usage.ru_maxrss);
     // djpeg ends with 2 after warnings; anything else is a failed run.
-    if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 2)) {
-      std::fprintf(stderr, "load_bench: %s failed\n", argv[0]);
-      result = 1;
+    if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 2) ||
+        peak < 0) {
+      std::fprintf(stderr, "load_bench: %s failed or could not be traced\n", argv[0]);
+      return 1;
     }
   }
-  posix_spawn_file_actions_destroy(&actions);
-  if (result == 0) std::printf("ms=%.3f rss_kb=%ld\n", Median(times), peak);
-  return result;
+  std::printf("ms=%.3f rss_kb=%ld\n", Median(times), peak);
+  return 0;
 }
 
 }  // namespace
