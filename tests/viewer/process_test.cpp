@@ -42,8 +42,9 @@ class ViewerProcess : public testing::Test {
                  {"XDG_RUNTIME_DIR", r + "/runtime"}};
   }
 
-  // Runs quilvo with the arguments in the working directory and waits.
-  Outcome Run(const std::vector<std::string>& arguments) {
+  // Runs quilvo with the arguments in the working directory and waits;
+  // wordZero is what the program gets as its word 0.
+  Outcome Run(const std::vector<std::string>& arguments, const std::string& wordZero = QUILVO_PROGRAM) {
     std::map<std::string, std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string entry = *e;
@@ -59,7 +60,7 @@ class ViewerProcess : public testing::Test {
     for (std::string& e : entries) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    std::vector<std::string> words{QUILVO_PROGRAM};
+    std::vector<std::string> words{wordZero};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -157,15 +158,20 @@ TEST_F(ViewerProcess, BadDisplayEndsWithAMessageAndStatusOne) {
 // A right drag in one viewer starts a copy that takes the picture from the
 // clipboard and opens at the dropped rectangle. Both processes read the same
 // input script and write the same screenshot file; the copy ends last, so
-// the file ends up showing the copy's screen.
+// the file ends up showing the copy's screen. The viewer is started under the
+// bare word 0 "quilvo", and the working directory holds another program of
+// that name: the copy must still be the viewer's own file.
 TEST_F(ViewerProcess, RightDragStartsACopyAtTheDroppedPlace) {
   testenv::WriteFile(work_ / "pic.bmp", SolidBmp8(100, 50, 255, 255, 255));
+  const std::filesystem::path impostor = work_ / "quilvo";
+  std::ofstream(impostor) << "#!/bin/sh\ntouch '" << (root_.path() / "impostor-ran").string() << "'\n";
+  std::filesystem::permissions(impostor, std::filesystem::perms::owner_all);
   const std::filesystem::path script = root_.path() / "input.txt";
   std::ofstream(script) << "wait 300\ndown 2 200 250\nmoveby 75 40\nmoveby 75 40\nup 2\nwait 300\nmove 5 5\n";
   const std::filesystem::path shot = root_.path() / "screen.bmp";
   settings_["PM_INPUT"] = script.string();
   settings_["PM_SCREENSHOT"] = shot.string();
-  const Outcome outcome = Run({"pic.bmp"});
+  const Outcome outcome = Run({"pic.bmp"}, "quilvo");
   ASSERT_EQ(0, outcome.status) << outcome.errors;
   EXPECT_EQ(0u, PillowDescribes(clipboard_ / "bitmap.bmp").rfind("100 50 P", 0));
 
@@ -182,6 +188,7 @@ TEST_F(ViewerProcess, RightDragStartsACopyAtTheDroppedPlace) {
     if (!copyShown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_TRUE(copyShown) << "no screenshot showing the copy's frame at the dropped place";
+  EXPECT_FALSE(std::filesystem::exists(root_.path() / "impostor-ran"));
 }
 
 }  // namespace

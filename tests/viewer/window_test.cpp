@@ -152,6 +152,24 @@ TEST_F(ViewerWindow, FailedLoadsShowErrorAndTheErrorPictureAtEveryPaint) {
   }
 }
 
+TEST_F(ViewerWindow, UnmeasurableBitmapCountsAsEmptyAndIsNotDrawn) {
+  ASSERT_TRUE(Start({"missing.bmp"}));
+  Paint();
+  ASSERT_NE(0u, ViewerState.errorMark);
+  GpiDeleteBitmap(ViewerState.errorMark);  // a handle that no longer measures
+  WinSetWindowPos(ViewerState.frame, HWND_TOP, 100, 100, 500, 400, SWP_SIZE | SWP_MOVE);
+  const Screen screen = TakeScreen();
+  EXPECT_EQ(0, ViewerState.pictureInfo.cx);
+  EXPECT_EQ(0, ViewerState.pictureInfo.cy);
+  EXPECT_EQ(328, PositionOf(ViewerState.frame).cx);
+  EXPECT_EQ(296, PositionOf(ViewerState.frame).cy);
+  EXPECT_EQ("ERROR", TextOf(ViewerState.frame));
+  const POINTL origin = ClientOrigin();
+  for (int y = 0; y < 240; y += 7) {
+    for (int x = 0; x < 320; x += 7) ASSERT_TRUE(screen.IsBlack(origin.x + x, origin.y + kButtons + y)) << x << "," << y;
+  }
+}
+
 TEST_F(ViewerWindow, KindComesFromTheLetterAfterTheDot) {
   for (const char* name : {"x.bak", "x.b01"}) {
     SCOPED_TRACE(name);
