@@ -53,6 +53,9 @@ class Driver {
   // The pointer shape: an SPTR_* value, 0 for no pointer.
   virtual void SetPointerShape(SHORT systemPointer) = 0;
   virtual void SetPointerPosition(LONG x, LONG y) = 0;
+  // Shows the outline WinTrackRect moves (screen coordinates, exclusive
+  // right and top) over the screen without changing it; nullptr removes it.
+  virtual void ShowTrackingRect(const RECTL* screen) = 0;
   // Answers a message box without showing it (an MBID_* value), or returns 0
   // so that the core shows it and waits for the user.
   virtual USHORT AnswerMessageBox(PSZ caption, PSZ text, USHORT style) = 0;
@@ -64,5 +67,7 @@ class Driver {
 // Opens the driver PM_DISPLAY names ("null" when unset). On failure returns
 // nullptr with the reason in *error.
 std::unique_ptr<Driver> OpenDriver(std::string* error);
+// For tests of the core: the next OpenDriver returns this driver instead.
+void SetNextDriver(std::unique_ptr<Driver> driver);
 
 }  // namespace drv

@@ -5,8 +5,19 @@
 #include "drivers/null/null_driver.h"
 
 namespace drv {
+namespace {
+
+std::unique_ptr<Driver>& NextDriver() {
+  static std::unique_ptr<Driver> next;
+  return next;
+}
+
+}  // namespace
+
+void SetNextDriver(std::unique_ptr<Driver> driver) { NextDriver() = std::move(driver); }
 
 std::unique_ptr<Driver> OpenDriver(std::string* error) {
+  if (NextDriver() != nullptr) return std::move(NextDriver());
   const char* setting = std::getenv("PM_DISPLAY");
   std::string name = setting != nullptr && setting[0] != '\0' ? setting : "null";
   if (name == "null") return OpenNullDriver(error);

@@ -8,6 +8,8 @@
 
 namespace win {
 
+// Centred in the box, or from its left edge when wider; clipped by the
+// presentation space only.
 void DrawCentredText(HPS hps, const RECTL& box, const std::string& text, LONG colour);
 
 }  // namespace win

@@ -65,7 +65,13 @@ void PaintFrame(Window* frame) {
     const bool active = Core().activeFrame == frame->handle;
     const RECTL title = FramePartRect(frame, FramePart::TitleBar);
     Fill(hps, title, active ? CLR_DARKBLUE : CLR_PALEGRAY);
-    DrawCentredText(hps, title, frame->text, active ? CLR_WHITE : CLR_DARKGRAY);
+    // The text keeps off the boxes beside it.
+    const POINTL origin = ScreenOrigin(frame);
+    HPS text = gfx::CreateScreenPS(origin, Intersect(Offset(title, origin.x, origin.y), VisibleScreenRect(frame)));
+    if (text != 0) {
+      DrawCentredText(text, title, frame->text, active ? CLR_WHITE : CLR_DARKGRAY);
+      gfx::DestroyScreenPS(text);
+    }
     for (FramePart part : {FramePart::SystemMenu, FramePart::MinButton, FramePart::MaxButton})
       DrawBox(hps, FramePartRect(frame, part), part, frame->maximized);
   }

@@ -93,6 +93,16 @@ BOOL WinTrackRect(HWND hwnd, HPS, PTRACKINFO pti) {
   };
   const POINTL anchor = inBoundary(core.pointer.x - origin.x, core.pointer.y - origin.y);
   POINTL at = anchor;
+  auto show = [&] {
+    const RECTL& r = pti->rclTrack;
+    RECTL screen{r.xLeft + origin.x, r.yBottom + origin.y, r.xRight + origin.x, r.yTop + origin.y};
+    core.driver->ShowTrackingRect(&screen);
+  };
+  auto finish = [&](BOOL result) {
+    core.driver->ShowTrackingRect(nullptr);
+    return result;
+  };
+  show();
   for (;;) {
     drv::InputEvent e;
     if (!core.driver->NextEvent(-1, &e)) continue;
@@ -104,30 +114,33 @@ BOOL WinTrackRect(HWND hwnd, HPS, PTRACKINFO pti) {
         at = inBoundary(e.x - origin.x, e.y - origin.y);
         pti->rclTrack = Tracked(*pti, start, at.x - anchor.x, at.y - anchor.y);
         if (e.type == drv::EventType::ButtonUp) {
+          finish(TRUE);
           // The release still reaches the window that had the press.
           HandleInputEvent(e);
           return TRUE;
         }
+        show();
         break;
       case drv::EventType::KeyDown:
         if (e.virtualKey == VK_ESC) {
           pti->rclTrack = start;
-          return FALSE;
+          return finish(FALSE);
         }
-        if (e.virtualKey == VK_NEWLINE || e.virtualKey == VK_ENTER) return TRUE;
+        if (e.virtualKey == VK_NEWLINE || e.virtualKey == VK_ENTER) return finish(TRUE);
         if (e.virtualKey == VK_LEFT) at.x -= pti->cxKeyboard;
         if (e.virtualKey == VK_RIGHT) at.x += pti->cxKeyboard;
         if (e.virtualKey == VK_DOWN) at.y -= pti->cyKeyboard;
         if (e.virtualKey == VK_UP) at.y += pti->cyKeyboard;
         at = inBoundary(at.x, at.y);
         pti->rclTrack = Tracked(*pti, start, at.x - anchor.x, at.y - anchor.y);
+        show();
         break;
       case drv::EventType::KeyUp:
         break;
       case drv::EventType::Close:
         pti->rclTrack = start;
         RequestClose();
-        return FALSE;
+        return finish(FALSE);
     }
   }
 }

@@ -87,6 +87,7 @@ class NullDriver final : public Driver {
   }
 
   void Present(const RECTL&) override {}
+  void ShowTrackingRect(const RECTL*) override {}
   void SetPointerShape(SHORT) override {}
 
   void SetPointerPosition(LONG x, LONG y) override {
