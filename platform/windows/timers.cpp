@@ -8,6 +8,10 @@ namespace win {
 
 using Clock = std::chrono::steady_clock;
 
+// Shorter periods count as this one, so that a timer always leaves time for
+// input.
+constexpr USHORT kShortestPeriod = 10;
+
 bool TakeDueTimer(const std::function<bool(HWND)>& filter, QMSG* message) {
   Clock::time_point now = Clock::now();
   for (Timer& t : Core().timers) {
@@ -43,6 +47,7 @@ using namespace win;
 
 USHORT WinStartTimer(HAB hab, HWND hwnd, USHORT idTimer, USHORT dtTimeout) {
   if (!ValidAnchorBlock(hab) || Find(hwnd) == nullptr || idTimer == 0) return 0;
+  dtTimeout = std::max(dtTimeout, kShortestPeriod);
   Clock::time_point due = Clock::now() + std::chrono::milliseconds(dtTimeout);
   for (Timer& t : Core().timers) {
     if (t.window == hwnd && t.id == idTimer) {

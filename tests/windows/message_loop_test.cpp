@@ -73,6 +73,16 @@ TEST_F(MessageLoop, TimersTickDuringWaitsUntilStoppedOrReplaced) {
   }
 }
 
+TEST_F(MessageLoop, TimerWithoutPeriodStillLetsTheInputEndTheLoop) {
+  Start("wait 50\nend\n");
+  HWND client = 0;
+  CreateShownFrame(0, 0, 100, 100, &client);
+  ASSERT_EQ(WinStartTimer(hab_, client, 1, 0), 1);
+  RunLoop();
+  EXPECT_FALSE(ReceivedOf(WM_TIMER).empty());
+  EXPECT_EQ(ReceivedOf(WM_CLOSE).size(), 1u);
+}
+
 TEST_F(MessageLoop, InvalidatingAgainGivesAnotherPaint) {
   Start("end\n");
   HWND client = 0;
