@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "display/entries.h"
 #include "viewer_harness.h"
 #include "viewer_ids.h"
 #include "viewer_state.h"
@@ -123,6 +124,7 @@ TEST_F(ViewerBrowsing, DirectoryModeEntersTheParentAndADrive) {
   std::filesystem::create_directories(work_ / "pics" / "inner");
   std::filesystem::create_directories(root_.path() / "d" / "deep");
   testenv::WriteFile(work_ / "top.bmp", SolidBmp8(8, 8, 9, 9, 9));
+  ChangeDirectory("D:\\deep");  // drive D: keeps \deep as its own current directory
   ASSERT_TRUE(Start({"*", "0", "0", "0", "0", "C:\\pics"}));
   Command(ModeButtonId);
   EXPECT_EQ(1, ViewerState.dirMode);
@@ -149,7 +151,7 @@ TEST_F(ViewerBrowsing, DirectoryModeEntersTheParentAndADrive) {
 
   while (NameButton() != "[=D=]") Command(NextButtonId);
   Command(NameButtonId);
-  EXPECT_EQ("D:\\", Frame());
+  EXPECT_EQ("D:\\deep", Frame());
 
   Command(ModeButtonId);  // back to pictures: D: has none
   EXPECT_EQ(0, ViewerState.pictureCount);
