@@ -9,11 +9,10 @@ namespace {
 // The picture's size in pictureInfo; a bitmap that cannot be measured
 // counts as 0 x 0.
 void MeasurePicture(HBITMAP shown) {
-  ViewerState.pictureInfo = BITMAPINFOHEADER{};
-  ViewerState.pictureInfo.cbFix = sizeof(BITMAPINFOHEADER);
+  const BITMAPINFOHEADER empty{sizeof(BITMAPINFOHEADER), 0, 0, 0, 0};
+  ViewerState.pictureInfo = empty;
   if (shown == 0 || !GpiQueryBitmapParameters(shown, &ViewerState.pictureInfo)) {
-    ViewerState.pictureInfo = BITMAPINFOHEADER{};
-    ViewerState.pictureInfo.cbFix = sizeof(BITMAPINFOHEADER);
+    ViewerState.pictureInfo = empty;
   }
 }
 
@@ -71,6 +70,7 @@ void PaintViewer() {
   if (ViewerState.refreshing) ++ViewerState.paintCount;
 
   if (ViewerState.clipboardOnly) {
+    // The exit status looks at clipboardCopy: only a copy handed over now counts.
     ViewerState.clipboardCopy = 0;
     if (ViewerState.picture != 0) CopyPictureToClipboard();
     WinPostMsg(ViewerState.client, WM_QUIT, 0, 0);
