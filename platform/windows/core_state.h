@@ -39,10 +39,10 @@ struct Window {
   // Frames.
   ULONG frameFlags = 0;
   HWND client = 0;
-  const void* icon = nullptr;  // the icon resource, when FCF_ICON found one
+  HBITMAP icon = 0;  // from the icon resource, when FCF_ICON found one
   bool maximized = false;
-  bool minimized = false;  // hidden until restored
-  SWP restore{};           // position before maximising
+  bool minimized = false;  // shown as its icon at the bottom of the screen
+  SWP restore{};           // position before maximising or minimising
 
   // Push buttons: held while button 1 went down on it and is not yet up;
   // pressed while held with the pointer over it.

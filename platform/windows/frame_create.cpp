@@ -1,5 +1,9 @@
 // WinCreateStdWindow: a frame window with the parts its creation flags ask
 // for, and a client window of a registered class inside it.
+#include <vector>
+
+#include "services/bitmap_io.h"
+#include "services/bmp_file.h"
 #include "services/resources.h"
 #include "windows/frame.h"
 #include "windows/window_create.h"
@@ -22,6 +26,15 @@ void ShellPosition(LONG* x, LONG* y, LONG* cx, LONG* cy) {
   *y = height - *cy - step * n;
 }
 
+// The frame's icon from the pointer resource, 0 when there is none.
+HBITMAP LoadIcon(USHORT id) {
+  const res::Resource* r = res::Find(res::Pointer, id);
+  bmpfile::Picture picture;
+  if (r == nullptr || !bmpfile::Parse(r->data, r->size, &picture)) return 0;
+  std::vector<BYTE> image(r->data, r->data + r->size);
+  return bmpio::CreateBitmap(0, picture, image.data());
+}
+
 }  // namespace
 
 HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PSZ pszClientClass, PSZ pszTitle,
@@ -39,7 +52,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
   Window* f = Find(frame);
   if (f == nullptr) return 0;
   f->frameFlags = flags;
-  if (flags & FCF_ICON) f->icon = res::Find(res::Pointer, idResources);
+  if (flags & FCF_ICON) f->icon = LoadIcon(idResources);
 
   if (withClient) {
     RECTL r = ClientRectInFrame(f);

@@ -44,12 +44,26 @@ void DrawBox(HPS hps, const RECTL& box, FramePart part, bool maximized) {
   }
 }
 
+// A minimised frame: a raised box holding the icon.
+void PaintIconBox(Window* frame, HPS hps) {
+  const RECTL whole{0, 0, frame->cx, frame->cy};
+  DrawBevelBox(hps, whole, false);
+  if (frame->icon == 0) return;
+  RECTL place{4, 4, frame->cx - 4, frame->cy - 4};
+  WinDrawBitmap(hps, frame->icon, nullptr, reinterpret_cast<PPOINTL>(&place), CLR_WHITE, CLR_BLACK, DBM_STRETCH);
+}
+
 }  // namespace
 
 void PaintFrame(Window* frame) {
   RECTL area;
   HPS hps = WinBeginPaint(frame->handle, 0, &area);
   if (hps == 0) return;
+  if (frame->minimized) {
+    PaintIconBox(frame, hps);
+    WinEndPaint(hps);
+    return;
+  }
   const RECTL whole{0, 0, frame->cx, frame->cy};
   const LONG b = FrameBorder(frame);
   if (b > 0) {

@@ -46,6 +46,7 @@ MRESULT FrameProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
       PaintFrame(w);
       return 0;
     case WM_BUTTON1DOWN:
+      if (w->minimized) return TRUE;
       switch (HitTestFrame(w, at, &edges)) {
         case FramePart::TitleBar:
           if (!w->maximized) TrackFrame(w, TF_MOVE);
@@ -64,6 +65,10 @@ MRESULT FrameProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
       }
       return TRUE;
     case WM_BUTTON1DBLCLK:
+      if (w->minimized) {
+        WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_RESTORE | SWP_ACTIVATE);
+        return TRUE;
+      }
       switch (HitTestFrame(w, at, &edges)) {
         case FramePart::SystemMenu:
           WinPostMsg(hwnd, WM_SYSCOMMAND, SC_CLOSE, MPFROM2SHORT(CMDSRC_MENU, TRUE));

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gpi.h"
 #include "windows/window_create.h"
 #include "windows/painting.h"
 #include "windows/procedures.h"
@@ -66,6 +67,7 @@ void DestroyTree(HWND hwnd) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
     if (parent->client == hwnd) parent->client = 0;
   }
+  if (w->icon != 0) GpiDeleteBitmap(w->icon);
   core.windows.erase(hwnd);
 }
 

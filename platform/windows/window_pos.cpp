@@ -30,6 +30,27 @@ void InvalidateUncovered(const RECTL& before, const RECTL& after) {
     InvalidateScreenArea(RECTL{before.xLeft, std::max(after.yTop, before.yBottom), before.xRight, before.yTop});
 }
 
+// A minimised frame's place: an icon box in the row along the bottom of the
+// screen, right of the frames minimised before.
+void IconPlace(LONG* x, LONG* y, LONG* cx, LONG* cy) {
+  const LONG box = WinQuerySysValue(HWND_DESKTOP, SV_CXICON) + 8;
+  LONG minimized = 0;
+  for (HWND top : Desktop()->children) {
+    if (Window* f = Find(top); IsFrame(f) && f->minimized) ++minimized;
+  }
+  *x = 8 + minimized * (box + 8);
+  *y = 8;
+  *cx = box;
+  *cy = box;
+}
+
+void ShowClient(Window* frame, bool show) {
+  if (Window* client = Find(frame->client)) {
+    if (show) client->style |= WS_VISIBLE;
+    else client->style &= ~WS_VISIBLE;
+  }
+}
+
 void SetActiveFrame(Window* frame) {
   CoreState& core = Core();
   if (core.activeFrame == frame->handle) return;
@@ -62,16 +83,28 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT c
     w->minimized = false;
     style |= WS_VISIBLE;
   } else if (frame && (fs & SWP_MINIMIZE)) {
+    if (!w->minimized) IconPlace(&nx, &ny, &ncx, &ncy);
     w->minimized = true;
-    style &= ~WS_VISIBLE;
+    w->maximized = false;
+    ShowClient(w, false);
+    style |= WS_VISIBLE;
   } else if (frame && (fs & SWP_RESTORE) && (w->maximized || w->minimized)) {
     nx = w->restore.x;
     ny = w->restore.y;
     ncx = w->restore.cx;
     ncy = w->restore.cy;
     w->maximized = false;
+    if (w->minimized) ShowClient(w, true);
     w->minimized = false;
     style |= WS_VISIBLE;
+  } else if (frame && w->minimized && (fs & (SWP_MOVE | SWP_SIZE))) {
+    // A minimised frame stays an icon; the place is where it will be restored.
+    w->restore = SWP{0, static_cast<SHORT>(ncy), static_cast<SHORT>(ncx), static_cast<SHORT>(ny),
+                     static_cast<SHORT>(nx), 0, hwnd};
+    nx = w->x;
+    ny = w->y;
+    ncx = w->cx;
+    ncy = w->cy;
   } else if (frame && (fs & (SWP_MOVE | SWP_SIZE))) {
     w->maximized = false;
   }
@@ -101,7 +134,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT c
   const bool showing = IsShowing(w);
   if (!moved && !sized && !restacked && showing == wasShowing) return TRUE;
 
-  if (frame && sized) LayOutClient(w);
+  if (frame && sized && !w->minimized) LayOutClient(w);
   UpdatePresentationSpaces();
 
   if (wasShowing && (moved || restacked || !showing)) InvalidateScreenArea(before);

@@ -131,7 +131,7 @@ namespace {
 
 // The frame's own parts: frame (100, 100) 328 x 296 on the default metrics,
 // title bar from y 372 to 392, its boxes 20 wide.
-TEST_F(Frames, FramePartsMoveMaximiseAndClose) {
+TEST_F(Frames, FramePartsMoveSizeMaximiseMinimiseAndClose) {
   struct Case {
     const char* script;
     SHORT x, y, cx, cy;
@@ -141,6 +141,8 @@ TEST_F(Frames, FramePartsMoveMaximiseAndClose) {
       {"click 1 415 380\n", -4, -4, 648, 488},                        // maximise
       {"click 1 415 380\nclick 1 635 470\n", 100, 100, 328, 296},    // and restore
       {"dblclick 1 110 380\n", 100, 100, 328, 296},                   // system menu: close
+      {"click 1 395 380\n", 8, 8, 40, 40},                            // minimise to the icon row
+      {"click 1 395 380\ndblclick 1 20 20\n", 100, 100, 328, 296},   // and restore
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
