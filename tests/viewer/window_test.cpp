@@ -181,16 +181,28 @@ TEST_F(ViewerWindow, KindComesFromTheLetterAfterTheDot) {
   }
 }
 
-TEST_F(ViewerWindow, ResizingIsUndoneByTheNextPaint) {
-  ASSERT_TRUE(Start({}));
-  Paint();
-  WinSetWindowPos(ViewerState.frame, HWND_TOP, 50, 60, 500, 400, SWP_SIZE | SWP_MOVE);
-  Paint();
-  const SWP frame = PositionOf(ViewerState.frame);
-  EXPECT_EQ(50, frame.x);
-  EXPECT_EQ(60, frame.y);
-  EXPECT_EQ(328, frame.cx);
-  EXPECT_EQ(296, frame.cy);
+TEST_F(ViewerWindow, ResizingOrMaximisingIsUndoneByTheNextPaint) {
+  struct Case {
+    const char* what;
+    SHORT x, y, cx, cy;
+    USHORT flags;
+    SHORT keptX, keptY;
+  } cases[] = {
+      {"resized", 50, 60, 500, 400, SWP_SIZE | SWP_MOVE, 50, 60},
+      {"maximised", 0, 0, 0, 0, SWP_MAXIMIZE, -kBorder, -kBorder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Start({}));
+    Paint();
+    WinSetWindowPos(ViewerState.frame, HWND_TOP, c.x, c.y, c.cx, c.cy, c.flags);
+    Paint();
+    const SWP frame = PositionOf(ViewerState.frame);
+    EXPECT_EQ(c.keptX, frame.x);
+    EXPECT_EQ(c.keptY, frame.y);
+    EXPECT_EQ(328, frame.cx);
+    EXPECT_EQ(296, frame.cy);
+  }
 }
 
 TEST_F(ViewerWindow, RefreshCycleRepaintsTwiceThenStops) {
