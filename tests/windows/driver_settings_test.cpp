@@ -112,3 +112,35 @@ TEST_F(DisplaySetting, UnknownDriverOrBadSettingsFailInitialisation) {
 }
 
 }  // namespace
+
+namespace {
+
+class ScriptPosition : public wintest::WindowSession {};
+
+// Programs a scripted program starts read the rest of its script: the
+// environment names the first line not yet begun while the display is open.
+TEST_F(ScriptPosition, StartedProgramsContinueTheScript) {
+  Start("key a\n\nkey b\nend\n");
+  HWND client = 0;
+  CreateShownFrame(0, 0, 100, 100, &client);
+  std::vector<std::string> positions;
+  wintest::reaction = [&](HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_CHAR && (USHORT1FROMMP(mp1) & KC_KEYUP)) positions.push_back(std::getenv("PM_INPUT_LINE"));
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  };
+  RunLoop();
+  EXPECT_EQ(positions, (std::vector<std::string>{"3", "4"}));
+  TearDown();
+  hab_ = 0;
+  EXPECT_STREQ(std::getenv("PM_INPUT_LINE"), "");  // as before the session
+
+  testenv::ScopedEnv from("PM_INPUT_LINE", "3");
+  Start("key a\n\nkey b\nend\n");
+  CreateShownFrame(0, 0, 100, 100, &client);
+  RunLoop();
+  auto keys = wintest::ReceivedOf(WM_CHAR);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(USHORT1FROMMP(keys[0].mp2), 'b');
+}
+
+}  // namespace

@@ -88,6 +88,7 @@ class WindowSession : public ::testing::Test {
   testenv::TempDir dir_;
   testenv::ScopedEnv display_{"PM_DISPLAY", "null"};
   testenv::ScopedEnv noInput_{"PM_INPUT", ""};
+  testenv::ScopedEnv inputLine_{"PM_INPUT_LINE", ""};
   testenv::ScopedEnv noMetrics_{"PM_METRICS", ""};
   testenv::ScopedEnv screenshot_{"PM_SCREENSHOT", (dir_.path() / "screen.bmp").string()};
   testenv::ScopedEnv clipboard_{"PM_CLIPBOARD", (dir_.path() / "clipboard").string()};

@@ -1,10 +1,12 @@
 #include "drivers/null/null_driver.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -18,6 +20,9 @@ namespace drv {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// PM_INPUT_LINE once the whole script has been read.
+constexpr int kAfterScript = 1 << 30;
 
 std::string Setting(const char* name) {
   const char* value = std::getenv(name);
@@ -36,7 +41,15 @@ std::string OneLine(PSZ text) {
 class NullDriver final : public Driver {
  public:
   NullDriver(const Metrics& metrics, std::vector<ScriptStep> steps, std::string screenshot)
-      : metrics_(metrics), steps_(steps.begin(), steps.end()), screenshot_(std::move(screenshot)) {}
+      : metrics_(metrics), steps_(steps.begin(), steps.end()), screenshot_(std::move(screenshot)) {
+    if (const char* line = std::getenv("PM_INPUT_LINE")) inheritedLine_ = line;
+  }
+
+  // The process's own environment is as it was before the display opened.
+  ~NullDriver() override {
+    if (inheritedLine_) setenv("PM_INPUT_LINE", inheritedLine_->c_str(), 1);
+    else unsetenv("PM_INPUT_LINE");
+  }
 
   Metrics ScreenMetrics() const override { return metrics_; }
 
@@ -50,6 +63,7 @@ class NullDriver final : public Driver {
       }
       ScriptStep step = steps_.front();
       steps_.pop_front();
+      MarkPosition(step.line);
       switch (step.kind) {
         case ScriptStep::Input:
           *event = step.event;
@@ -71,6 +85,7 @@ class NullDriver final : public Driver {
           break;
         case ScriptStep::End:
           steps_.clear();
+          MarkPosition(step.line);
           break;
       }
     }
@@ -105,6 +120,20 @@ class NullDriver final : public Driver {
   }
 
  private:
+  // Programs this one starts read the script from the first line not yet
+  // begun: the environment they inherit names it.
+  void MarkPosition(int consumedLine) {
+    int next = consumedLine + 1;
+    for (const ScriptStep& s : steps_) {
+      if (s.line > consumedLine) {
+        next = s.line;
+        break;
+      }
+    }
+    if (steps_.empty()) next = kAfterScript;
+    setenv("PM_INPUT_LINE", std::to_string(next).c_str(), 1);
+  }
+
   Metrics metrics_;
   std::deque<ScriptStep> steps_;
   std::string screenshot_;
@@ -112,7 +141,19 @@ class NullDriver final : public Driver {
   LONG pointerX_ = 0;
   LONG pointerY_ = 0;
   bool closeSent_ = false;
+  std::optional<std::string> inheritedLine_;
 };
+
+// An empty text is line 1.
+bool ParseFirstLine(const std::string& text, int* line) {
+  if (text.empty()) return true;
+  char* end = nullptr;
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || value < 1 || value > kAfterScript || !std::isdigit(static_cast<unsigned char>(text[0])))
+    return false;
+  *line = static_cast<int>(value);
+  return true;
+}
 
 }  // namespace
 
@@ -125,6 +166,11 @@ std::unique_ptr<Driver> OpenNullDriver(std::string* error) {
   }
   std::vector<ScriptStep> steps;
   std::string inputPath = Setting("PM_INPUT");
+  int firstLine = 1;
+  if (!ParseFirstLine(Setting("PM_INPUT_LINE"), &firstLine)) {
+    *error = "PM_INPUT_LINE \"" + Setting("PM_INPUT_LINE") + "\" is not a line number";
+    return nullptr;
+  }
   if (!inputPath.empty()) {
     std::ifstream in(inputPath, std::ios::binary);
     if (!in) {
@@ -138,6 +184,7 @@ std::unique_ptr<Driver> OpenNullDriver(std::string* error) {
       *error = "PM_INPUT " + inputPath + ": " + reason;
       return nullptr;
     }
+    std::erase_if(steps, [firstLine](const ScriptStep& step) { return step.line < firstLine; });
   }
   return std::make_unique<NullDriver>(metrics, std::move(steps), Setting("PM_SCREENSHOT"));
 }
