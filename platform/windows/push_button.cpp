@@ -1,6 +1,7 @@
 // Push buttons (WC_BUTTON): a raised box with its text centred, sunken while
 // button 1 holds it down; a click (press and release over the button) sends
-// WM_COMMAND to the owner.
+// WM_COMMAND to the owner. A disabled button (WS_DISABLED) shows its text
+// grey and ignores clicks.
 #include "graphics/screen.h"
 #include "platform/gpi.h"
 #include "windows/bevel.h"
@@ -34,7 +35,7 @@ void DrawButton(Window* button) {
   DrawBevelBox(hps, inner, button->pressed);
   RECTL label = inner;
   if (button->pressed) label = RECTL{inner.xLeft + 1, inner.yBottom - 1, inner.xRight + 1, inner.yTop - 1};
-  DrawCentredText(hps, label, button->text, CLR_BLACK);
+  DrawCentredText(hps, label, button->text, (button->style & WS_DISABLED) ? CLR_DARKGRAY : CLR_BLACK);
   gfx::DestroyScreenPS(hps);
 }
 
@@ -47,6 +48,7 @@ MRESULT ButtonProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
       return 0;
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK:
+      if (w->style & WS_DISABLED) return TRUE;
       w->held = true;
       SetPressed(w, true);
       return TRUE;

@@ -85,15 +85,19 @@ TEST_F(Input, KeysCarryFlagsScanCodeCharacterAndVirtualKey) {
 
 TEST_F(Input, ClickOnAPushButtonCommandsItsOwner) {
   // Button at client (100, 0), screen (104, 4), 60 x 28.
-  Start("click 1 120 10\ndown 1 120 10\nmove 300 300\nup 1\ndblclick 1 130 20\nend\n");
+  Start("click 1 120 10\ndown 1 120 10\nmove 300 300\nup 1\ndblclick 1 130 20\nclick 1 210 10\nend\n");
   HWND client = 0;
   CreateShownFrame(0, 0, 408, 228, &client);
   ASSERT_NE(WinCreateWindow(client, WC_BUTTON, ">|", WS_VISIBLE, 100, 0, 60, 28, client, HWND_TOP, 262, nullptr,
                             nullptr),
             0u);
+  ASSERT_NE(WinCreateWindow(client, WC_BUTTON, "off", WS_VISIBLE | WS_DISABLED, 200, 0, 60, 28, client, HWND_TOP,
+                            263, nullptr, nullptr),
+            0u);
   RunLoop();
   auto commands = ReceivedOf(WM_COMMAND);
-  // The press released outside gives nothing; a double-click is two clicks.
+  // The press released outside gives nothing; a double-click is two clicks;
+  // the disabled button gives nothing.
   ASSERT_EQ(commands.size(), 3u);
   for (const Received& c : commands) {
     EXPECT_EQ(c.hwnd, client);
