@@ -45,7 +45,7 @@ std::string Rgb(LONG colour) {
 }
 
 TEST_F(Painting, ClientDrawingAndFrameReachTheScreenshot) {
-  Start("end\n", "320x240:4:20");
+  Start("end\n", "322x240:4:20");  // rows of 322 pels, padded to 324 bytes
   wintest::reaction = FillRedOnPaint;
   HWND client = 0;
   HWND frame = CreateShownFrame(50, 40, 208, 128, &client);
@@ -53,9 +53,15 @@ TEST_F(Painting, ClientDrawingAndFrameReachTheScreenshot) {
   RunLoop();
 
   // Client at (54, 44) to (254, 144); title bar from y 144 to 164.
-  const std::string expected = "320x240\n" + Rgb(CLR_RED) + "\n" + Rgb(CLR_RED) + "\n" + Rgb(CLR_PALEGRAY) + "\n" +
+  const std::vector<unsigned char> file = testenv::ReadFile(Path("screen.bmp"));
+  ASSERT_EQ(file.size(), 794u + 324u * 240u);
+  EXPECT_EQ(file[0], 'B');
+  EXPECT_EQ(file[10] | file[11] << 8, 794);
+  EXPECT_EQ(file[14], 12);
+  EXPECT_EQ(file[24], 8);
+  const std::string expected = "322x240\n" + Rgb(CLR_RED) + "\n" + Rgb(CLR_RED) + "\n" + Rgb(CLR_PALEGRAY) + "\n" +
                                Rgb(CLR_DARKBLUE) + "\n" + Rgb(CLR_DARKCYAN) + "\n";
-  EXPECT_EQ(PillowPixels(Path("screen.bmp"), {{54, 44}, {253, 143}, {51, 60}, {150, 146}, {10, 10}}), expected);
+  EXPECT_EQ(PillowPixels(Path("screen.bmp"), {{54, 44}, {253, 143}, {51, 60}, {150, 146}, {321, 239}}), expected);
 }
 
 TEST_F(Painting, ButtonsStayOverTheClientsDrawing) {
