@@ -20,17 +20,16 @@ USHORT ReadBmpHeader(FILE* stream, int64_t fileSize, BmpLayout* layout) {
   const BYTE* h = BmpHeaderBuffer;
   if (!ReadPicture(stream, BmpHeaderBuffer, sizeof BmpHeaderBuffer)) return 0;
   if (fileSize >= (int64_t{1} << 32)) return 0;
-  layout->headerSize = GetU32(h + BmpHeaderSize);
-  layout->windowsForm = IsWindowsHeader(layout->headerSize);
+  const ULONG headerSize = GetU32(h + BmpHeaderSize);
   int64_t width;
   int64_t height;
-  if (layout->windowsForm) {
+  if (IsWindowsHeader(headerSize)) {
     // 32-bit signed sizes: a negative height (rows from the top) is refused.
     width = static_cast<LONG>(GetU32(h + 18));
     height = static_cast<LONG>(GetU32(h + 22));
     layout->bitCount = GetU16(h + 28);
     if (GetU32(h + 30) != 0) return 0;  // compressed
-    layout->paletteStart = 14 + layout->headerSize;
+    layout->paletteStart = 14 + headerSize;
     layout->paletteEntry = 4;
   } else {
     width = GetU16(h + BmpWidth);

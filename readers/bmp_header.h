@@ -10,14 +10,12 @@
 extern BYTE BmpHeaderBuffer[54];
 
 struct BmpLayout {
-  ULONG headerSize;
-  USHORT windowsForm;  // 4-byte palette entries after a Windows-form header
   USHORT width;
   USHORT height;
   USHORT bitCount;
   ULONG bitsOffset;
   ULONG paletteStart;    // where the file's palette begins
-  ULONG paletteEntry;    // 3 or 4 bytes
+  ULONG paletteEntry;    // 3 bytes, or 4 after a Windows-form header
   ULONG paletteEntries;  // 2^bits for 1, 4 and 8 bits, else 0
   uint64_t rowBytes;     // one stored row, padded to 4 bytes
 };
