@@ -37,10 +37,6 @@ inline void Append16(Bytes& out, uint32_t v) {
   out.resize(out.size() + 2);
   Put16(out, out.size() - 2, v);
 }
-inline void Append32(Bytes& out, uint32_t v) {
-  out.resize(out.size() + 4);
-  Put32(out, out.size() - 4, v);
-}
 inline uint32_t Get16(const Bytes& in, size_t at) { return in[at] | (in[at + 1] << 8); }
 inline uint32_t Get32(const Bytes& in, size_t at) {
   return in[at] | (in[at + 1] << 8) | (in[at + 2] << 16) | (uint32_t{in[at + 3]} << 24);
