@@ -57,6 +57,10 @@ void DestroyTree(HWND hwnd) {
 
   CoreState& core = Core();
   StopTimersOf(hwnd);
+  // Messages for the window go with it; a quit it was sent still ends the loop.
+  for (QMSG& m : core.posted) {
+    if (m.hwnd == hwnd && m.msg == WM_QUIT) m.hwnd = 0;
+  }
   core.posted.erase(std::remove_if(core.posted.begin(), core.posted.end(),
                                    [hwnd](const QMSG& m) { return m.hwnd == hwnd; }),
                     core.posted.end());

@@ -36,11 +36,13 @@ TEST_F(MessageLoop, PostedMessagesComeInOrderBeforePaintAndSentOnesAtOnce) {
   EXPECT_TRUE(std::filesystem::exists(Path("screen.bmp")));
 }
 
-TEST_F(MessageLoop, QuitEndsTheLoopAndBadCallsFail) {
+TEST_F(MessageLoop, QuitEndsTheLoopEvenWhenItsWindowIsGoneAndBadCallsFail) {
   Start();
   HWND client = 0;
-  CreateShownFrame(0, 0, 100, 100, &client);
+  HWND frame = CreateShownFrame(0, 0, 100, 100, &client);
+  WinPostMsg(client, kFirst, 0, 0);
   WinPostMsg(client, WM_QUIT, 0, 0);
+  WinDestroyWindow(frame);
   QMSG msg;
   EXPECT_FALSE(WinGetMsg(hab_, &msg, 0, 0, 0));
   EXPECT_EQ(msg.msg, WM_QUIT);
