@@ -83,6 +83,36 @@ TEST_F(Painting, ButtonsStayOverTheClientsDrawing) {
   EXPECT_EQ(PillowPixels(Path("during.bmp"), {{18, 20}}), "640x480\n" + Rgb(CLR_PALEGRAY) + "\n");
 }
 
+// Windows do not clip each other: a window painted again below another one
+// must not end up over it.
+TEST_F(Painting, RepaintingALowerWindowKeepsTheUpperOneOnTop) {
+  Start("end\n");
+  HWND lower = 0, upper = 0;
+  wintest::reaction = [&](HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    RECTL whole;
+    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+    WinQueryWindowRect(hwnd, &whole);
+    WinFillRect(hps, &whole, hwnd == lower ? CLR_RED : CLR_GREEN);
+    WinEndPaint(hps);
+    return 0;
+  };
+  CreateShownFrame(0, 0, 300, 200, &lower);
+  CreateShownFrame(100, 50, 300, 200, &upper);
+  RunLoop();
+  const BYTE* pels = gfx::ScreenPels();
+  const LONG width = gfx::ScreenWidth();
+  const BYTE red = gfx::LogicalColourToDevice(CLR_RED), green = gfx::LogicalColourToDevice(CLR_GREEN);
+  ASSERT_EQ(pels[100 * width + 150], green);
+  ASSERT_EQ(pels[20 * width + 50], red);
+
+  WinInvalidateRect(lower, nullptr, FALSE);
+  RunLoop();
+  EXPECT_EQ(pels[100 * width + 150], green);
+  EXPECT_EQ(pels[20 * width + 50], red);
+  EXPECT_EQ(wintest::ReceivedOf(WM_PAINT).size(), 4u);  // each client twice
+}
+
 TEST_F(Painting, PaintSpaceIsClippedToTheWindow) {
   Start();
   HWND client = 0;
