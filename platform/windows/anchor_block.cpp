@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "graphics/screen.h"
+#include "services/clipboard.h"
 #include "windows/core_state.h"
 #include "windows/painting.h"
 #include "windows/window_tree.h"
@@ -63,6 +64,7 @@ HAB WinInitialize(USHORT) {
 
 BOOL WinTerminate(HAB hab) {
   if (!ValidAnchorBlock(hab)) return FALSE;
+  clip::ReleaseClipboard();
   std::vector<HWND> topLevel = Desktop()->children;
   for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it) WinDestroyWindow(*it);
   CloseAllPresentationSpaces();
