@@ -28,7 +28,8 @@ for kind in bmp tif jpg; do
   mkdir -p "$corpus" "$findings"
   echo "== fuzz_$kind for ${seconds}s"
   if ! "$build/fuzz/readers/fuzz_$kind" -max_total_time="$seconds" -timeout=20 \
-      -rss_limit_mb=4096 -artifact_prefix="$findings/" -print_final_stats=1 \
+      -rss_limit_mb=4096 -dict="fuzz/readers/$kind.dict" -artifact_prefix="$findings/" \
+      -print_final_stats=1 \
       "$corpus" "$seeds/$kind" >"$build/fuzz-$kind.log" 2>&1; then
     failed+=("$kind")
     tail -n 60 "$build/fuzz-$kind.log"

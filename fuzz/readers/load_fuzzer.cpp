@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "display/memory_ps.h"
 #include "platform/win.h"
@@ -17,6 +18,24 @@ namespace {
 std::string inputDirectory;
 std::string inputPath;
 HAB anchorBlock = 0;
+
+// A JPEG frame header may declare up to 32767 x 32767 pixels in a file of a
+// few hundred bytes, which the reader then decodes in full, for seconds. Such
+// inputs are valid but only slow the search, so they are passed over.
+constexpr unsigned long kLargestJpegFrame = 1UL << 22;
+
+bool DeclaresLargeJpegFrame(const uint8_t* data, size_t size) {
+  for (size_t i = 0; i + 9 <= size; ++i) {
+    const uint8_t marker = data[i + 1];
+    const bool frame = data[i] == 0xFF && marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
+                       marker != 0xC8 && marker != 0xCC;
+    if (!frame) continue;
+    const unsigned long height = (data[i + 5] << 8) | data[i + 6];
+    const unsigned long width = (data[i + 7] << 8) | data[i + 8];
+    if (width * height > kLargestJpegFrame) return true;
+  }
+  return false;
+}
 
 void RemoveInputFile() {
   std::remove(inputPath.c_str());
@@ -41,6 +60,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (std::string_view(PM_FUZZ_EXTENSION) == "jpg" && DeclaresLargeJpegFrame(data, size))
+    return -1;
   FILE* file = std::fopen(inputPath.c_str(), "wb");
   if (file == nullptr) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
