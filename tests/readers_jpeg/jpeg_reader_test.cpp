@@ -114,7 +114,9 @@ TEST(ReadJpeg, MatchesDjpegInHeaderPaletteAndPixels) {
       bytes.resize(static_cast<size_t>(bytes.size() * c.keep));
       testenv::WriteFile(jpeg, bytes);
     }
+    const int descriptors = OpenDescriptors();
     const JpegResult ours = Read(jpeg);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
     const Bytes theirs = Djpeg(jpeg);
     ASSERT_EQ(ours.outcome, OwnPalette);
     const ULONG stride = BmpStride8(c.width);
