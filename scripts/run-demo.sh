@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the programs (in build/) and runs the viewer on the sample pictures
-# in samples/: it presses the name button to show the first picture, then
-# steps through the others with ">|" and the name button, leaving a
-# screenshot of each in out/. BUILD_DIR names another build folder.
+# Builds the viewer (in build/, or in BUILD_DIR: absolute or relative to the
+# top of the tree) and runs it on the sample pictures in samples/ on the null
+# display: it presses the name button to show the first picture, then steps
+# through the others with ">|" and the name button, leaving a screenshot of
+# each in out/ (BMP files with PNG copies).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${BUILD_DIR:-build}
+case $build in /*) ;; *) build=$root/$build ;; esac
 
 scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -38,7 +40,7 @@ script=$out/demo-input.txt
   echo "end"
 } >"$script"
 
-(cd samples && PM_DISPLAY=null PM_METRICS=800x600:4:20 PM_INPUT="$script" "$root/$build/viewer/quilvo")
+(cd samples && PM_DISPLAY=null PM_METRICS=800x600:4:20 PM_INPUT="$script" "$build/viewer/quilvo")
 
 /usr/bin/python3 - "$out" <<'PY'
 import glob, os, sys

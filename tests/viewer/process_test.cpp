@@ -167,7 +167,7 @@ TEST_F(ViewerProcess, RightDragStartsACopyAtTheDroppedPlace) {
   std::ofstream(impostor) << "#!/bin/sh\ntouch '" << (root_.path() / "impostor-ran").string() << "'\n";
   std::filesystem::permissions(impostor, std::filesystem::perms::owner_all);
   const std::filesystem::path script = root_.path() / "input.txt";
-  std::ofstream(script) << "wait 300\ndown 2 200 250\nmoveby 75 40\nmoveby 75 40\nup 2\nwait 300\nmove 5 5\n";
+  std::ofstream(script) << "wait 300\ndown 2 200 250\nmoveby 75 40\nmoveby 75 40\nup 2\nwait 300\n";
   const std::filesystem::path shot = root_.path() / "screen.bmp";
   settings_["PM_INPUT"] = script.string();
   settings_["PM_SCREENSHOT"] = shot.string();

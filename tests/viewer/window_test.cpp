@@ -229,7 +229,7 @@ TEST_F(ViewerWindow, RefreshCycleRepaintsTwiceThenStops) {
 
 TEST_F(ViewerWindow, RefreshCycleLoadsTheChosenPictureFromTheQueue) {
   testenv::WriteFile(work_ / "a.bmp", SolidBmp8(400, 300, 0, 0, 255));
-  Script("wait 600\nmove 5 5\n");
+  Script("wait 600\n");
   ASSERT_TRUE(Start({}));
   Command(NameButtonId);
   RunLoop();
@@ -307,7 +307,7 @@ TEST_F(ViewerWindow, CtrlDoubleClickShowsThePortrait) {
 // during a cycle copies instead: the portrait needs the second press after
 // the cycle's 200 ms and within the double-click time.
 TEST_F(ViewerWindow, SlowCtrlDoubleClickFromTheInputScriptShowsThePortrait) {
-  Script("wait 100\npress ctrl\nclick 1 200 250\nwait 320\nclick 1\nrelease ctrl\nwait 100\nmove 5 5\n");
+  Script("wait 100\npress ctrl\nclick 1 200 250\nwait 320\nclick 1\nrelease ctrl\nwait 100\n");
   ASSERT_TRUE(Start({}));
   RunLoop();
   EXPECT_EQ(ViewerState.portrait, ViewerState.picture);
@@ -361,7 +361,7 @@ TEST_F(ViewerWindow, ClipboardFormTakesACopyOfTheClipboardBitmap) {
 }
 
 TEST_F(ViewerWindow, MoveGestureMovesTheFrameWithThePointer) {
-  Script("wait 100\ndown 1 200 250\nmoveby 30 20\nmoveby 30 20\nup 1\nwait 100\nmove 5 5\n");
+  Script("wait 100\ndown 1 200 250\nmoveby 30 20\nmoveby 30 20\nup 1\nwait 100\n");
   ASSERT_TRUE(Start({}));
   RunLoop();
   const SWP frame = PositionOf(ViewerState.frame);

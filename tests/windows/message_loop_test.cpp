@@ -75,6 +75,16 @@ TEST_F(MessageLoop, TimersTickDuringWaitsUntilStoppedOrReplaced) {
   }
 }
 
+TEST_F(MessageLoop, AWaitOnTheLastLineRunsOutBeforeTheInputEnds) {
+  Start("wait 350\n");
+  HWND client = 0;
+  CreateShownFrame(0, 0, 100, 100, &client);
+  ASSERT_EQ(WinStartTimer(hab_, client, 257, 100), 257);
+  RunLoop();
+  EXPECT_GE(ReceivedOf(WM_TIMER).size(), 2u);
+  EXPECT_EQ(ReceivedOf(WM_CLOSE).size(), 1u);
+}
+
 TEST_F(MessageLoop, TimerWithoutPeriodStillLetsTheInputEndTheLoop) {
   Start("wait 50\nend\n");
   HWND client = 0;

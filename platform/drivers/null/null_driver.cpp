@@ -56,11 +56,14 @@ class NullDriver final : public Driver {
   bool NextEvent(LONG timeoutMs, InputEvent* event) override {
     const Clock::time_point limit =
         timeoutMs < 0 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!steps_.empty()) {
+    // A pause runs out before anything after it, the end of the input
+    // included, so that a script's last wait still lets timers fire.
+    for (;;) {
       if (waitUntil_ > Clock::now()) {
         std::this_thread::sleep_until(std::min(waitUntil_, limit));
         if (waitUntil_ > Clock::now()) return false;
       }
+      if (steps_.empty()) break;
       ScriptStep step = steps_.front();
       steps_.pop_front();
       MarkPosition(step.line);
