@@ -30,6 +30,18 @@ void DrawLabelAt(HPS hps, LONG x, LONG y) {
 
 }  // namespace
 
+DrawCalls Drawing;
+
+void DrawPictureAt(HPS hps, HBITMAP bitmap, LONG x, LONG y) {
+  POINTL corner = {x, y};
+  Drawing.drawBitmap(hps, bitmap, nullptr, &corner, CLR_WHITE, CLR_BLACK, DBM_NORMAL);
+}
+
+void DrawPictureIn(HPS hps, HBITMAP bitmap, RECTL rectangle) {
+  Drawing.drawBitmap(hps, bitmap, nullptr, reinterpret_cast<PPOINTL>(&rectangle), CLR_WHITE, CLR_BLACK,
+                     DBM_STRETCH);
+}
+
 void DrawRaisedFrame(HPS hps, LONG left, LONG bottom, LONG right, LONG top) {
   DrawFrame(hps, left, bottom, right, top, CLR_DARKGRAY, CLR_WHITE);
 }

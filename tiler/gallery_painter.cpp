@@ -29,9 +29,7 @@ void DrawCellContent(HPS hps, SHORT j) {
     return;
   }
   if (!PlaceIsSet(slot.place)) slot.place = InitialPlace(w, h);
-  RECTL thumbnail = ThumbnailRect(static_cast<ULONG>(w), static_cast<ULONG>(h), o);
-  WinDrawBitmap(hps, slot.bitmap, nullptr, reinterpret_cast<PPOINTL>(&thumbnail), CLR_WHITE, CLR_BLACK,
-                DBM_STRETCH);
+  DrawPictureIn(hps, slot.bitmap, ThumbnailRect(static_cast<ULONG>(w), static_cast<ULONG>(h), o));
 }
 
 }  // namespace

@@ -30,8 +30,7 @@ void DrawStackedPictures(HPS hps) {
     const SHORT s = static_cast<SHORT>(board.stack[n]);
     const ImageSlot& slot = board.slots[s];
     if (slot.bitmap == 0 || s == board.tile) continue;
-    POINTL corner = {slot.place.xLeft, slot.place.yBottom};
-    WinDrawBitmap(hps, slot.bitmap, nullptr, &corner, CLR_WHITE, CLR_BLACK, DBM_NORMAL);
+    DrawPictureAt(hps, slot.bitmap, slot.place.xLeft, slot.place.yBottom);
   }
 }
 

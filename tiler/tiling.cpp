@@ -3,27 +3,23 @@
 #include <algorithm>
 
 #include "display/memory_ps.h"
+#include "drawing.h"
 #include "platform/gpi.h"
 #include "platform/win.h"
 #include "tiler_state.h"
 
 namespace {
 
-void DrawTileAt(HPS hps, HBITMAP tile, LONG x, LONG y) {
-  POINTL corner = {x, y};
-  WinDrawBitmap(hps, tile, nullptr, &corner, CLR_WHITE, CLR_BLACK, DBM_NORMAL);
-}
-
 // One draw per tile position; used when no memory bitmap can be made.
 void DrawEachTile(HPS hps, HBITMAP tile, LONG w, LONG h, LONG width, LONG height) {
   for (LONG y = 0; y < height; y += h)
-    for (LONG x = 0; x < width; x += w) DrawTileAt(hps, tile, x, y);
+    for (LONG x = 0; x < width; x += w) DrawPictureAt(hps, tile, x, y);
 }
 
 // Copies (0, 0)-(cx, cy) of hps to (x, y) within the same space.
 void CopyWithin(HPS hps, LONG x, LONG y, LONG cx, LONG cy) {
   POINTL points[3] = {{x, y}, {x + cx, y + cy}, {0, 0}};
-  GpiBitBlt(hps, hps, 3, points, ROP_SRCCOPY, BBO_IGNORE);
+  Drawing.bitBlt(hps, hps, 3, points, ROP_SRCCOPY, BBO_IGNORE);
 }
 
 // Tiles a bitmap of width x height: one tile at the origin, then the drawn
@@ -31,7 +27,7 @@ void CopyWithin(HPS hps, LONG x, LONG y, LONG cx, LONG cy) {
 // doubled upwards. Every copy reads pels already final, and the tiles are
 // cut at the same edges as when each one is drawn on its own.
 void TileByDoubling(HPS memory, HBITMAP tile, LONG w, LONG h, LONG width, LONG height) {
-  DrawTileAt(memory, tile, 0, 0);
+  DrawPictureAt(memory, tile, 0, 0);
   const LONG rowHeight = std::min(h, height);
   for (LONG drawn = w; drawn < width; drawn *= 2)
     CopyWithin(memory, drawn, 0, std::min(drawn, width - drawn), rowHeight);
@@ -59,6 +55,6 @@ void DrawTiledBackground(HPS hps, HBITMAP tile, LONG w, LONG h, LONG width, LONG
   }
   TileByDoubling(memory, tile, w, h, width, height);
   POINTL points[3] = {{0, 0}, {width, height}, {0, 0}};
-  GpiBitBlt(hps, memory, 3, points, ROP_SRCCOPY, BBO_IGNORE);
+  Drawing.bitBlt(hps, memory, 3, points, ROP_SRCCOPY, BBO_IGNORE);
   CloseMemoryPS(canvas, memory, dc);
 }

@@ -1,29 +1,19 @@
-// What the tiler asked of the layer, recorded by wrappers around a few
-// calls (linked with --wrap): drawing calls made by the program itself (not
-// those the layer makes inside them) and the message boxes shown.
+// The drawing calls the tiler's painters make, counted through the painters'
+// call record (Drawing) while the tests run; the calls the layer makes
+// inside them are not counted.
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "platform/types.h"
-
 namespace tilertest {
-
-struct MessageBoxShown {
-  std::string text;
-  std::string caption;
-  HWND owner;
-  USHORT style;
-};
 
 struct CallLog {
   int drawBitmap = 0;  // WinDrawBitmap
   int bitBlt = 0;      // GpiBitBlt
-  std::vector<MessageBoxShown> messageBoxes;
 };
 
 extern CallLog Calls;
-inline void ClearCalls() { Calls = CallLog{}; }
+// Zeroes the counts and empties the layer's message box log.
+void ClearCalls();
+// Puts the counting calls into the painters' call record.
+void CountDrawCalls();
 
 }  // namespace tilertest

@@ -13,26 +13,13 @@
 #include "tiler_environment.h"
 #include "tiler_state.h"
 #include "tiler_test_support.h"
+#include "windows/message_box_log.h"
 
 namespace {
 
-using tilertest::Calls;
-
-void SendKey(USHORT virtualKey, bool released) {
-  const USHORT flags = KC_VIRTUALKEY | (released ? KC_KEYUP : 0);
-  WinSendMsg(Tiler.client, WM_CHAR, MPFROM2SHORT(flags, 1), MPFROM2SHORT(0, virtualKey));
-}
-
-void PressAndRelease(USHORT virtualKey) {
-  SendKey(virtualKey, false);
-  SendKey(virtualKey, true);
-}
-
-void WithCtrl(USHORT virtualKey) {
-  SendKey(VK_CTRL, false);
-  PressAndRelease(virtualKey);
-  SendKey(VK_CTRL, true);
-}
+using tilertest::PressAndRelease;
+using tilertest::SendKey;
+using tilertest::WithCtrl;
 
 SWP FramePos() {
   SWP swp = {};
@@ -125,7 +112,7 @@ TEST_F(KeysTest, TheKeyTableInBothModes) {
     EXPECT_EQ(std::vector<USHORT>(Tiler.board.stack, Tiler.board.stack + Tiler.board.count), c.stackAfter);
   }
   EXPECT_FALSE(std::filesystem::exists(tilertest::WorkDir() / "RURADURB.BMP"));
-  EXPECT_TRUE(Calls.messageBoxes.empty());
+  EXPECT_TRUE(win::MessageBoxLog().empty());
 }
 
 TEST_F(KeysTest, F7DoesNothingWhileTheBoardIsEmpty) {
@@ -198,13 +185,15 @@ TEST_F(KeysTest, CtrlF2FitsTheWindowToTheSelectedPicture) {
 
 TEST_F(KeysTest, F1ShowsTheHelpBox) {
   PressAndRelease(VK_F1);
-  ASSERT_EQ(Calls.messageBoxes.size(), 1u);
-  const tilertest::MessageBoxShown& box = Calls.messageBoxes[0];
+  ASSERT_EQ(win::MessageBoxLog().size(), 1u);
+  const win::MessageBoxRecord& box = win::MessageBoxLog()[0];
   EXPECT_EQ(box.text,
             "F5 : Play on Desktop and back\nF2 : Play in window and back\nF3 : Quit, F4 : Save\n"
             "F7 : Tile selected image, F8 : Come it here");
   EXPECT_EQ(box.caption, "Help of Key assigns / Tesmar");
+  EXPECT_EQ(box.parent, HWND_DESKTOP);
   EXPECT_EQ(box.owner, Tiler.client);
+  EXPECT_EQ(box.id, 0);
   EXPECT_EQ(box.style, MB_OK | MB_ICONASTERISK);
 }
 

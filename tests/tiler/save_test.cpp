@@ -21,25 +21,16 @@
 #include "tiler_environment.h"
 #include "tiler_state.h"
 #include "tiler_test_support.h"
+#include "windows/message_box_log.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using tilertest::Calls;
+using tilertest::SendKey;
 
 uint8_t Pattern(int x, int y) { return static_cast<uint8_t>(x * 5 + y * 11); }
 
-void SendKey(USHORT virtualKey, bool released) {
-  const USHORT flags = KC_VIRTUALKEY | (released ? KC_KEYUP : 0);
-  WinSendMsg(Tiler.client, WM_CHAR, MPFROM2SHORT(flags, 1), MPFROM2SHORT(0, virtualKey));
-}
-
-void CtrlF4() {
-  SendKey(VK_CTRL, false);
-  SendKey(VK_F4, false);
-  SendKey(VK_F4, true);
-  SendKey(VK_CTRL, true);
-}
+void CtrlF4() { tilertest::WithCtrl(VK_F4); }
 
 std::vector<unsigned char> Bytes(const fs::path& p) { return testenv::ReadFile(p); }
 
@@ -98,7 +89,7 @@ TEST_F(SaveTest, CtrlF4SavesTheSelectedPictureToItsSlotFile) {
   CtrlF4();
   ExpectSlotFile(14, "RURADURO.BMP");
   EXPECT_EQ(Listing(tilertest::WorkDir()), (std::vector<std::string>{"RURADURA.BMP", "RURADURO.BMP"}));
-  EXPECT_TRUE(Calls.messageBoxes.empty()) << "a save that works stays silent";
+  EXPECT_TRUE(win::MessageBoxLog().empty()) << "a save that works stays silent";
   for (HBITMAP b : {small, other}) GpiDeleteBitmap(b);
 }
 
@@ -135,7 +126,7 @@ TEST_F(SaveTest, TheWindowCaptureHoldsWhatTheWindowShows) {
               "");
     GpiDeleteBitmap(blank);
   }
-  EXPECT_TRUE(Calls.messageBoxes.empty());
+  EXPECT_TRUE(win::MessageBoxLog().empty());
   for (HBITMAP b : {tile, picture}) GpiDeleteBitmap(b);
 }
 
@@ -147,16 +138,16 @@ TEST_F(SaveTest, AFailedSaveTellsTheUserAndNamesTheFile) {
   CtrlF4();
   EXPECT_EQ(Bytes(tilertest::WorkDir() / "RURADURA.BMP"), (std::vector<unsigned char>{'o', 'l', 'd'}))
       << "a 4-bit picture writes nothing";
-  ASSERT_EQ(Calls.messageBoxes.size(), 1u);
-  EXPECT_NE(Calls.messageBoxes[0].text.find("RURADURA.BMP"), std::string::npos);
-  EXPECT_EQ(Calls.messageBoxes[0].caption, "Tesmar 1.0");
+  ASSERT_EQ(win::MessageBoxLog().size(), 1u);
+  EXPECT_NE(win::MessageBoxLog()[0].text.find("RURADURA.BMP"), std::string::npos);
+  EXPECT_EQ(win::MessageBoxLog()[0].caption, "Tesmar 1.0");
 
   std::strcpy(Tiler.pictureFile, (tilertest::WorkDir() / "missing" / "SHOT.BMP").c_str());
   SendKey(VK_F2, true);
   SendKey(VK_F4, true);
   WinSendMsg(Tiler.client, WM_PAINT, 0, 0);
-  ASSERT_EQ(Calls.messageBoxes.size(), 2u);
-  EXPECT_NE(Calls.messageBoxes[1].text.find("missing"), std::string::npos);
+  ASSERT_EQ(win::MessageBoxLog().size(), 2u);
+  EXPECT_NE(win::MessageBoxLog()[1].text.find("missing"), std::string::npos);
   EXPECT_EQ(Listing(tilertest::WorkDir()), std::vector<std::string>{"RURADURA.BMP"});
   GpiDeleteBitmap(grey);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "call_log.h"
 #include "startup.h"
 #include "test_env.h"
 
@@ -39,6 +40,7 @@ class TilerEnvironment : public ::testing::Environment {
     char program[] = "tesmar";
     char* argv[] = {program, capture.data(), nullptr};
     ASSERT_EQ(StartTiler(2, argv), 1);
+    CountDrawCalls();
   }
   void TearDown() override {
     EndTiler();

@@ -137,4 +137,20 @@ void PaintNow() {
   WinSendMsg(Tiler.client, WM_PAINT, 0, 0);
 }
 
+void SendKey(USHORT virtualKey, bool released) {
+  const USHORT flags = KC_VIRTUALKEY | (released ? KC_KEYUP : 0);
+  WinSendMsg(Tiler.client, WM_CHAR, MPFROM2SHORT(flags, 1), MPFROM2SHORT(0, virtualKey));
+}
+
+void PressAndRelease(USHORT virtualKey) {
+  SendKey(virtualKey, false);
+  SendKey(virtualKey, true);
+}
+
+void WithCtrl(USHORT virtualKey) {
+  SendKey(VK_CTRL, false);
+  PressAndRelease(virtualKey);
+  SendKey(VK_CTRL, true);
+}
+
 }  // namespace tilertest

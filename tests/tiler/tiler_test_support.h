@@ -37,4 +37,10 @@ std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uin
 // Sends the window a paint, as the message loop would.
 void PaintNow();
 
+// Sends the client window a virtual key's press or release.
+void SendKey(USHORT virtualKey, bool released);
+void PressAndRelease(USHORT virtualKey);
+// The key pressed and released while Ctrl is held.
+void WithCtrl(USHORT virtualKey);
+
 }  // namespace tilertest
