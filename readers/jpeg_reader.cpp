@@ -17,9 +17,9 @@ static_assert(BITS_IN_JSAMPLE == 8, "the colour map holds 8-bit samples");
 namespace {
 
 // Widths and heights from this one on do not fit the picture's header.
-constexpr JDIMENSION kJpegSideLimit = 32768;
+constexpr JDIMENSION JpegSideLimit = 32768;
 // Rows asked of the decoder in one call.
-constexpr JDIMENSION kJpegRowBatch = 16;
+constexpr JDIMENSION JpegRowBatch = 16;
 
 // The state of the one read in progress. It lives outside ReadJpeg so that a
 // fatal error, which jumps back into ReadJpeg, finds every value current.
@@ -61,7 +61,7 @@ ReadOutcome AbandonJpegRead() {
 USHORT ChooseJpegSettings() {
   jpeg_decompress_struct& decoder = glue.decoder;
   if (decoder.image_width == 0 || decoder.image_height == 0 ||
-      decoder.image_width >= kJpegSideLimit || decoder.image_height >= kJpegSideLimit)
+      decoder.image_width >= JpegSideLimit || decoder.image_height >= JpegSideLimit)
     return 0;
   switch (decoder.jpeg_color_space) {
     case JCS_GRAYSCALE:
@@ -115,10 +115,10 @@ USHORT StoreJpegRows() {
   jpeg_decompress_struct& decoder = glue.decoder;
   const ULONG stride = BmpStride8(decoder.output_width);
   const JDIMENSION height = decoder.output_height;
-  JSAMPROW rows[kJpegRowBatch];
+  JSAMPROW rows[JpegRowBatch];
   while (decoder.output_scanline < height) {
     const JDIMENSION first = decoder.output_scanline;
-    const JDIMENSION count = height - first < kJpegRowBatch ? height - first : kJpegRowBatch;
+    const JDIMENSION count = height - first < JpegRowBatch ? height - first : JpegRowBatch;
     for (JDIMENSION k = 0; k < count; ++k)
       rows[k] = glue.image + BmpPixels8 + (height - 1 - (first + k)) * stride;
     if (jpeg_read_scanlines(&decoder, rows, count) == 0) return 0;
