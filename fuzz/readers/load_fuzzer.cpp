@@ -22,7 +22,7 @@ HAB anchorBlock = 0;
 // A JPEG frame header may declare up to 32767 x 32767 pixels in a file of a
 // few hundred bytes, which the reader then decodes in full, for seconds. Such
 // inputs are valid but only slow the search, so they are passed over.
-constexpr unsigned long kLargestJpegFrame = 1UL << 22;
+constexpr unsigned long LargestJpegFrame = 1UL << 22;
 
 bool DeclaresLargeJpegFrame(const uint8_t* data, size_t size) {
   for (size_t i = 0; i + 9 <= size; ++i) {
@@ -32,7 +32,7 @@ bool DeclaresLargeJpegFrame(const uint8_t* data, size_t size) {
     if (!frame) continue;
     const unsigned long height = (data[i + 5] << 8) | data[i + 6];
     const unsigned long width = (data[i + 7] << 8) | data[i + 8];
-    if (width * height > kLargestJpegFrame) return true;
+    if (width * height > LargestJpegFrame) return true;
   }
   return false;
 }
