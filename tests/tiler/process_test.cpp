@@ -1,6 +1,7 @@
 // The tiler as a program: its start-up refusals, its default save path, and
-// a picture passed from the viewer through the shared clipboard.
-#include <gtest/gtest.h>
+// The tiler as a program: its start-up refusals, its default save path, and
+// a picture passed from the viewer through the shared clipboard, shown within
+// about a second.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,9 +114,15 @@ TEST(TilerProgramTest, APictureFromTheViewerIsTakenInThroughTheClipboard) {
   ASSERT_EQ(RunProgram({QUILVO_PATH, "?before.bmp"}, env, world.work).status, 0);
   ASSERT_TRUE(fs::exists(store)) << "the viewer left a picture on the clipboard";
 
-  // Cell 0's centre on the screen: the client area starts at (104, 104).
-  const std::string script =
-      "wait 3000\n"
+  // A screenshot every 100 ms for 4 s, then cell 0 is clicked (its centre on
+  // the screen: the client area starts at (104, 104)).
+  std::string script;
+  std::vector<std::string> shots;
+  for (int i = 0; i < 40; ++i) {
+    shots.push_back((world.root.path() / ("shot" + std::to_string(i) + ".bmp")).string());
+    script += "wait 100\nscreenshot " + shots.back() + "\n";
+  }
+  script +=
       "click 1 184 420\n"
       "press ctrl\nkey f4\nrelease ctrl\n"
       "key f2\nkey f4\nwait 100\n"
@@ -135,6 +142,13 @@ TEST(TilerProgramTest, APictureFromTheViewerIsTakenInThroughTheClipboard) {
   const fs::path slot = world.work / "RURADURA.BMP";
   ASSERT_TRUE(fs::exists(slot)) << "the picture was taken into slot 0 and saved: " << tiler.output;
   ASSERT_TRUE(fs::exists(capture)) << tiler.output;
+  // The 96 x 72 thumbnail stands centred in cell 0's box: at (140, 388) on
+  // the screen, whose top row is y = 767.
+  std::vector<std::string> intake = {"/usr/bin/python3", CHECK_INTAKE_SCRIPT, store.string(), "1500", "140",
+                                     std::to_string(768 - 388 - 72)};
+  intake.insert(intake.end(), shots.begin(), shots.end());
+  const tilertest::ProgramResult taken = RunProgram(intake);
+  EXPECT_EQ(taken.status, 0) << "taken in within about a second: " << taken.output;
   const tilertest::ProgramResult check = RunProgram(
       {"/usr/bin/python3", CHECK_EXCHANGE_SCRIPT, store.string(), slot.string(),
        capture.string()});
