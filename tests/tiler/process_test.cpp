@@ -1,7 +1,7 @@
 // The tiler as a program: its start-up refusals, its default save path, and
-// The tiler as a program: its start-up refusals, its default save path, and
 // a picture passed from the viewer through the shared clipboard, shown within
 // about a second.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
