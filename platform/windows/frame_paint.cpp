@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "graphics/screen.h"
 #include "platform/gpi.h"
 #include "windows/bevel.h"
@@ -21,23 +23,40 @@ void Outline(HPS hps, const RECTL& r, LONG colour) {
   for (int i = 1; i < 5; ++i) GpiLine(hps, &corners[i]);
 }
 
+// A square outline of the given side centred in the box, moved by (dx, dy);
+// opaque squares hide what was drawn behind them.
+void CentredSquare(HPS hps, const RECTL& box, LONG side, LONG dx, LONG dy, bool opaque) {
+  const LONG l = box.xLeft + (box.xRight - box.xLeft - side) / 2 + dx;
+  const LONG b = box.yBottom + (box.yTop - box.yBottom - side) / 2 + dy;
+  const RECTL square{l, b, l + side, b + side};
+  if (opaque) Fill(hps, square, CLR_PALEGRAY);
+  Outline(hps, square, CLR_BLACK);
+}
+
 // A box of the title bar with its symbol: a bar for the system menu, a small
-// square low down for minimising, a large outline for maximising.
+// square for minimising, a large one for maximising, and two overlapping
+// squares for restoring a maximised frame.
 void DrawBox(HPS hps, const RECTL& box, FramePart part, bool maximized) {
   if (IsEmpty(box)) return;
   DrawBevelBox(hps, box, false);
   const LONG w = box.xRight - box.xLeft, h = box.yTop - box.yBottom;
   const LONG l = box.xLeft, b = box.yBottom;
+  const LONG small = std::max<LONG>(3, h * 3 / 10), large = std::max<LONG>(5, h / 2);
   switch (part) {
     case FramePart::SystemMenu:
       Fill(hps, RECTL{l + w / 4, b + h / 2 - 1, l + w - w / 4, b + h / 2 + 1}, CLR_BLACK);
       break;
     case FramePart::MinButton:
-      Fill(hps, RECTL{l + w / 2 - 2, b + h / 4, l + w / 2 + 2, b + h / 4 + 3}, CLR_BLACK);
+      CentredSquare(hps, box, small, 0, 0, false);
       break;
     case FramePart::MaxButton:
-      if (maximized) Outline(hps, RECTL{l + w / 3, b + h / 3, l + w - w / 3, b + h - h / 3}, CLR_BLACK);
-      else Outline(hps, RECTL{l + w / 4, b + h / 4, l + w - w / 4, b + h - h / 4}, CLR_BLACK);
+      if (maximized) {
+        const LONG side = std::max<LONG>(4, h * 2 / 5), shift = std::max<LONG>(1, side / 3);
+        CentredSquare(hps, box, side, shift, shift, false);
+        CentredSquare(hps, box, side, -shift, -shift, true);
+      } else {
+        CentredSquare(hps, box, large, 0, 0, false);
+      }
       break;
     default:
       break;

@@ -83,6 +83,30 @@ TEST_F(Painting, ButtonsStayOverTheClientsDrawing) {
   EXPECT_EQ(PillowPixels(Path("during.bmp"), {{18, 20}}), "640x480\n" + Rgb(CLR_PALEGRAY) + "\n");
 }
 
+// The title-bar boxes of a frame at (0, 0), 208 x 128, with 20-pel boxes
+// from y 104: the minimise box (x 164) holds a small square, the maximise
+// box (x 184) a large one.
+TEST_F(Painting, TitleBarBoxesShowASmallAndALargeSquare) {
+  Start("end\n");
+  HWND client = 0;
+  CreateShownFrame(0, 0, 208, 128, &client);
+  RunLoop();
+  const struct {
+    LONG x, y;
+    LONG colour;
+  } cases[] = {
+      {171, 111, CLR_BLACK},    {176, 116, CLR_BLACK},    {173, 113, CLR_PALEGRAY},
+      {169, 109, CLR_PALEGRAY}, {189, 109, CLR_BLACK},    {198, 118, CLR_BLACK},
+      {193, 113, CLR_PALEGRAY}, {191, 111, CLR_PALEGRAY},
+  };
+  const BYTE* pels = gfx::ScreenPels();
+  const LONG width = gfx::ScreenWidth();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    EXPECT_EQ(pels[c.y * width + c.x], gfx::LogicalColourToDevice(c.colour));
+  }
+}
+
 // Windows do not clip each other: a window painted again below another one
 // must not end up over it.
 TEST_F(Painting, RepaintingALowerWindowKeepsTheUpperOneOnTop) {
