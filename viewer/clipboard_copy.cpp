@@ -7,12 +7,12 @@ void CopyPictureToClipboard() {
   WinOpenClipbrd(ViewerState.anchorBlock);
   ViewerState.clipboardCopy = CopyBitmap(ViewerState.anchorBlock, ViewerState.picture);
   if (ViewerState.clipboardCopy != 0) {
-    if (WinSetClipbrdData(ViewerState.anchorBlock, ViewerState.clipboardCopy, CF_BITMAP, CFI_HANDLE)) {
-      ForgetBitmap(ViewerState.clipboardCopy);
-    } else {
-      ReleaseBitmap(ViewerState.clipboardCopy);
-      ViewerState.clipboardCopy = 0;
-    }
+    // From this call on the copy is the clipboard's, stored or not: the
+    // clipboard deletes it when it cannot keep it.
+    const BOOL stored =
+        WinSetClipbrdData(ViewerState.anchorBlock, ViewerState.clipboardCopy, CF_BITMAP, CFI_HANDLE);
+    ForgetBitmap(ViewerState.clipboardCopy);
+    if (!stored) ViewerState.clipboardCopy = 0;
   }
   WinCloseClipbrd(ViewerState.anchorBlock);
 }

@@ -4,5 +4,5 @@
 // Copies picture into clipboardCopy and hands it to the clipboard as
 // CF_BITMAP. The clipboard owns the copy from then on, so the display
 // library forgets it and never deletes it. When the copy cannot be made or
-// handed over, clipboardCopy is 0 and no bitmap is left behind.
+// the clipboard cannot keep it, clipboardCopy is 0.
 void CopyPictureToClipboard();

@@ -345,6 +345,20 @@ TEST_F(ViewerWindow, DoubleClickWithoutAPictureDoesNothing) {
   EXPECT_EQ(0u, ViewerState.clipboardCopy);
 }
 
+TEST_F(ViewerWindow, DoubleClickOnAClipboardThatCannotBeOpenedLeavesNothingRecorded) {
+  testenv::WriteFile(work_ / "a.bmp", SolidBmp8(40, 30, 0, 255, 0));
+  const std::filesystem::path blocked = root_.path() / "not-a-directory";
+  testenv::WriteFile(blocked, {'x'});
+  testenv::ScopedEnv clipboard("PM_CLIPBOARD", blocked.string());
+  ASSERT_TRUE(Start({"a.bmp"}));
+  Paint();
+  const int recorded = RecordedBitmaps();
+  WinSendMsg(ViewerState.client, WM_BUTTON1DBLCLK, 0, 0);
+  EXPECT_EQ(0u, ViewerState.clipboardCopy);
+  EXPECT_EQ(recorded, RecordedBitmaps());
+  EXPECT_NE(0u, ViewerState.picture);
+}
+
 TEST_F(ViewerWindow, ClipboardFormTakesACopyOfTheClipboardBitmap) {
   testenv::WriteFile(work_ / "a.bmp", SolidBmp8(50, 60, 255, 0, 0));
   ASSERT_TRUE(Start({"a.bmp"}));
