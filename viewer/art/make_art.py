@@ -69,8 +69,8 @@ def start_picture():
     for r in range(int(size * 0.16), 0, -1):
         draw.ellipse([sun[0] - r, sun[1] - r, sun[0] + r, sun[1] + r],
                      fill=lerp((252, 236, 170), (255, 250, 222), 1 - r / (size * 0.16)))
-    for i in range(1, 7):  # a few stars in the dark top of the sky
-        x = (37 * i * i + 19 * i + 11) % size
+    for i in range(1, 7):  # a few stars in the dark top of the sky, clear of the edges
+        x = 4 * SCALE + (37 * i * i + 19 * i + 11) % (size - 8 * SCALE)
         y = (23 * i + 7) % int(horizon * 0.35)
         draw.ellipse([x - 2, y - 2, x + 2, y + 2], fill=(236, 236, 255))
 
@@ -155,22 +155,29 @@ VGA16 = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 
 
 
 def error_picture():
-    size = 32 * SCALE
-    img = Image.new("RGB", (size, size), (0, 0, 0))
+    """Drawn pel by pel in the 16 colours, without smoothing, so that every
+    edge is crisp: a framed landscape torn in two, crossed out in red."""
+    black, dark_green, navy, silver, grey, red, green, yellow, white = 0, 2, 4, 7, 8, 9, 10, 11, 15
+    img = Image.new("P", (32, 32), black)
+    img.putpalette([v for c in VGA16 for v in c] + [0] * (768 - 48))
     draw = ImageDraw.Draw(img)
-    s = SCALE
-    draw.rectangle([3 * s, 5 * s, 28 * s, 26 * s], fill=(192, 192, 192), outline=(255, 255, 255), width=s)
-    draw.rectangle([5 * s, 7 * s, 26 * s, 24 * s], fill=(0, 0, 128))  # the picture inside the frame
-    draw.polygon([(5 * s, 24 * s), (12 * s, 14 * s), (17 * s, 19 * s), (21 * s, 15 * s), (26 * s, 22 * s),
-                  (26 * s, 24 * s)], fill=(0, 128, 0))
-    draw.polygon([(15 * s, 5 * s), (19 * s, 12 * s), (14 * s, 17 * s), (18 * s, 26 * s), (13 * s, 26 * s),
-                  (10 * s, 17 * s), (14 * s, 12 * s), (11 * s, 5 * s)], fill=(0, 0, 0))  # the tear
-    draw.line([(7 * s, 8 * s), (25 * s, 24 * s)], fill=(255, 0, 0), width=3 * s)
-    draw.line([(25 * s, 8 * s), (7 * s, 24 * s)], fill=(255, 0, 0), width=3 * s)
-    small = img.resize((32, 32), Image.LANCZOS)
-    palette = Image.new("P", (1, 1))
-    palette.putpalette([v for c in VGA16 for v in c] + [0] * (768 - 48))
-    return small.quantize(palette=palette, dither=Image.NONE)
+    draw.rectangle([2, 4, 29, 27], fill=silver)  # the frame: light above and left, shadow below and right
+    draw.line([(2, 4), (29, 4)], fill=white)
+    draw.line([(2, 4), (2, 27)], fill=white)
+    draw.line([(3, 27), (29, 27)], fill=grey)
+    draw.line([(29, 5), (29, 27)], fill=grey)
+    draw.rectangle([5, 7, 26, 24], fill=navy)  # the picture inside: sky, sun, hills
+    draw.ellipse([22, 11, 25, 14], fill=yellow)
+    draw.polygon([(5, 24), (5, 19), (10, 14), (15, 19), (19, 16), (26, 21), (26, 24)], fill=green)
+    draw.polygon([(5, 24), (5, 22), (12, 20), (26, 23), (26, 24)], fill=dark_green)
+    # The tear: a jagged black gap from top to bottom, the right half lower.
+    tear = [(14, 4), (17, 4), (15, 9), (18, 13), (15, 18), (17, 22), (16, 27), (13, 27), (14, 22),
+            (12, 18), (15, 13), (12, 9)]
+    draw.polygon(tear, fill=black)
+    for offset in (-1, 0, 1):  # the red cross, three pels wide
+        draw.line([(7 + offset, 8), (24 + offset, 25)], fill=red)
+        draw.line([(24 + offset, 8), (7 + offset, 25)], fill=red)
+    return img
 
 
 def icon():
