@@ -1,4 +1,5 @@
 // Bitmaps keep the pels and colour table they are given and give them back.
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -96,8 +97,8 @@ TEST(BitmapBits, InitialisedCreationAndPartialScans) {
   // Rows 2 and 3 only; asking for more than there are moves what there is.
   std::vector<BYTE> two(8, 0x77);
   EXPECT_EQ(GpiSetBitmapBits(space.ps, 2, 5, two.data(), nullptr), 2);
-  std::vector<BYTE> expected(rows.begin(), rows.begin() + 8);
-  expected.insert(expected.end(), 8, 0x77);
+  std::vector<BYTE> expected(16, 0x77);
+  std::copy(rows.begin(), rows.begin() + 8, expected.begin());
   EXPECT_EQ(Pels8(space.ps, 4, 4), expected);
   Info out(4, 4, 8);
   std::vector<BYTE> top(4);

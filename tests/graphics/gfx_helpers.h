@@ -54,10 +54,9 @@ inline std::vector<BYTE> Pels8(HPS ps, LONG width, LONG height) {
   Info info(static_cast<USHORT>(width), static_cast<USHORT>(height), 8);
   std::vector<BYTE> rows(RowBytes(width, 8) * height);
   EXPECT_EQ(GpiQueryBitmapBits(ps, 0, height, rows.data(), info.get()), height);
-  std::vector<BYTE> pels;
+  std::vector<BYTE> pels(static_cast<size_t>(width) * height);
   for (LONG y = 0; y < height; ++y)
-    pels.insert(pels.end(), rows.begin() + RowBytes(width, 8) * y,
-                rows.begin() + RowBytes(width, 8) * y + width);
+    std::memcpy(pels.data() + width * y, rows.data() + RowBytes(width, 8) * y, width);
   return pels;
 }
 
