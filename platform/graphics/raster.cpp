@@ -94,14 +94,9 @@ RECTL Blit(Surface* dst, const RECTL& dstRect, const RECTL& clip, const Surface&
   if (&src == dst) {
     RECTL read{cols.front(), rows.front(), cols.back() + 1, rows.back() + 1};
     if (!IsEmpty(Intersect(read, area))) {
-      aside.width = read.xRight - read.xLeft;
-      aside.height = read.yTop - read.yBottom;
-      aside.bitCount = src.bitCount;
-      aside.pelBytes = src.pelBytes;
+      if (!AllocateSurface(&aside, read.xRight - read.xLeft, read.yTop - read.yBottom, src.bitCount))
+        return none;
       aside.table = src.table;
-      BYTE* pels = static_cast<BYTE*>(std::malloc(aside.Stride() * aside.height));
-      if (!pels) return none;
-      aside.pels.reset(pels);
       for (LONG y = 0; y < aside.height; ++y)
         std::memcpy(aside.Row(y), src.Row(read.yBottom + y) + read.xLeft * src.pelBytes,
                     aside.Stride());

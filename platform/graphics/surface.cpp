@@ -15,9 +15,9 @@ bool AllocateSurface(Surface* surface, LONG width, LONG height, USHORT bitCount)
   if (bytes / static_cast<size_t>(height) / pelBytes != static_cast<size_t>(width) ||
       bytes > kMaxSurfaceBytes)
     return false;
-  BYTE* pels = static_cast<BYTE*>(std::calloc(bytes, 1));
+  BYTE* pels = static_cast<BYTE*>(kernel::AllocateZeroed(bytes));
   if (!pels) return false;
-  surface->pels.reset(pels);
+  surface->pels = std::unique_ptr<BYTE[], PelsDeleter>(pels, PelsDeleter{bytes});
   surface->width = width;
   surface->height = height;
   surface->bitCount = bitCount;

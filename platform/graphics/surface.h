@@ -4,16 +4,18 @@
 // formats happens only when bits are set or queried.
 #pragma once
 
-#include <cstdlib>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
+#include "kernel/zeroed_memory.h"
 #include "platform/types.h"
 
 namespace gfx {
 
-struct FreeDeleter {
-  void operator()(BYTE* p) const { std::free(p); }
+struct PelsDeleter {
+  size_t bytes = 0;
+  void operator()(BYTE* p) const { kernel::FreeZeroed(p, bytes); }
 };
 
 struct Surface {
@@ -21,7 +23,7 @@ struct Surface {
   LONG height = 0;
   USHORT bitCount = 8;  // 1, 4, 8 or 24
   LONG pelBytes = 1;    // 1 for an index, 3 for blue, green, red
-  std::unique_ptr<BYTE[], FreeDeleter> pels;
+  std::unique_ptr<BYTE[], PelsDeleter> pels;
   std::vector<RGB> table;  // 2^bitCount entries; empty for 24 bits
 
   size_t Stride() const { return static_cast<size_t>(width) * pelBytes; }

@@ -5,11 +5,10 @@
 // out next-fit around the table, so a freed selector comes back only after
 // the rest of the table has been used; one free slot follows every block, so
 // stepping just past a block's end never lands in its neighbour.
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <vector>
 
+#include "kernel/zeroed_memory.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -64,7 +63,7 @@ USHORT DosAllocHuge(USHORT cSegs, USHORT cbPartialSeg, PSEL psel, USHORT /*cMaxS
   size_t segments = static_cast<size_t>(cSegs) + (cbPartialSeg != 0 ? 1 : 0);
   size_t first = FindFreeRun(t, segments + 1);  // the block and its free guard slot
   if (first == 0) return ERROR_NOT_ENOUGH_MEMORY;
-  BYTE* base = static_cast<BYTE*>(std::calloc(segments, kSegmentSize));
+  BYTE* base = static_cast<BYTE*>(kernel::AllocateZeroed(segments * kSegmentSize));
   if (base == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
   for (size_t s = 0; s < segments; ++s) t.owner[first + s] = first;
   t.owner[first + segments] = kGuard;
@@ -89,7 +88,7 @@ USHORT DosFreeSeg(SEL sel) {
   if ((sel & ((1u << kHugeShift) - 1)) != 0 || it == t.blocks.end()) return ERROR_ACCESS_DENIED;
   for (size_t s = 0; s <= it->second.segments; ++s) t.owner[slot + s] = kFree;
   t.byAddress.erase(it->second.base);
-  std::free(it->second.base);
+  kernel::FreeZeroed(it->second.base, it->second.segments * kSegmentSize);
   t.blocks.erase(it);
   return NO_ERROR;
 }

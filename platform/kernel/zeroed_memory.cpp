@@ -1,0 +1,61 @@
+#include "kernel/zeroed_memory.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace kernel {
+
+namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+
+// The mapped length of a large block: whole huge pages, or 0 when the size
+// cannot be rounded up.
+size_t MappedLength(size_t bytes) {
+  if (bytes > SIZE_MAX - (2 * kHugePage)) return 0;
+  return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+}  // namespace
+
+void* AllocateZeroed(size_t bytes) {
+  if (bytes < kHugePage) return std::calloc(bytes, 1);
+  size_t length = MappedLength(bytes);
+  if (length == 0) return nullptr;
+  // Map one huge page more than needed and trim both ends to the alignment.
+  size_t span = length + kHugePage;
+  void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  uintptr_t raw = reinterpret_cast<uintptr_t>(mapped);
+  uintptr_t start = (raw + kHugePage - 1) / kHugePage * kHugePage;
+  size_t head = start - raw;
+  if (head != 0) munmap(mapped, head);
+  if (span - head - length != 0) munmap(reinterpret_cast<void*>(start + length), span - head - length);
+  void* block = reinterpret_cast<void*>(start);
+  madvise(block, length, MADV_HUGEPAGE);  // a hint: without it the pages are small
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + bytes, length - bytes);
+#endif
+  return block;
+}
+
+void FreeZeroed(void* block, size_t bytes) {
+  if (block == nullptr) return;
+  if (bytes < kHugePage) {
+    std::free(block);
+    return;
+  }
+  size_t length = MappedLength(bytes);
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_UNPOISON_MEMORY_REGION(block, length);
+#endif
+  munmap(block, length);
+}
+
+}  // namespace kernel
