@@ -250,4 +250,117 @@ TEST_F(PaintTest, ThumbnailsAreStretchedIntoTheirCells) {
   for (HBITMAP b : {large, small}) GpiDeleteBitmap(b);
 }
 
+TEST_F(PaintTest, AnEmptyGalleryShowsFifteenRaisedFramesEachWithTheLabel) {
+  tilertest::PaintNow();
+  LONG width = 0;
+  LONG height = 0;
+  const std::vector<uint8_t> shown = tilertest::WindowPels(Tiler.client, &width, &height);
+  auto at = [&](LONG x, LONG y) { return shown[y * 840 + x]; };
+  const uint8_t pale = at(1, 1);
+  const uint8_t light = at(CellOrigin(0).x + 80, CellOrigin(0).y + 125);
+  const uint8_t dark = at(CellOrigin(0).x + 80, CellOrigin(0).y + 3);
+  EXPECT_EQ(std::set<uint8_t>({pale, light, dark}).size(), 3u);
+  for (SHORT j = 0; j < BoardSlots; ++j) {
+    SCOPED_TRACE(j);
+    const POINTL o = CellOrigin(j);
+    EXPECT_EQ(at(o.x + 80, o.y + 125), light) << "top edge";
+    EXPECT_EQ(at(o.x + 3, o.y + 60), light) << "left edge";
+    EXPECT_EQ(at(o.x + 80, o.y + 3), dark) << "bottom edge";
+    EXPECT_EQ(at(o.x + 165, o.y + 60), dark) << "right edge";
+    EXPECT_EQ(at(o.x + 20, o.y + 100), pale) << "inside the box";
+    std::set<uint8_t> label;
+    for (LONG y = o.y + 56; y < o.y + 74; ++y)
+      for (LONG x = o.x + 34; x < o.x + 102; ++x) label.insert(at(x, y));
+    EXPECT_EQ(label, std::set<uint8_t>({pale, light, dark})) << "the engraved label";
+  }
+}
+
+TEST_F(PaintTest, AClickOutsideEveryCellRaisesOnlyTheOldSelection) {
+  const HBITMAP picture = tilertest::MakeBitmap(320, 240, [](int, int) -> uint8_t { return 200; });
+  tilertest::TakeIn(picture);
+  tilertest::TakeIn(picture);
+  tilertest::PaintNow();
+  const POINTL cell1 = CellOrigin(1);
+  WinSendMsg(Tiler.client, WM_BUTTON1DOWN, MPFROM2SHORT(cell1.x + 80, cell1.y + 60), 0);
+  tilertest::PaintNow();
+  LONG width = 0;
+  LONG height = 0;
+  const std::vector<uint8_t> before = tilertest::WindowPels(Tiler.client, &width, &height);
+
+  WinSendMsg(Tiler.client, WM_BUTTON1DOWN, MPFROM2SHORT(165, 300), 0);  // between cells 0 and 1
+  tilertest::PaintNow();
+  EXPECT_EQ(Tiler.board.selected, NoSlot);
+  EXPECT_EQ(Tiler.board.previous, 1);
+  const std::vector<uint8_t> after = tilertest::WindowPels(Tiler.client, &width, &height);
+  const std::set<int> frame = FramePels(1);
+  int changed = 0;
+  for (size_t i = 0; i < after.size(); ++i)
+    if (after[i] != before[i]) {
+      ++changed;
+      EXPECT_TRUE(frame.count(static_cast<int>(i))) << "pel " << i % 840 << "," << i / 840;
+    }
+  EXPECT_GT(changed, 0);
+  const LONG top = cell1.y + 125;
+  EXPECT_EQ(after[top * 840 + cell1.x + 80], after[top * 840 + CellOrigin(0).x + 80]) << "raised like cell 0";
+  GpiDeleteBitmap(picture);
+}
+
+TEST_F(PaintTest, AResizeRepaintsTheWholeClientAreaAndKeepsTheLayout) {
+  const HBITMAP picture = tilertest::MakeBitmap(100, 50, [](int, int) -> uint8_t { return 200; });
+  struct Case {
+    const char* name;
+    bool clickFirst;
+  } cases[] = {{"a click, then a resize", true}, {"a resize, then a click", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tilertest::ResetTiler();
+    tilertest::TakeIn(picture);
+    tilertest::PaintNow();
+    auto click = [] { WinSendMsg(Tiler.client, WM_BUTTON1DOWN, MPFROM2SHORT(80, 316), 0); };
+    if (c.clickFirst) click();
+    WinSetWindowPos(Tiler.frame, HWND_TOP, 100, 100, 900, 460, SWP_SIZE | SWP_MOVE);
+    if (!c.clickFirst) click();
+    WinSendMsg(Tiler.client, WM_PAINT, 0, 0);
+    LONG width = 0;
+    LONG height = 0;
+    const std::vector<uint8_t> shown = tilertest::WindowPels(Tiler.client, &width, &height);
+    ASSERT_EQ(width, 892);
+    ASSERT_EQ(height, 432);
+    auto at = [&](LONG x, LONG y) { return shown[y * width + x]; };
+    const uint8_t pale = at(1, 1);
+    EXPECT_EQ(at(880, 420), pale) << "the new area is filled";
+    EXPECT_EQ(at(860, 100), pale);
+    EXPECT_EQ(at(400, 420), pale);
+    const POINTL o = CellOrigin(0);
+    EXPECT_NE(at(o.x + 80, o.y + 3), pale) << "cell 0's frame stays where it was";
+    EXPECT_EQ(at(o.x + 4 + 30, o.y + 4 + 35), tilertest::BitmapPels(Tiler.board.slots[0].bitmap)[0])
+        << "the thumbnail too";
+  }
+  GpiDeleteBitmap(picture);
+}
+
+TEST_F(PaintTest, APictureTakenInDuringPlayStandsAtItsPlacesCorner) {
+  Tiler.mode = Play;
+  const HBITMAP picture = tilertest::MakeBitmap(30, 20, Pattern);
+  tilertest::TakeIn(picture);
+  tilertest::PaintNow();
+  LONG width = 0;
+  LONG height = 0;
+  const std::vector<uint8_t> shown = tilertest::WindowPels(Tiler.client, &width, &height);
+  const std::vector<uint8_t> pels = tilertest::BitmapPels(Tiler.board.slots[0].bitmap);
+  std::vector<uint8_t> corner;
+  for (int y = 0; y < 20; ++y) corner.insert(corner.end(), &shown[y * 840], &shown[y * 840 + 30]);
+  EXPECT_EQ(tilertest::FirstDifference(corner, pels, 30), "") << "drawn at (0, 0)";
+  WinSendMsg(Tiler.client, WM_BUTTON1DOWN, MPFROM2SHORT(10, 10), 0);
+  EXPECT_EQ(Tiler.board.selected, NoSlot) << "its place is unset until the gallery is drawn";
+
+  Tiler.mode = Gallery;
+  Tiler.board.slots[0].place = RECTL{-30, 40, 0, 60};  // dragged until its right edge is on 0
+  tilertest::PaintNow();
+  EXPECT_EQ(Tiler.board.slots[0].place.xLeft, 16) << "a full gallery paint gives the initial place again";
+  EXPECT_EQ(Tiler.board.slots[0].place.xRight, 46);
+  EXPECT_EQ(Tiler.board.slots[0].place.yTop, 36);
+  GpiDeleteBitmap(picture);
+}
+
 }  // namespace

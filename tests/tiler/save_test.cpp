@@ -15,6 +15,7 @@
 
 #include "board.h"
 #include "call_log.h"
+#include "graphics/limits.h"
 #include "run_program.h"
 #include "savers.h"
 #include "test_env.h"
@@ -220,6 +221,42 @@ TEST_F(SaveTest, ASaveReplacesAPlantedLinkInsteadOfWritingThroughIt) {
   EXPECT_EQ(Bytes(victim), (std::vector<unsigned char>{'k', 'e', 'e', 'p'}));
   EXPECT_FALSE(fs::is_symlink(tilertest::WorkDir() / "RURADURA.BMP"));
   ExpectSlotFile(0, "RURADURA.BMP");
+  GpiDeleteBitmap(picture);
+}
+
+TEST_F(SaveTest, ASaveWithoutAMemorySpaceOrACaptureBitmapWritesNothing) {
+  const HBITMAP picture = tilertest::MakeBitmap(40, 30, Pattern);
+  tilertest::TakeIn(picture);
+  const HBITMAP copy = Tiler.board.slots[0].bitmap;
+  const fs::path file = tilertest::WorkDir() / "KEEP.BMP";
+  const std::vector<unsigned char> earlier = {'o', 'l', 'd'};
+  const gfx::GraphicsLimits normal;
+  struct Case {
+    const char* name;
+    bool window;
+    size_t deviceContexts, bitmapBytes;
+  } cases[] = {
+      {"a slot save without a memory device context", false, 0, normal.bitmapBytes},
+      {"a window save without a memory device context", true, 0, normal.bitmapBytes},
+      {"a window save without room for the capture's pels", true, normal.deviceContexts, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testenv::WriteFile(file, earlier);
+    const HPS window = WinGetPS(Tiler.client);
+    gfx::Limits().deviceContexts = c.deviceContexts;
+    gfx::Limits().bitmapBytes = c.bitmapBytes;
+    const USHORT saved = c.window ? SaveWindowImage(Tiler.anchorBlock, window, Tiler.client, file.c_str())
+                                  : SaveSlotImage(Tiler.anchorBlock, copy, file.c_str());
+    gfx::Limits() = normal;
+    WinReleasePS(window);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(Bytes(file), earlier);
+    EXPECT_EQ(Listing(tilertest::WorkDir()), std::vector<std::string>{"KEEP.BMP"});
+    EXPECT_EQ(Tiler.board.slots[0].bitmap, copy);
+    EXPECT_EQ(tilertest::BitmapPels(copy), tilertest::BitmapPels(picture)) << "the picture is not left selected";
+  }
+  EXPECT_EQ(SaveSlotImage(Tiler.anchorBlock, copy, file.c_str()), 1) << "with the usual limits the save works";
   GpiDeleteBitmap(picture);
 }
 
