@@ -43,9 +43,9 @@ void MapDrive(DriveState& state, char letter, const std::string& path) {
 
 // Entries "L=/path" separated by ";"; malformed entries are skipped.
 // Returns the number of drives mapped.
-int MapFromEnvironment(DriveState& state, const char* spec) {
+int MapFromEnvironment(DriveState& state, const char* mapText) {
   int mapped = 0;
-  std::string text = spec;
+  std::string text = mapText;
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t end = text.find(';', pos);
@@ -97,8 +97,8 @@ void PlaceAtWorkingDirectory(DriveState& state) {
 
 std::unique_ptr<DriveState> LoadDriveState() {
   auto state = std::make_unique<DriveState>();
-  const char* spec = std::getenv("PM_DRIVES");
-  if (spec == nullptr || MapFromEnvironment(*state, spec) == 0) MapDefaults(*state);
+  const char* mapText = std::getenv("PM_DRIVES");
+  if (mapText == nullptr || MapFromEnvironment(*state, mapText) == 0) MapDefaults(*state);
   return state;
 }
 

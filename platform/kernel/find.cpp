@@ -70,17 +70,17 @@ bool Describe(const std::string& hostDir, const kernel::NamePair& name, FILEFIND
   return true;
 }
 
-// The directory part and the name pattern of a file specification.
-void SplitSpec(const std::string& spec, std::string* dir, std::string* pattern) {
-  size_t cut = spec.find_last_of("\\/");
-  if (cut == std::string::npos && spec.size() >= 2 && spec[1] == ':') cut = 1;
-  *dir = cut == std::string::npos ? std::string(".") : spec.substr(0, cut + 1);
-  *pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
+// The directory part and the name pattern of a search path.
+void SplitSearchPath(const std::string& searchPath, std::string* dir, std::string* pattern) {
+  size_t cut = searchPath.find_last_of("\\/");
+  if (cut == std::string::npos && searchPath.size() >= 2 && searchPath[1] == ':') cut = 1;
+  *dir = cut == std::string::npos ? std::string(".") : searchPath.substr(0, cut + 1);
+  *pattern = cut == std::string::npos ? searchPath : searchPath.substr(cut + 1);
 }
 
-USHORT Collect(PSZ spec, USHORT attributes, Search* search) {
+USHORT Collect(PSZ searchPath, USHORT attributes, Search* search) {
   std::string dirPart, pattern;
-  SplitSpec(spec, &dirPart, &pattern);
+  SplitSearchPath(searchPath, &dirPart, &pattern);
   kernel::ResolvedPath dir;
   if (USHORT rc = kernel::ResolvePath(dirPart.c_str(), &dir); rc != NO_ERROR) return rc;
   if (dir.lastMissing) return ERROR_PATH_NOT_FOUND;
@@ -114,15 +114,15 @@ USHORT Deliver(Search& search, PFILEFINDBUF buffer, USHORT cbBuf, PUSHORT pcSear
 
 }  // namespace
 
-USHORT DosFindFirst(PSZ pszFileSpec, PHDIR phdir, USHORT usAttribute, PFILEFINDBUF pfindbuf, USHORT cbBuf,
+USHORT DosFindFirst(PSZ pszSearchPath, PHDIR phdir, USHORT usAttribute, PFILEFINDBUF pfindbuf, USHORT cbBuf,
                     PUSHORT pcSearch, ULONG /*ulReserved*/) {
   if (pcSearch == nullptr) return ERROR_INVALID_PARAMETER;
   USHORT wanted = *pcSearch;
   *pcSearch = 0;
-  if (phdir == nullptr || pszFileSpec == nullptr || pfindbuf == nullptr) return ERROR_INVALID_PARAMETER;
+  if (phdir == nullptr || pszSearchPath == nullptr || pfindbuf == nullptr) return ERROR_INVALID_PARAMETER;
   if (*phdir != HDIR_CREATE && *phdir != HDIR_SYSTEM && FindSearch(*phdir) == nullptr) return ERROR_INVALID_HANDLE;
   Search search;
-  if (USHORT rc = Collect(pszFileSpec, usAttribute, &search); rc != NO_ERROR) return rc;
+  if (USHORT rc = Collect(pszSearchPath, usAttribute, &search); rc != NO_ERROR) return rc;
   if (search.found.empty()) return ERROR_NO_MORE_FILES;
   *pcSearch = wanted;
   if (USHORT rc = Deliver(search, pfindbuf, cbBuf, pcSearch); rc != NO_ERROR) return rc;

@@ -34,9 +34,9 @@ class DriveFixture : public ::testing::Test {
 
   // Sets PM_DRIVES ("" for the defaults), enters workingDir and reloads the
   // drive map.
-  void Map(const std::string& spec, const std::filesystem::path& workingDir) {
+  void Map(const std::string& mapText, const std::filesystem::path& workingDir) {
     drives_.reset();
-    drives_ = std::make_unique<testenv::ScopedEnv>("PM_DRIVES", spec);
+    drives_ = std::make_unique<testenv::ScopedEnv>("PM_DRIVES", mapText);
     std::filesystem::current_path(workingDir);
     kernel::ReloadDriveMap();
   }

@@ -26,12 +26,12 @@ class FindTest : public DriveFixture {
   }
 
   // Every name one search reports, one record at a time.
-  Names Found(const char* spec, USHORT attributes) {
+  Names Found(const char* searchPath, USHORT attributes) {
     Names names;
     HDIR dir = HDIR_CREATE;
     FILEFINDBUF found;
     USHORT count = 1;
-    USHORT rc = DosFindFirst(spec, &dir, attributes, &found, sizeof found, &count, 0);
+    USHORT rc = DosFindFirst(searchPath, &dir, attributes, &found, sizeof found, &count, 0);
     while (count == 1) {
       names.emplace_back(found.achName, found.cchName);
       DosFindNext(dir, &found, sizeof found, &count);
@@ -47,7 +47,7 @@ class FindTest : public DriveFixture {
 
 TEST_F(FindTest, AttributeFilterAndOrder) {
   const struct {
-    const char* spec;
+    const char* searchPath;
     USHORT attributes;
     Names names;
   } cases[] = {
@@ -64,8 +64,8 @@ TEST_F(FindTest, AttributeFilterAndOrder) {
       {"C:\\NOWHERE\\*.*", FILE_NORMAL, {}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec);
-    EXPECT_EQ(Found(c.spec, c.attributes), c.names);
+    SCOPED_TRACE(c.searchPath);
+    EXPECT_EQ(Found(c.searchPath, c.attributes), c.names);
   }
   ASSERT_EQ(DosChDir("C:\\PICS", 0), NO_ERROR);
   EXPECT_EQ(Found("*.bmp", FILE_NORMAL), (Names{"ALONGN~1.BMP", "a.bmp"})) << "the current directory";
@@ -115,7 +115,7 @@ TEST_F(FindTest, HandlesAreCreatedPerSearchAndFailuresReportNothing) {
   EXPECT_EQ(DosFindClose(second), NO_ERROR);
 
   const struct {
-    const char* spec;
+    const char* searchPath;
     USHORT cbBuf;
     USHORT rc;
   } failures[] = {
@@ -125,10 +125,10 @@ TEST_F(FindTest, HandlesAreCreatedPerSearchAndFailuresReportNothing) {
       {"C:\\PICS\\*.*", sizeof found - 1, ERROR_BUFFER_OVERFLOW},
   };
   for (const auto& f : failures) {
-    SCOPED_TRACE(f.spec);
+    SCOPED_TRACE(f.searchPath);
     HDIR dir = HDIR_CREATE;
     count = 1;
-    EXPECT_EQ(DosFindFirst(f.spec, &dir, FILE_NORMAL, &found, f.cbBuf, &count, 0), f.rc);
+    EXPECT_EQ(DosFindFirst(f.searchPath, &dir, FILE_NORMAL, &found, f.cbBuf, &count, 0), f.rc);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(dir, HDIR_CREATE);
   }

@@ -133,7 +133,7 @@ SEL SELECTOROF(const void* p);
 USHORT OFFSETOF(const void* p);
 
 // Directory search.
-USHORT DosFindFirst(PSZ pszFileSpec, PHDIR phdir, USHORT usAttribute, PFILEFINDBUF pfindbuf,
+USHORT DosFindFirst(PSZ pszSearchPath, PHDIR phdir, USHORT usAttribute, PFILEFINDBUF pfindbuf,
                     USHORT cbBuf, PUSHORT pcSearch, ULONG ulReserved);
 USHORT DosFindNext(HDIR hdir, PFILEFINDBUF pfindbuf, USHORT cbBuf, PUSHORT pcSearch);
 USHORT DosFindClose(HDIR hdir);
