@@ -32,6 +32,17 @@ TEST(ZeroedMemoryTest, EveryBlockStartsZeroAndLargeOnesAreAligned) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+TEST(ZeroedMemoryTest, TheSanitizerStillSeesTheEndOfALargeBlock) {
+  const size_t bytes = kTwoMb + 100;
+  volatile BYTE* block = static_cast<BYTE*>(kernel::AllocateZeroed(bytes));
+  ASSERT_NE(block, nullptr);
+  block[bytes - 1] = 1;
+  EXPECT_DEATH(block[bytes] = 1, "poison");
+  kernel::FreeZeroed(const_cast<BYTE*>(block), bytes);
+}
+#endif
+
 TEST(ZeroedMemoryTest, ImpossibleSizesFailAndNullIsIgnored) {
   EXPECT_EQ(kernel::AllocateZeroed(SIZE_MAX), nullptr);
   EXPECT_EQ(kernel::AllocateZeroed(SIZE_MAX - kTwoMb), nullptr);
