@@ -18,8 +18,6 @@ bool IsShortNameChar(unsigned char c) {
   return std::strchr("!#$%&'()-@^_`{}~", c) != nullptr && c != 0;
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string Upper(const std::string& s) {
   std::string out = s;
   for (char& c : out) c = UpperAscii(c);

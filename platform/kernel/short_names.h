@@ -26,4 +26,7 @@ std::vector<NamePair> ListDirectoryNames(const std::string& hostDir, bool* ok);
 // Equality without regard to ASCII case.
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);
 
+// The upper case of an ASCII letter; any other byte as it is.
+inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 }  // namespace kernel

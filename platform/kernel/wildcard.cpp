@@ -1,10 +1,10 @@
 #include "kernel/wildcard.h"
 
+#include "kernel/short_names.h"
+
 namespace kernel {
 
 namespace {
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool Glob(const char* p, const char* n) {
   const char* starP = nullptr;
@@ -13,7 +13,7 @@ bool Glob(const char* p, const char* n) {
     if (*p == '*') {
       starP = ++p;
       starN = n;
-    } else if (*p == '?' || (*p != '\0' && Upper(*p) == Upper(*n))) {
+    } else if (*p == '?' || (*p != '\0' && UpperAscii(*p) == UpperAscii(*n))) {
       ++p;
       ++n;
     } else if (starP != nullptr) {
