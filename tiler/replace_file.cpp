@@ -1,5 +1,6 @@
 #include "replace_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,6 +32,17 @@ bool CreateBeside(const char* target, char* temporary, HFILE* file) {
   return false;
 }
 
+// Whether a save may take target's place: a missing file, a symbolic link
+// (replaced, never followed), or a regular file this process could open for
+// writing. A read-only file, a directory or a device is left alone, as
+// opening it for writing would have been refused.
+bool MayReplace(const char* target) {
+  struct stat st;
+  if (lstat(target, &st) != 0) return true;
+  if (S_ISLNK(st.st_mode)) return true;
+  return S_ISREG(st.st_mode) && access(target, W_OK) == 0;
+}
+
 }  // namespace
 
 USHORT WriteReplacingFile(PSZ fileName, BYTE* start, ULONG size, bool* blockFreed) {
@@ -39,7 +51,7 @@ USHORT WriteReplacingFile(PSZ fileName, BYTE* start, ULONG size, bool* blockFree
   char temporary[HostPathSize];
   HFILE file = 0;
   if (PlatformHostPath(fileName, target, sizeof target) != NO_ERROR) return 0;
-  if (!CreateBeside(target, temporary, &file)) return 0;
+  if (!MayReplace(target) || !CreateBeside(target, temporary, &file)) return 0;
   if (!WriteHuge(file, start, size)) {
     *blockFreed = true;  // and the file closed
     unlink(temporary);

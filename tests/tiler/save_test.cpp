@@ -189,19 +189,22 @@ TEST_F(SaveTest, AFailingSaveLeavesTheEarlierFileIntact) {
     const char* name;
     void (*prepare)();
     fs::perms dirPerms;
+    fs::perms filePerms;
   } cases[] = {
-      {"a full disk", SmallFileSizeLimit, fs::perms::owner_all},
-      {"an unwritable directory", Unprivileged, fs::perms(0555)},
+      {"a full disk", SmallFileSizeLimit, fs::perms::owner_all, fs::perms(0644)},
+      {"an unwritable directory", Unprivileged, fs::perms(0555), fs::perms(0644)},
+      {"a read-only file", Unprivileged, fs::perms(0777), fs::perms(0444)},
   };
   fs::permissions(tilertest::Root(), fs::perms(0755));
   fs::permissions(tilertest::WorkDir(), fs::perms(0755));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testenv::WriteFile(file, earlier);
-    fs::permissions(file, fs::perms(0644));
+    fs::permissions(file, c.filePerms);
     fs::permissions(dir, c.dirPerms);
     EXPECT_EQ(SaveInChild(copy, file.string(), c.prepare), 0);
     fs::permissions(dir, fs::perms::owner_all);
+    fs::permissions(file, fs::perms(0644));
     EXPECT_EQ(Bytes(file), earlier);
     EXPECT_EQ(Listing(dir), std::vector<std::string>{"KEEP.BMP"}) << "no temporary file is left";
   }
