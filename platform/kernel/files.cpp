@@ -148,11 +148,8 @@ USHORT DosQFileInfo(HFILE hf, USHORT usInfoLevel, PVOID pInfoBuf, USHORT cbInfoB
   if (fstat(*fd, &st) != 0) return kernel::ErrorFromErrno(errno);
   if (static_cast<unsigned long long>(st.st_size) > 0xFFFFFFFFull) return ERROR_FILE_TOO_LARGE;
   FILESTATUS status{};
-  kernel::PackDateTime(st.st_mtime, &status.fdateCreation, &status.ftimeCreation);
-  kernel::PackDateTime(st.st_atime, &status.fdateLastAccess, &status.ftimeLastAccess);
-  kernel::PackDateTime(st.st_mtime, &status.fdateLastWrite, &status.ftimeLastWrite);
+  kernel::FillDatesAndAllocation(st, &status);
   status.cbFile = static_cast<ULONG>(st.st_size);
-  status.cbFileAlloc = kernel::SaturatedSize(static_cast<unsigned long long>(st.st_blocks) * 512);
   status.attrFile = (st.st_mode & 0222) == 0 ? FILE_READONLY : FILE_NORMAL;
   std::memcpy(pInfoBuf, &status, sizeof status);
   return NO_ERROR;

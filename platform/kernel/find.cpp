@@ -60,11 +60,8 @@ bool Describe(const std::string& hostDir, const kernel::NamePair& name, FILEFIND
   if (name.host[0] == '.' && name.host != "." && name.host != "..") attr |= FILE_HIDDEN;
   if ((st.st_mode & 0222) == 0) attr |= FILE_READONLY;
   record->attrFile = attr;
-  kernel::PackDateTime(st.st_mtime, &record->fdateCreation, &record->ftimeCreation);
-  kernel::PackDateTime(st.st_atime, &record->fdateLastAccess, &record->ftimeLastAccess);
-  kernel::PackDateTime(st.st_mtime, &record->fdateLastWrite, &record->ftimeLastWrite);
+  kernel::FillDatesAndAllocation(st, record);
   record->cbFile = S_ISREG(st.st_mode) ? kernel::SaturatedSize(static_cast<unsigned long long>(st.st_size)) : 0;
-  record->cbFileAlloc = kernel::SaturatedSize(static_cast<unsigned long long>(st.st_blocks) * 512);
   record->cchName = static_cast<UCHAR>(name.listed.size());
   std::memcpy(record->achName, name.listed.c_str(), name.listed.size() + 1);
   return true;
