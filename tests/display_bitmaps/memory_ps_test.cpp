@@ -1,9 +1,11 @@
 // Memory presentation spaces, bitmap copies and the registry of bitmaps.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "display/memory_ps.h"
+#include "display/palette.h"
 #include "graphics/limits.h"
 #include "platform/gpi.h"
 
@@ -105,6 +107,14 @@ TEST_F(MemoryPS, CopyKeepsSizeAndPelsAndLeavesTheSourceDeselected) {
   EXPECT_EQ(BitmapRegistry[0], copy);
   EXPECT_EQ(Recorded(), 1);
   EXPECT_TRUE(GpiDeleteBitmap(source));
+}
+
+TEST_F(MemoryPS, ANewEightBitBitmapShowsTheStandardPalette) {
+  HBITMAP bm = Picture(4, 2, 8, 0);
+  std::vector<BYTE> bits = Bits(bm);
+  ASSERT_EQ(bits.size(), 8u + 768u);
+  EXPECT_EQ(std::memcmp(bits.data() + 8, StandardPalette, 768), 0);
+  GpiDeleteBitmap(bm);
 }
 
 TEST_F(MemoryPS, CopiesOfEveryDepthLookLikeTheirSource) {
