@@ -91,6 +91,7 @@ TEST_F(KeysTest, TheKeyTableInBothModes) {
       {"Delete in Gallery", Gallery, VK_DELETE, false, 1, 2, 2, 0, {0, 2}},
       {"Delete in Play", Play, VK_DELETE, false, 0, 2, 2, 0, {1, 2}},
       {"Delete without a selection", Play, VK_DELETE, false, NoSlot, 2, 3, 0, {0, 1, 2}},
+      {"Delete with an empty slot selected", Gallery, VK_DELETE, false, 5, 2, 3, 0, {0, 1, 2}},
       {"F4 in Play", Play, VK_F4, false, 1, 2, 3, 1, {0, 1, 2}},
       {"F4 in Gallery without Ctrl", Gallery, VK_F4, false, 1, 2, 3, 0, {0, 1, 2}},
       {"Ctrl+F4 in Gallery without a selection", Gallery, VK_F4, true, NoSlot, 2, 3, 0, {0, 1, 2}},

@@ -2,9 +2,6 @@
 // a picture passed from the viewer through the shared clipboard, shown within
 // about a second.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
