@@ -7,7 +7,7 @@ packages=(
   cmake g++ clang make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
-  libx11-dev
+  libx11-dev libxtst-dev
   python3 python3-pil
   xvfb xauth x11-utils xclip
 )

@@ -3,6 +3,7 @@
 
 #include "drivers/driver.h"
 #include "drivers/null/null_driver.h"
+#include "drivers/x11/x11_driver.h"
 
 namespace drv {
 namespace {
@@ -21,7 +22,8 @@ std::unique_ptr<Driver> OpenDriver(std::string* error) {
   const char* setting = std::getenv("PM_DISPLAY");
   std::string name = setting != nullptr && setting[0] != '\0' ? setting : "null";
   if (name == "null") return OpenNullDriver(error);
-  *error = "PM_DISPLAY \"" + name + "\" names no display driver (known: null)";
+  if (name == "x11") return OpenX11Driver(error);
+  *error = "PM_DISPLAY \"" + name + "\" names no display driver (known: null, x11)";
   return nullptr;
 }
 

@@ -1,0 +1,121 @@
+// The X window of the X11 display: its size and names, the screen surface
+// reaching it through the device colour table, the close request, and the
+// screenshot at the end of the loop.
+#include "x11_session.h"
+
+namespace {
+
+using x11test::ReceivedOf;
+
+class X11Window : public x11test::X11Session {};
+
+TEST_F(X11Window, HoldsTheWholeScreenAtTheSizeOfTheMetrics) {
+  Start("400x300:4:20");
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(probe_, window_, &attributes));
+  EXPECT_EQ(attributes.width, 400);
+  EXPECT_EQ(attributes.height, 300);
+  EXPECT_EQ(attributes.map_state, IsViewable);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), 400);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 300);
+
+  XSizeHints hints;
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(probe_, window_, &hints, &supplied));
+  EXPECT_EQ(hints.min_width, 400);
+  EXPECT_EQ(hints.max_height, 300);
+  XClassHint classHint;
+  ASSERT_TRUE(XGetClassHint(probe_, window_, &classHint));
+  EXPECT_STREQ(classHint.res_name, program_invocation_short_name);
+  XFree(classHint.res_name);
+  XFree(classHint.res_class);
+
+  Atom* protocols = nullptr;
+  int count = 0;
+  ASSERT_TRUE(XGetWMProtocols(probe_, window_, &protocols, &count));
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(protocols[0], XInternAtom(probe_, "WM_DELETE_WINDOW", False));
+  XFree(protocols);
+}
+
+TEST_F(X11Window, WithoutMetricsFitsTheXScreenUpTo1024By768) {
+  Start("");
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(probe_, window_, &attributes));
+  EXPECT_EQ(attributes.width, 1024);
+  EXPECT_EQ(attributes.height, 768);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR), 20);
+}
+
+TEST_F(X11Window, PaintReachesTheWindowInTheDeviceColoursRowsFlipped) {
+  Start();
+  // The client's lower half red, its upper half blue.
+  x11test::reaction = [](HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+    RECTL r;
+    WinQueryWindowRect(hwnd, &r);
+    const LONG middle = r.yTop / 2;
+    RECTL lower{r.xLeft, r.yBottom, r.xRight, middle}, upper{r.xLeft, middle, r.xRight, r.yTop};
+    WinFillRect(hps, &lower, CLR_RED);
+    WinFillRect(hps, &upper, CLR_BLUE);
+    WinEndPaint(hps);
+    return 0;
+  };
+  CreateShownFrame(40, 50, 200, 124);  // client at screen (44, 54), 192 x 96
+  // Input queued now comes after the paint and its presentation.
+  MovePointer(200, 120);
+  ASSERT_TRUE(PumpUntil([] { return !ReceivedOf(WM_PAINT).empty() && !ReceivedOf(WM_MOUSEMOVE).empty(); }));
+
+  const unsigned long red = DeviceRgb(gfx::LogicalColourToDevice(CLR_RED));
+  const unsigned long blue = DeviceRgb(gfx::LogicalColourToDevice(CLR_BLUE));
+  EXPECT_EQ(red, 0xFF0000u);
+  EXPECT_EQ(PixelAt(50, 60), red);
+  EXPECT_EQ(PixelAt(50, 140), blue);
+  EXPECT_EQ(DifferingPels(), 0);
+}
+
+TEST_F(X11Window, ExposedPartsAreShownAgain) {
+  Start();
+  CreateShownFrame(40, 50, 200, 124);
+  MovePointer(200, 120);
+  ASSERT_TRUE(PumpUntil([] { return !ReceivedOf(WM_MOUSEMOVE).empty(); }));
+  // A window of the probe's over the layer's, then gone again.
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = WhitePixel(probe_, DefaultScreen(probe_));
+  attributes.override_redirect = True;
+  ::Window cover = XCreateWindow(probe_, DefaultRootWindow(probe_), 0, 0, 400, 300, 0, CopyFromParent,
+                                 InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+  XMapRaised(probe_, cover);
+  XSync(probe_, False);
+  XDestroyWindow(probe_, cover);
+  XSync(probe_, False);
+  x11test::received.clear();
+  // The exposure comes before this move.
+  MovePointer(210, 120);
+  ASSERT_TRUE(PumpUntil([] { return !ReceivedOf(WM_MOUSEMOVE).empty(); }));
+  EXPECT_EQ(DifferingPels(), 0);
+}
+
+TEST_F(X11Window, DeleteWindowEndsTheLoopWithTheScreenshotWritten) {
+  Start();
+  CreateShownFrame(40, 50, 200, 124);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window_;
+  e.xclient.message_type = XInternAtom(probe_, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(probe_, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(probe_, window_, False, NoEventMask, &e);
+  XSync(probe_, False);
+  ASSERT_TRUE(RunLoop());
+  EXPECT_EQ(ReceivedOf(WM_CLOSE).size(), 1u);
+  const std::vector<unsigned char> bmp = testenv::ReadFile(Path("screen.bmp"));
+  ASSERT_EQ(bmp.size(), 794u + 400u * 300u);
+  EXPECT_EQ(bmp[0], 'B');
+  EXPECT_EQ(bmp[18] | bmp[19] << 8, 400);
+  EXPECT_EQ(bmp[20] | bmp[21] << 8, 300);
+}
+
+}  // namespace
