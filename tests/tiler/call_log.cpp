@@ -12,6 +12,7 @@ namespace {
 
 BOOL CountedDrawBitmap(HPS hps, HBITMAP hbm, PRECTL src, PPOINTL dst, LONG fore, LONG back, USHORT fs) {
   ++Calls.drawBitmap;
+  Calls.drawPointers.insert(WinQueryPointer(HWND_DESKTOP));
   return WinDrawBitmap(hps, hbm, src, dst, fore, back, fs);
 }
 

@@ -1,13 +1,18 @@
 // The drawing calls the tiler's painters make, counted through the painters'
-// call record (Drawing) while the tests run; the calls the layer makes
-// inside them are not counted.
+// call record (Drawing) while the tests run, with the pointer shown at each
+// picture drawn; the calls the layer makes inside them are not counted.
 #pragma once
+
+#include <set>
+
+#include "platform/types.h"
 
 namespace tilertest {
 
 struct CallLog {
   int drawBitmap = 0;  // WinDrawBitmap
   int bitBlt = 0;      // GpiBitBlt
+  std::set<HPOINTER> drawPointers;  // the pointers shown while pictures were drawn
 };
 
 extern CallLog Calls;

@@ -363,4 +363,22 @@ TEST_F(PaintTest, APictureTakenInDuringPlayStandsAtItsPlacesCorner) {
   GpiDeleteBitmap(picture);
 }
 
+TEST_F(PaintTest, PicturesAreDrawnUnderTheWaitPointer) {
+  const HPOINTER wait = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE);
+  const HPOINTER arrow = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE);
+  const HBITMAP picture = tilertest::MakeBitmap(40, 30, Pattern);
+  tilertest::TakeIn(picture);
+  tilertest::TakeIn(picture);
+  for (TilerMode mode : {Gallery, Play}) {
+    SCOPED_TRACE(mode);
+    Tiler.mode = mode;
+    tilertest::ClearCalls();
+    tilertest::PaintNow();
+    EXPECT_EQ(Calls.drawBitmap, 2);
+    EXPECT_EQ(Calls.drawPointers, std::set<HPOINTER>{wait});
+    EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), arrow) << "the arrow again after the paint";
+  }
+  GpiDeleteBitmap(picture);
+}
+
 }  // namespace
