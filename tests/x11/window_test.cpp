@@ -1,6 +1,6 @@
 // The X window of the X11 display: its size and names, the screen surface
-// reaching it through the device colour table, the close request, and the
-// screenshot at the end of the loop.
+// reaching it through the device colour table, the close request, the
+// screenshot at the end of the loop, and the displays it refuses.
 #include "x11_session.h"
 
 namespace {
@@ -116,6 +116,42 @@ TEST_F(X11Window, DeleteWindowEndsTheLoopWithTheScreenshotWritten) {
   EXPECT_EQ(bmp[0], 'B');
   EXPECT_EQ(bmp[18] | bmp[19] << 8, 400);
   EXPECT_EQ(bmp[20] | bmp[21] << 8, 300);
+}
+
+}  // namespace
+
+namespace {
+
+// WinInitialize on the X11 display where it cannot work: the reason on the
+// standard error stream, and no anchor block.
+std::string FailedStart() {
+  testenv::ScopedEnv driver("PM_DISPLAY", "x11");
+  testing::internal::CaptureStderr();
+  const HAB hab = WinInitialize(0);
+  std::string error = testing::internal::GetCapturedStderr();
+  if (hab != 0) {
+    WinTerminate(hab);
+    return "started";
+  }
+  return error;
+}
+
+TEST(X11Refusal, WithoutDisplayTheLayerDoesNotStart) {
+  testenv::ScopedEnv display("DISPLAY", "");
+  EXPECT_NE(FailedStart().find("DISPLAY is not set"), std::string::npos);
+}
+
+TEST(X11Refusal, AServerThatCannotBeOpenedIsNamed) {
+  testenv::ScopedEnv display("DISPLAY", "/nonexistent/socket:0");
+  EXPECT_NE(FailedStart().find("cannot open the X display \"/nonexistent/socket:0\""), std::string::npos);
+}
+
+TEST(X11Refusal, AVisualOtherThanTrueColorOf24BitsIsRefused) {
+  if (access(x11test::kXvfb, X_OK) != 0) GTEST_SKIP() << x11test::kXvfb << " is missing (Debian package xvfb)";
+  x11test::XvfbServer server("640x480x16");
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  testenv::ScopedEnv display("DISPLAY", server.display());
+  EXPECT_NE(FailedStart().find("not TrueColor of depth 24 or 32 (depth 16)"), std::string::npos);
 }
 
 }  // namespace
