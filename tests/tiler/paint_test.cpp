@@ -167,6 +167,18 @@ std::set<int> FramePels(SHORT j) {
   return pels;
 }
 
+// Some pels of the gallery-sized window changed, all of them among allowed.
+void ExpectChangesOnlyOn(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+                         const std::set<int>& allowed) {
+  int changed = 0;
+  for (size_t i = 0; i < after.size(); ++i)
+    if (after[i] != before[i]) {
+      ++changed;
+      EXPECT_TRUE(allowed.count(static_cast<int>(i))) << "pel " << i % 840 << "," << i / 840;
+    }
+  EXPECT_GT(changed, 0);
+}
+
 TEST_F(PaintTest, AGalleryClickRepaintsOnlyTheTwoSelectionFrames) {
   const HBITMAP picture = tilertest::MakeBitmap(320, 240, [](int, int) -> uint8_t { return 200; });
   tilertest::TakeIn(picture);
@@ -191,13 +203,7 @@ TEST_F(PaintTest, AGalleryClickRepaintsOnlyTheTwoSelectionFrames) {
   std::set<int> frames = FramePels(0);
   const std::set<int> second = FramePels(1);
   frames.insert(second.begin(), second.end());
-  int changed = 0;
-  for (size_t i = 0; i < after.size(); ++i)
-    if (after[i] != before[i]) {
-      ++changed;
-      EXPECT_TRUE(frames.count(static_cast<int>(i))) << "pel " << i % 840 << "," << i / 840;
-    }
-  EXPECT_GT(changed, 0);
+  ExpectChangesOnlyOn(before, after, frames);
   const LONG y0 = cell1.y + 3;
   EXPECT_NE(after[y0 * 840 + cell1.x + 80], before[y0 * 840 + cell1.x + 80]) << "cell 1 is sunken now";
   GpiDeleteBitmap(picture);
@@ -292,14 +298,7 @@ TEST_F(PaintTest, AClickOutsideEveryCellRaisesOnlyTheOldSelection) {
   EXPECT_EQ(Tiler.board.selected, NoSlot);
   EXPECT_EQ(Tiler.board.previous, 1);
   const std::vector<uint8_t> after = tilertest::WindowPels(Tiler.client, &width, &height);
-  const std::set<int> frame = FramePels(1);
-  int changed = 0;
-  for (size_t i = 0; i < after.size(); ++i)
-    if (after[i] != before[i]) {
-      ++changed;
-      EXPECT_TRUE(frame.count(static_cast<int>(i))) << "pel " << i % 840 << "," << i / 840;
-    }
-  EXPECT_GT(changed, 0);
+  ExpectChangesOnlyOn(before, after, FramePels(1));
   const LONG top = cell1.y + 125;
   EXPECT_EQ(after[top * 840 + cell1.x + 80], after[top * 840 + CellOrigin(0).x + 80]) << "raised like cell 0";
   GpiDeleteBitmap(picture);
