@@ -8,6 +8,12 @@
 namespace win {
 namespace {
 
+// The KC_* modifier flags of the keys held now.
+USHORT ModifierFlags() {
+  CoreState& core = Core();
+  return static_cast<USHORT>((core.ctrl ? KC_CTRL : 0) | (core.shift ? KC_SHIFT : 0) | (core.alt ? KC_ALT : 0));
+}
+
 // Posting of input: dropped when the queue is full, as the platform does.
 void PostInput(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) { WinPostMsg(hwnd, msg, mp1, mp2); }
 
@@ -117,11 +123,6 @@ void Key(const drv::InputEvent& e, bool down) {
 }
 
 }  // namespace
-
-USHORT ModifierFlags() {
-  CoreState& core = Core();
-  return static_cast<USHORT>((core.ctrl ? KC_CTRL : 0) | (core.shift ? KC_SHIFT : 0) | (core.alt ? KC_ALT : 0));
-}
 
 void RequestClose() {
   CoreState& core = Core();

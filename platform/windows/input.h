@@ -12,7 +12,5 @@ void HandleInputEvent(const drv::InputEvent& event);
 // The user asked to close: the active frame gets SC_CLOSE; without a frame
 // the message loop ends.
 void RequestClose();
-// The KC_* modifier flags of the keys held now.
-USHORT ModifierFlags();
 
 }  // namespace win

@@ -156,18 +156,22 @@ TEST_F(ViewerProcess, BadDisplayEndsWithAMessageAndStatusOne) {
 }
 
 // A right drag in one viewer starts a copy that takes the picture from the
-// clipboard and opens at the dropped rectangle. Both processes read the same
-// input script and write the same screenshot file; the copy ends last, so
-// the file ends up showing the copy's screen. The viewer is started under the
-// bare word 0 "quilvo", and the working directory holds another program of
-// that name: the copy must still be the viewer's own file.
+// clipboard and opens at the dropped rectangle. Both processes read the rest
+// of the input script and write the same screenshot file. The copy must end
+// last, so that the file shows its screen: after the drop the first viewer
+// closes with a double-click on its system-menu box at (114, 382), a point
+// of the desktop on the copy's screen, and the copy runs on for a second.
+// The viewer is started under the bare word 0 "quilvo", and the working
+// directory holds another program of that name: the copy must still be the
+// viewer's own file.
 TEST_F(ViewerProcess, RightDragStartsACopyAtTheDroppedPlace) {
   testenv::WriteFile(work_ / "pic.bmp", SolidBmp8(100, 50, 255, 255, 255));
   const std::filesystem::path impostor = work_ / "quilvo";
   std::ofstream(impostor) << "#!/bin/sh\ntouch '" << (root_.path() / "impostor-ran").string() << "'\n";
   std::filesystem::permissions(impostor, std::filesystem::perms::owner_all);
   const std::filesystem::path script = root_.path() / "input.txt";
-  std::ofstream(script) << "wait 300\ndown 2 200 250\nmoveby 75 40\nmoveby 75 40\nup 2\nwait 300\n";
+  std::ofstream(script) << "wait 300\ndown 2 200 250\nmoveby 75 40\nmoveby 75 40\nup 2\nwait 300\n"
+                             "dblclick 1 114 382\nwait 1000\n";
   const std::filesystem::path shot = root_.path() / "screen.bmp";
   settings_["PM_INPUT"] = script.string();
   settings_["PM_SCREENSHOT"] = shot.string();
