@@ -1,13 +1,10 @@
 #include "kernel/zeroed_memory.h"
 
+#include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdlib>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace kernel {
 
@@ -39,9 +36,8 @@ void* AllocateZeroed(size_t bytes) {
   if (span - head - length != 0) munmap(reinterpret_cast<void*>(start + length), span - head - length);
   void* block = reinterpret_cast<void*>(start);
   madvise(block, length, MADV_HUGEPAGE);  // a hint: without it the pages are small
-#if defined(__SANITIZE_ADDRESS__)
+  // Poisoning does nothing without AddressSanitizer.
   ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + bytes, length - bytes);
-#endif
   return block;
 }
 
@@ -52,9 +48,7 @@ void FreeZeroed(void* block, size_t bytes) {
     return;
   }
   size_t length = MappedLength(bytes);
-#if defined(__SANITIZE_ADDRESS__)
   ASAN_UNPOISON_MEMORY_REGION(block, length);
-#endif
   munmap(block, length);
 }
 

@@ -1,6 +1,7 @@
 // Zero-filled memory: small blocks from the heap, large ones mapped on 2 MB
 // boundaries; every block starts zero, also where a freed one lay.
 #include <gtest/gtest.h>
+#include <sanitizer/asan_interface.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -32,7 +33,7 @@ TEST(ZeroedMemoryTest, EveryBlockStartsZeroAndLargeOnesAreAligned) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if __has_feature(address_sanitizer) || defined(__SANITIZE_ADDRESS__)
 TEST(ZeroedMemoryTest, TheSanitizerStillSeesTheEndOfALargeBlock) {
   const size_t bytes = kTwoMb + 100;
   volatile BYTE* block = static_cast<BYTE*>(kernel::AllocateZeroed(bytes));
