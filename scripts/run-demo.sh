@@ -14,7 +14,7 @@ scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target quilvo
 
-echo "There is no X11 driver yet, so the viewer runs on the null display: no window opens, the screenshots in out/ show what it drew."
+echo "The demo runs on the null display (PM_DISPLAY=null): no window opens, the screenshots in out/ show what it drew."
 
 out=$root/out
 mkdir -p "$out"
