@@ -134,6 +134,21 @@ TEST_F(X11Input, KeysCarryVirtualKeyCharacterScanCodeAndFlags) {
   }
 }
 
+TEST_F(X11Input, AHeldKeyRepeatsAsPressesOnly) {
+  StartWithFrame();
+  FocusLayerWindow();
+  Key(XK_F7, true);  // held until the server repeats it twice
+  ASSERT_TRUE(PumpUntil([this] { return KeysOf(0, VK_F7).size() == 3; }));
+  Key(XK_F7, false);
+  ASSERT_TRUE(PumpUntil([this] { return KeysOf(0, VK_F7).size() == 4; }));
+  const auto keys = KeysOf(0, VK_F7);
+  const USHORT vk = KC_VIRTUALKEY | KC_SCANCODE;
+  EXPECT_EQ(SHORT1FROMMP(keys[0].mp1), vk);
+  EXPECT_EQ(SHORT1FROMMP(keys[1].mp1), vk | KC_PREVDOWN);
+  EXPECT_EQ(SHORT1FROMMP(keys[2].mp1), vk | KC_PREVDOWN);
+  EXPECT_EQ(SHORT1FROMMP(keys[3].mp1), vk | KC_KEYUP | KC_PREVDOWN);
+}
+
 TEST_F(X11Input, LosingTheFocusReleasesTheModifiers) {
   StartWithFrame();
   FocusLayerWindow();

@@ -1,13 +1,9 @@
 #include "drivers/x11/x11_driver.h"
 
 #include <X11/XKBlib.h>
-#include <X11/Xutil.h>
 #include <poll.h>
 
 #include <algorithm>
-#include <array>
-#include <cctype>
-#include <cerrno>  // program_invocation_short_name
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -18,8 +14,10 @@
 
 #include "drivers/null/metrics_setting.h"
 #include "drivers/screen_bmp.h"
+#include "drivers/x11/desktop_window.h"
 #include "drivers/x11/key_translation.h"
 #include "drivers/x11/pointer_shapes.h"
+#include "drivers/x11/tracking_outline.h"
 #include "drivers/x11/window_image.h"
 
 namespace drv {
@@ -34,9 +32,6 @@ using DisplayPtr = std::unique_ptr<Display, CloseDisplay>;
 
 constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask;
-
-// Thickness of the tracking outline in pels.
-constexpr int kOutline = 2;
 
 std::string Setting(const char* name) {
   const char* value = std::getenv(name);
@@ -68,10 +63,6 @@ USHORT LayerButton(unsigned xButton) {
   }
 }
 
-struct Strip {
-  int x, y, width, height;
-};
-
 class X11Driver final : public Driver {
  public:
   X11Driver(DisplayPtr display, const Metrics& metrics, std::string screenshot)
@@ -81,10 +72,10 @@ class X11Driver final : public Driver {
         pointers_(display_.get()) {}
 
   ~X11Driver() override {
-    if (window_ == 0) return;
+    if (desktop_.window == 0) return;
+    outline_.reset();
     XFreeGC(display_.get(), gc_);
-    XFreeGC(display_.get(), xorGc_);
-    XDestroyWindow(display_.get(), window_);
+    XDestroyWindow(display_.get(), desktop_.window);
   }
 
   // Creates and maps the window; false with the reason in *error.
@@ -97,40 +88,9 @@ class X11Driver final : public Driver {
     const auto height = static_cast<unsigned>(metrics_.screenHeight);
     if (!image_.Create(d, visual, depth, metrics_.screenWidth, metrics_.screenHeight, error)) return false;
 
-    XSetWindowAttributes attributes{};
-    attributes.background_pixel = BlackPixel(d, screen);
-    attributes.event_mask = kEventMask;
-    window_ = XCreateWindow(d, RootWindow(d, screen), 0, 0, width, height, 0, depth, InputOutput, visual,
-                            CWBackPixel | CWEventMask, &attributes);
-
-    // The desktop has the one size the programs were given.
-    XSizeHints* size = XAllocSizeHints();
-    size->flags = PMinSize | PMaxSize;
-    size->min_width = size->max_width = static_cast<int>(width);
-    size->min_height = size->max_height = static_cast<int>(height);
-    XSetWMNormalHints(d, window_, size);
-    XFree(size);
-    XWMHints* hints = XAllocWMHints();
-    hints->flags = InputHint | StateHint;
-    hints->input = True;
-    hints->initial_state = NormalState;
-    XSetWMHints(d, window_, hints);
-    XFree(hints);
-    std::string name = program_invocation_short_name;
-    std::string className = name;
-    if (!className.empty()) className[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(className[0])));
-    XStoreName(d, window_, name.c_str());
-    XClassHint classHint{name.data(), className.data()};
-    XSetClassHint(d, window_, &classHint);
-    wmProtocols_ = XInternAtom(d, "WM_PROTOCOLS", False);
-    wmDeleteWindow_ = XInternAtom(d, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols(d, window_, &wmDeleteWindow_, 1);
-
-    gc_ = XCreateGC(d, window_, 0, nullptr);
-    XGCValues values{};
-    values.function = GXxor;
-    values.foreground = image_.ColourBits();
-    xorGc_ = XCreateGC(d, window_, GCFunction | GCForeground, &values);
+    desktop_ = CreateDesktopWindow(d, visual, depth, width, height, kEventMask);
+    gc_ = XCreateGC(d, desktop_.window, 0, nullptr);
+    outline_.emplace(d, desktop_.window, gc_, &image_, metrics_.screenHeight);
 
     // A held key repeats as presses without releases (the tiler acts on
     // releases).
@@ -138,7 +98,7 @@ class X11Driver final : public Driver {
     XkbSetDetectableAutoRepeat(d, True, &detectable);
     detectableRepeat_ = detectable == True;
 
-    XMapWindow(d, window_);
+    XMapWindow(d, desktop_.window);
     XSync(d, False);
     return true;
   }
@@ -183,13 +143,13 @@ class X11Driver final : public Driver {
 
   // What was presented has reached the server when this returns.
   void Present(const RECTL& dirty) override {
-    image_.Update(window_, gc_, dirty);
-    if (outline_) DrawOutline();
+    image_.Update(desktop_.window, gc_, dirty);
+    outline_->Redraw();
     XSync(display_.get(), False);
   }
 
   void SetPointerShape(SHORT systemPointer) override {
-    XDefineCursor(display_.get(), window_, pointers_.For(systemPointer));
+    XDefineCursor(display_.get(), desktop_.window, pointers_.For(systemPointer));
     XFlush(display_.get());
   }
 
@@ -198,7 +158,7 @@ class X11Driver final : public Driver {
   // desktop.
   void SetPointerPosition(LONG x, LONG y) override {
     if (!inside_ && heldButtons_ == 0) return;
-    XWarpPointer(display_.get(), None, window_, 0, 0, 0, 0, static_cast<int>(x),
+    XWarpPointer(display_.get(), None, desktop_.window, 0, 0, 0, 0, static_cast<int>(x),
                  static_cast<int>(metrics_.screenHeight - 1 - y));
     std::erase_if(pending_, [](const InputEvent& e) { return e.type == EventType::PointerMove; });
     XFlush(display_.get());
@@ -206,12 +166,7 @@ class X11Driver final : public Driver {
 
   // Like a presented picture, the outline has reached the server on return.
   void ShowTrackingRect(const RECTL* screen) override {
-    if (outline_) EraseOutline();
-    outline_.reset();
-    if (screen != nullptr) {
-      outline_ = *screen;
-      DrawOutline();
-    }
+    outline_->Show(screen);
     XSync(display_.get(), False);
   }
 
@@ -226,9 +181,9 @@ class X11Driver final : public Driver {
   void Take(const XEvent& e) {
     switch (e.type) {
       case Expose:
-        image_.Put(window_, gc_, e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height);
+        image_.Put(desktop_.window, gc_, e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height);
         exposed_ = true;
-        if (e.xexpose.count == 0 && outline_) DrawOutline();
+        if (e.xexpose.count == 0) outline_->Redraw();
         break;
       case MotionNotify:
         Pointer(EventType::PointerMove, e.xmotion.x, e.xmotion.y, 0);
@@ -261,8 +216,8 @@ class X11Driver final : public Driver {
         if (e.xfocus.detail != NotifyInferior) ReleaseModifiers();
         break;
       case ClientMessage:
-        if (e.xclient.message_type == wmProtocols_ &&
-            static_cast<Atom>(e.xclient.data.l[0]) == wmDeleteWindow_) {
+        if (e.xclient.message_type == desktop_.wmProtocols &&
+            static_cast<Atom>(e.xclient.data.l[0]) == desktop_.wmDeleteWindow) {
           InputEvent close;
           close.type = EventType::Close;
           pending_.push_back(close);
@@ -323,46 +278,18 @@ class X11Driver final : public Driver {
     for (unsigned keycode : held) KeyUp(keycode);
   }
 
-  // The outline's four edges in window coordinates.
-  std::array<Strip, 4> OutlineStrips() const {
-    const RECTL& r = *outline_;
-    const int x = static_cast<int>(r.xLeft), y = static_cast<int>(metrics_.screenHeight - r.yTop);
-    const int w = static_cast<int>(r.xRight - r.xLeft), h = static_cast<int>(r.yTop - r.yBottom);
-    const int t = std::max(1, std::min({kOutline, w / 2, h / 2}));
-    return {Strip{x, y, w, t}, Strip{x, y + h - t, w, t}, Strip{x, y + t, t, h - 2 * t},
-            Strip{x + w - t, y + t, t, h - 2 * t}};
-  }
-
-  // The screen where the outline is, as it is without the outline.
-  void EraseOutline() {
-    for (const Strip& s : OutlineStrips()) image_.Put(window_, gc_, s.x, s.y, s.width, s.height);
-  }
-
-  // The outline inverts the screen under it, so it shows on any picture.
-  void DrawOutline() {
-    EraseOutline();
-    for (const Strip& s : OutlineStrips()) {
-      if (s.width > 0 && s.height > 0)
-        XFillRectangle(display_.get(), window_, xorGc_, s.x, s.y, static_cast<unsigned>(s.width),
-                       static_cast<unsigned>(s.height));
-    }
-  }
-
   DisplayPtr display_;
   Metrics metrics_;
   std::string screenshot_;
   WindowImage image_;
   PointerShapes pointers_;
-  ::Window window_ = 0;
   GC gc_ = nullptr;
-  GC xorGc_ = nullptr;
-  Atom wmProtocols_ = 0;
-  Atom wmDeleteWindow_ = 0;
+  std::optional<TrackingOutline> outline_;  // once the window is there
+  DesktopWindow desktop_;
   bool detectableRepeat_ = false;
   bool exposed_ = false;
   std::deque<InputEvent> pending_;
   std::map<unsigned, InputEvent> keysDown_;  // by X key code
-  std::optional<RECTL> outline_;
   bool inside_ = false;
   int heldButtons_ = 0;
 };
