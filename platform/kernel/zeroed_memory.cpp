@@ -1,6 +1,5 @@
 #include "kernel/zeroed_memory.h"
 
-#include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -12,19 +11,20 @@ namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
 
-// The mapped length of a large block: whole huge pages, or 0 when the size
-// cannot be rounded up.
-size_t MappedLength(size_t bytes) {
-  if (bytes > SIZE_MAX - (2 * kHugePage)) return 0;
-  return (bytes + kHugePage - 1) / kHugePage * kHugePage;
-}
+// Larger sizes could not be rounded up to whole huge pages and one more.
+constexpr size_t kLargest = SIZE_MAX - 2 * kHugePage;
+
+bool Mapped(size_t bytes) { return kLargeBlocksMapped && bytes >= kHugePage; }
+
+// The mapped length of a large block: whole huge pages.
+size_t MappedLength(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
 }  // namespace
 
 void* AllocateZeroed(size_t bytes) {
-  if (bytes < kHugePage) return std::calloc(bytes, 1);
+  if (bytes > kLargest) return nullptr;
+  if (!Mapped(bytes)) return std::calloc(bytes, 1);
   size_t length = MappedLength(bytes);
-  if (length == 0) return nullptr;
   // Map one huge page more than needed and trim both ends to the alignment.
   size_t span = length + kHugePage;
   void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -36,20 +36,16 @@ void* AllocateZeroed(size_t bytes) {
   if (span - head - length != 0) munmap(reinterpret_cast<void*>(start + length), span - head - length);
   void* block = reinterpret_cast<void*>(start);
   madvise(block, length, MADV_HUGEPAGE);  // a hint: without it the pages are small
-  // Poisoning does nothing without AddressSanitizer.
-  ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + bytes, length - bytes);
   return block;
 }
 
 void FreeZeroed(void* block, size_t bytes) {
   if (block == nullptr) return;
-  if (bytes < kHugePage) {
+  if (!Mapped(bytes)) {
     std::free(block);
     return;
   }
-  size_t length = MappedLength(bytes);
-  ASAN_UNPOISON_MEMORY_REGION(block, length);
-  munmap(block, length);
+  munmap(block, MappedLength(bytes));
 }
 
 }  // namespace kernel

@@ -2,13 +2,28 @@
 // whole 2 MB pages, aligned to 2 MB, with transparent huge pages asked for,
 // so that the first touch of a picture-sized block takes a few page faults
 // instead of thousands; smaller blocks come from calloc. Either way every
-// byte starts 0. Under AddressSanitizer the rest of the last page is
-// poisoned, so that running past the block is still caught.
+// byte starts 0. Under AddressSanitizer every block comes from calloc, so
+// that the sanitizer's allocator still watches each block's bounds, its use
+// after release and its leaks.
 #pragma once
 
 #include <cstddef>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PM_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PM_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace kernel {
+
+#if defined(PM_ADDRESS_SANITIZER)
+inline constexpr bool kLargeBlocksMapped = false;
+#else
+inline constexpr bool kLargeBlocksMapped = true;
+#endif
 
 // nullptr when memory runs out.
 void* AllocateZeroed(size_t bytes);

@@ -1,7 +1,6 @@
 // Zero-filled memory: small blocks from the heap, large ones mapped on 2 MB
 // boundaries; every block starts zero, also where a freed one lay.
 #include <gtest/gtest.h>
-#include <sanitizer/asan_interface.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -23,7 +22,7 @@ TEST(ZeroedMemoryTest, EveryBlockStartsZeroAndLargeOnesAreAligned) {
       BYTE* block = static_cast<BYTE*>(kernel::AllocateZeroed(bytes));
       ASSERT_NE(block, nullptr);
       EXPECT_TRUE(std::all_of(block, block + bytes, [](BYTE b) { return b == 0; }));
-      if (bytes >= kTwoMb) {
+      if (kernel::kLargeBlocksMapped && bytes >= kTwoMb) {
         EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % kTwoMb, 0u);
       }
       // Dirty it all, so that a block made in its place must be cleared again.
@@ -33,13 +32,13 @@ TEST(ZeroedMemoryTest, EveryBlockStartsZeroAndLargeOnesAreAligned) {
   }
 }
 
-#if __has_feature(address_sanitizer) || defined(__SANITIZE_ADDRESS__)
-TEST(ZeroedMemoryTest, TheSanitizerStillSeesTheEndOfALargeBlock) {
+#if defined(PM_ADDRESS_SANITIZER)
+TEST(ZeroedMemoryTest, TheSanitizerSeesTheEndOfALargeBlock) {
   const size_t bytes = kTwoMb + 100;
   volatile BYTE* block = static_cast<BYTE*>(kernel::AllocateZeroed(bytes));
   ASSERT_NE(block, nullptr);
   block[bytes - 1] = 1;
-  EXPECT_DEATH(block[bytes] = 1, "poison");
+  EXPECT_DEATH(block[bytes] = 1, "overflow");
   kernel::FreeZeroed(const_cast<BYTE*>(block), bytes);
 }
 #endif
