@@ -182,7 +182,10 @@ int main(int argc, char** argv) {
   Table table{argv[1], {}, {}};
   if (!ReadTable(table)) return 1;
   std::string deps = DepfilePath(argv[2]) + ":";
-  for (const std::string& input : table.inputs) deps += " " + DepfilePath(input);
+  for (const std::string& input : table.inputs) {
+    deps += ' ';
+    deps += DepfilePath(input);
+  }
   if (!WriteFile(argv[2], Source(table)) || !WriteFile(argv[3], deps + "\n")) {
     std::fprintf(stderr, "pm_rc: cannot write %s\n", argv[2]);
     return 1;
