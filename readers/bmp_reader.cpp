@@ -32,7 +32,7 @@ ReadOutcome ReadWithFullPalette(FILE* stream, const BmpLayout& layout, BYTE** im
   return OwnPalette;
 }
 
-// The Part's whole-file read: the file image is the picture.
+// The plain whole-file read: the file image is the picture.
 ReadOutcome ReadWhole(PSZ name, const BmpLayout& layout, BYTE** image) {
   HFILE file = 0;
   if (OpenForRead(name, &file) != 0) return Failed;
