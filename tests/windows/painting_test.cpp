@@ -85,25 +85,52 @@ TEST_F(Painting, ButtonsStayOverTheClientsDrawing) {
 
 // The title-bar boxes of a frame at (0, 0), 208 x 128, with 20-pel boxes
 // from y 104: the minimise box (x 164) holds a small square, the maximise
-// box (x 184) a large one.
-TEST_F(Painting, TitleBarBoxesShowASmallAndALargeSquare) {
-  Start("end\n");
-  HWND client = 0;
-  CreateShownFrame(0, 0, 208, 128, &client);
-  RunLoop();
-  const struct {
+// box (x 184) a large one. Maximised on the 640 x 480 screen, the maximise
+// box (x 620, y 460) shows two overlapping squares, the front one hiding
+// the corner of the one behind it.
+TEST_F(Painting, TitleBarBoxesShowTheirSquares) {
+  struct Point {
     LONG x, y;
     LONG colour;
-  } cases[] = {
-      {171, 111, CLR_BLACK},    {176, 116, CLR_BLACK},    {173, 113, CLR_PALEGRAY},
-      {169, 109, CLR_PALEGRAY}, {189, 109, CLR_BLACK},    {198, 118, CLR_BLACK},
-      {193, 113, CLR_PALEGRAY}, {191, 111, CLR_PALEGRAY},
   };
-  const BYTE* pels = gfx::ScreenPels();
-  const LONG width = gfx::ScreenWidth();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-    EXPECT_EQ(pels[c.y * width + c.x], gfx::LogicalColourToDevice(c.colour));
+  const struct Case {
+    const char* what;
+    bool maximized;
+    std::vector<Point> points;
+  } cases[] = {
+      {"normal",
+       false,
+       {{171, 111, CLR_BLACK},
+        {176, 116, CLR_BLACK},
+        {173, 113, CLR_PALEGRAY},
+        {169, 109, CLR_PALEGRAY},
+        {189, 109, CLR_BLACK},
+        {198, 118, CLR_BLACK},
+        {193, 113, CLR_PALEGRAY},
+        {191, 111, CLR_PALEGRAY}}},
+      {"maximised",
+       true,
+       {{624, 464, CLR_BLACK},
+        {631, 471, CLR_BLACK},
+        {627, 467, CLR_PALEGRAY},
+        {635, 475, CLR_BLACK},
+        {628, 468, CLR_PALEGRAY}}},
+  };
+  // One frame, maximised for the second case; each loop ends at the close
+  // request that the input, having run out, makes again.
+  Start("end\n");
+  HWND client = 0;
+  const HWND frame = CreateShownFrame(0, 0, 208, 128, &client);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.maximized) WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_MAXIMIZE);
+    RunLoop();
+    const BYTE* pels = gfx::ScreenPels();
+    const LONG width = gfx::ScreenWidth();
+    for (const Point& p : c.points) {
+      SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+      EXPECT_EQ(pels[p.y * width + p.x], gfx::LogicalColourToDevice(p.colour));
+    }
   }
 }
 
