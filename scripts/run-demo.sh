@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the viewer (in build/, or in BUILD_DIR: absolute or relative to the
-# top of the tree) and runs it on the sample pictures in samples/ on the null
-# display: it presses the name button to show the first picture, then steps
-# through the others with ">|" and the name button, leaving a screenshot of
-# each in out/ (BMP files with PNG copies).
+# top of the tree) and runs it on the sample pictures in samples/. Where an X
+# display is named (DISPLAY), the viewer opens in a real window there. Without
+# one it runs on the null display: it presses the name button to show the
+# first picture, then steps through the others with ">|" and the name button,
+# leaving a screenshot of each in out/ (BMP files with PNG copies).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -14,7 +15,15 @@ scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target quilvo
 
-echo "The demo runs on the null display (PM_DISPLAY=null): no window opens, the screenshots in out/ show what it drew."
+if [ -n "${DISPLAY:-}" ]; then
+  echo "Opening the viewer on the X display $DISPLAY in samples/: press the wide name button to show the picture it names, >| and |< to step, close the window to end."
+  if (cd samples && PM_DISPLAY=x11 "$build/viewer/quilvo"); then
+    exit 0
+  fi
+  echo "The X display could not be used; running on the null display instead."
+fi
+
+echo "No X display: the demo runs on the null display (PM_DISPLAY=null), no window opens, and the screenshots in out/ show what it drew."
 
 out=$root/out
 mkdir -p "$out"
