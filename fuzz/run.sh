@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target with clang (build-fuzz/, or FUZZ_BUILD_DIR)
-# and runs each for FUZZ_SECONDS (default 60): the readers' targets from the
+# and runs each for FUZZ_SECONDS (default 60), several at a time: the readers' targets from the
 # seeds that make_seeds.py writes, every target from the corpus it grew in
 # earlier runs, with the dictionary fuzz/<folder>/<kind>.dict where there is
 # one. Fails when any target finds a crash, a leak or a timeout; the inputs
@@ -24,26 +24,48 @@ rm -rf "$seeds"
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export PM_DISPLAY=null
-failed=()
-while read -r folder target program; do
-  kind=${target#fuzz_}
-  corpus="$build/fuzz-corpus/$target"
-  findings="$build/fuzz-findings/$target"
+# Runs one target; its result (ok / failed) goes to <build>/<target>.result.
+run_target() {
+  local folder=$1 target=$2 program=$3
+  local kind=${target#fuzz_}
+  local corpus="$build/fuzz-corpus/$target"
+  local findings="$build/fuzz-findings/$target"
   mkdir -p "$corpus" "$findings"
-  inputs=("$corpus")
+  local inputs=("$corpus")
   if [ -d "$seeds/$kind" ]; then inputs+=("$seeds/$kind"); fi
-  options=()
+  local options=()
   if [ -f "fuzz/$folder/$kind.dict" ]; then options+=(-dict="fuzz/$folder/$kind.dict"); fi
-  echo "== $target for ${seconds}s"
-  if ! "$program" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+  if "$program" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
       -artifact_prefix="$findings/" -print_final_stats=1 "${options[@]}" "${inputs[@]}" \
       >"$build/$target.log" 2>&1; then
+    echo ok >"$build/$target.result"
+  else
+    echo failed >"$build/$target.result"
+  fi
+}
+
+# The targets run side by side, as many at a time as there are processors.
+jobs=$(nproc)
+targets=()
+while read -r folder target program; do
+  targets+=("$target")
+  rm -f "$build/$target.result"
+  echo "== $target for ${seconds}s"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  run_target "$folder" "$target" "$program" &
+done <"$build/fuzz-targets.txt"
+wait
+
+failed=()
+for target in "${targets[@]}"; do
+  if [ "$(cat "$build/$target.result" 2>/dev/null)" = ok ]; then
+    echo "$target:"
+    grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$build/$target.log" || true
+  else
     failed+=("$target")
     tail -n 60 "$build/$target.log"
-  else
-    grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$build/$target.log" || true
   fi
-done <"$build/fuzz-targets.txt"
+done
 
 if [ ${#failed[@]} -ne 0 ]; then
   echo "fuzzing found problems in: ${failed[*]} (inputs in $build/fuzz-findings/)" >&2
