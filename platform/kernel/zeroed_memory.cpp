@@ -10,14 +10,17 @@ namespace kernel {
 namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kPage = 4096;
 
-// Larger sizes could not be rounded up to whole huge pages and one more.
+// Larger sizes could not be rounded up to whole pages with a huge page more.
 constexpr size_t kLargest = SIZE_MAX - 2 * kHugePage;
 
 bool Mapped(size_t bytes) { return kLargeBlocksMapped && bytes >= kHugePage; }
 
-// The mapped length of a large block: whole huge pages.
-size_t MappedLength(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+// The mapped length of a large block: whole small pages. The block starts on
+// a huge-page boundary, so every whole 2 MB of it can be one huge page, and
+// its tail takes small pages instead of a mostly unused huge one.
+size_t MappedLength(size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
 
 }  // namespace
 

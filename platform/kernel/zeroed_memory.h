@@ -1,5 +1,6 @@
-// Large zero-filled memory. Blocks of 2 MB or more are anonymous mappings of
-// whole 2 MB pages, aligned to 2 MB, with transparent huge pages asked for,
+// Large zero-filled memory. Blocks of 2 MB or more are anonymous mappings
+// aligned to 2 MB, with transparent huge pages asked for (the tail after the
+// last whole 2 MB takes small pages),
 // so that the first touch of a picture-sized block takes a few page faults
 // instead of thousands; smaller blocks come from calloc. Either way every
 // byte starts 0. Under AddressSanitizer every block comes from calloc, so
