@@ -38,30 +38,52 @@ USHORT ReadRunBytes(PixelRun* run, BYTE* destination, ULONG count) {
   return 1;
 }
 
+// The counts of one pass, spread over four tables by pixel position: a run of
+// pixels of one cell then increments four entries in turn instead of waiting
+// on one. The pass adds them into ColourCounts at its end.
+LONG LaneCounts[4][2048];
+
+template <ChannelOrder channels>
+USHORT KeyAt(const BYTE* pixel) {
+  if constexpr (channels == BlueGreenRed) return ColourKey(pixel[2], pixel[1], pixel[0]);
+  else return ColourKey(pixel[0], pixel[1], pixel[2]);
+}
+
 template <ChannelOrder channels>
 void CountRow(const BYTE* row, USHORT width) {
-  for (USHORT i = 0; i < width; ++i, row += 3) {
-    if constexpr (channels == BlueGreenRed) CountColour(row[2], row[1], row[0]);
-    else CountColour(row[0], row[1], row[2]);
+  ULONG i = 0;
+  for (; i + 4 <= width; i += 4, row += 12) {
+    ++LaneCounts[0][KeyAt<channels>(row)];
+    ++LaneCounts[1][KeyAt<channels>(row + 3)];
+    ++LaneCounts[2][KeyAt<channels>(row + 6)];
+    ++LaneCounts[3][KeyAt<channels>(row + 9)];
+  }
+  for (; i < width; ++i, row += 3) ++LaneCounts[0][KeyAt<channels>(row)];
+}
+
+void AddLaneCounts() {
+  for (const auto& lane : LaneCounts) {
+    for (int key = 0; key < 2048; ++key) ColourCounts[key] += lane[key];
   }
 }
 
 template <ChannelOrder channels>
 void MapRow(const BYTE* row, USHORT width, BYTE* out) {
   for (USHORT i = 0; i < width; ++i, row += 3) {
-    if constexpr (channels == BlueGreenRed) out[i] = ReducedIndex(row[2], row[1], row[0]);
-    else out[i] = ReducedIndex(row[0], row[1], row[2]);
+    out[i] = static_cast<BYTE>(ColourCounts[KeyAt<channels>(row)]);
   }
 }
 
 template <ChannelOrder channels>
 USHORT CountPass(PixelRun* run, USHORT width, USHORT height) {
   ClearColourCounts();
+  std::fill(&LaneCounts[0][0], &LaneCounts[0][0] + 4 * 2048, 0);
   if (!StartPixelRun(run)) return 0;
   for (USHORT j = 0; j < height; ++j) {
     if (!ReadPixelRow(run, TrueColourRow)) return 0;
     CountRow<channels>(TrueColourRow, width);
   }
+  AddLaneCounts();
   return 1;
 }
 
