@@ -10,35 +10,16 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "recording_class.h"
 #include "test_env.h"
 
 namespace wintest {
 
-struct Received {
-  HWND hwnd;
-  USHORT msg;
-  MPARAM mp1;
-  MPARAM mp2;
-};
-
-// Messages the REC procedure got, in order; and what it does with them
-// besides recording (nullptr: WinDefWindowProc).
-inline std::vector<Received> received;
-inline std::function<MRESULT(HWND, USHORT, MPARAM, MPARAM)> reaction;
-
-inline MRESULT RecordingProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  received.push_back(Received{hwnd, msg, mp1, mp2});
-  if (reaction) return reaction(hwnd, msg, mp1, mp2);
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
-
-inline std::vector<Received> ReceivedOf(USHORT msg) {
-  std::vector<Received> out;
-  for (const Received& r : received) {
-    if (r.msg == msg) out.push_back(r);
-  }
-  return out;
-}
+using recording::Received;
+using recording::reaction;
+using recording::received;
+using recording::ReceivedOf;
+using recording::RecordingProcedure;
 
 constexpr ULONG kStandardFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON |
                                  FCF_SHELLPOSITION | FCF_TASKLIST | FCF_ICON;
@@ -79,8 +60,7 @@ class WindowSession : public ::testing::Test {
       WinDestroyMsgQueue(hmq_);
       WinTerminate(hab_);
     }
-    received.clear();
-    reaction = nullptr;
+    recording::ResetRecording();
   }
 
   std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }

@@ -14,6 +14,7 @@
 
 #include "graphics/screen.h"
 #include "platform/platform.h"
+#include "recording_class.h"
 #include "test_env.h"
 #include "xvfb_server.h"
 
@@ -24,30 +25,11 @@
 
 namespace x11test {
 
-struct Received {
-  HWND hwnd;
-  USHORT msg;
-  MPARAM mp1;
-  MPARAM mp2;
-};
-
-inline std::vector<Received> received;
-// What the REC procedure does besides recording (nullptr: WinDefWindowProc).
-inline std::function<MRESULT(HWND, USHORT, MPARAM, MPARAM)> reaction;
-
-inline MRESULT RecordingProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
-  received.push_back(Received{hwnd, msg, mp1, mp2});
-  if (reaction) return reaction(hwnd, msg, mp1, mp2);
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
-
-inline std::vector<Received> ReceivedOf(USHORT msg) {
-  std::vector<Received> out;
-  for (const Received& r : received) {
-    if (r.msg == msg) out.push_back(r);
-  }
-  return out;
-}
+using recording::Received;
+using recording::reaction;
+using recording::received;
+using recording::ReceivedOf;
+using recording::RecordingProcedure;
 
 // The timer that ends a wait for input that never came.
 constexpr USHORT kWatchdog = 77;
@@ -120,8 +102,7 @@ class X11Session : public ::testing::Test {
       WinTerminate(hab_);
     }
     if (probe_ != nullptr) XCloseDisplay(probe_);
-    received.clear();
-    reaction = nullptr;
+    recording::ResetRecording();
   }
 
   // The top-level X window named as this program.
