@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_timing.h"
 #include "display/huge.h"
 #include "display/memory_ps.h"
 #include "platform/gpi.h"
@@ -43,11 +44,7 @@ double ProcessMilliseconds() {
 
 double Milliseconds(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::Median;
 
 // A process's own peak resident size, from its status file. (getrusage
 // would report the larger peak of the process this one was started from.)

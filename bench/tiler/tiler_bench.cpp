@@ -9,7 +9,6 @@
 // written), measured in the same run. Prints the medians in milliseconds and
 // the ratios, against the goal of at most 5 times the floor.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "board.h"
 #include "display/memory_ps.h"
 #include "platform/platform.h"
@@ -25,22 +25,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::Milliseconds;
 
 constexpr int PictureWidth = 1632;
 constexpr int PictureHeight = 1224;
 constexpr int ScreenWidth = 1920;
 constexpr int ScreenHeight = 1080;
-
-double Milliseconds(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // An 8-bit picture of w x h in the device colours with a busy pattern.
 HBITMAP MakePicture(int w, int h, int seed) {

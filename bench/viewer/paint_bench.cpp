@@ -8,12 +8,12 @@
 // LoadPictureBitmap alone. Prints one line of key=value pairs with the
 // median milliseconds of both and their ratio.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "command_line.h"
 #include "display/memory_ps.h"
 #include "readers/reader.h"
@@ -22,17 +22,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::Clock;
+using bench::Median;
+using bench::Milliseconds;
 
 // Milliseconds from start-up to the end of the first paint, or -1.
 double ViewerToFirstPaint(const char* file) {
