@@ -74,15 +74,11 @@ inline MPARAM MPFROMSHORT(USHORT s) { return s; }
 inline MPARAM MPFROM2SHORT(USHORT lo, USHORT hi) {
   return static_cast<MPARAM>(lo) | (static_cast<MPARAM>(hi) << 16);
 }
-inline MPARAM MPFROMLONG(ULONG l) { return l; }
 inline SHORT SHORT1FROMMP(MPARAM mp) { return static_cast<SHORT>(mp & 0xFFFF); }
 inline SHORT SHORT2FROMMP(MPARAM mp) { return static_cast<SHORT>(mp >> 16); }
 inline USHORT USHORT1FROMMP(MPARAM mp) { return static_cast<USHORT>(mp & 0xFFFF); }
 inline USHORT USHORT2FROMMP(MPARAM mp) { return static_cast<USHORT>(mp >> 16); }
 inline UCHAR CHAR3FROMMP(MPARAM mp) { return static_cast<UCHAR>((mp >> 16) & 0xFF); }
-inline ULONG LONGFROMMP(MPARAM mp) { return mp; }
-inline MRESULT MRFROMSHORT(USHORT s) { return s; }
-inline MRESULT MRFROMLONG(ULONG l) { return l; }
 
 typedef MRESULT (*PFNWP)(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 
