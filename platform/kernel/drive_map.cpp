@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -41,8 +42,9 @@ void MapDrive(DriveState& state, char letter, const std::string& path) {
   d.current.clear();
 }
 
-// Entries "L=/path" separated by ";"; malformed entries are skipped.
-// Returns the number of drives mapped.
+// Entries "L=/path" separated by ";"; a malformed entry is skipped with a
+// line on the standard error stream (empty entries silently). Returns the
+// number of drives mapped.
 int MapFromEnvironment(DriveState& state, const char* mapText) {
   int mapped = 0;
   std::string text = mapText;
@@ -52,9 +54,12 @@ int MapFromEnvironment(DriveState& state, const char* mapText) {
     if (end == std::string::npos) end = text.size();
     std::string entry = text.substr(pos, end - pos);
     pos = end + 1;
-    if (entry.size() < 3 || entry[1] != '=' || entry[2] != '/') continue;
-    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])));
-    if (letter < 'A' || letter > 'Z') continue;
+    if (entry.empty()) continue;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])));
+    if (entry.size() < 3 || entry[1] != '=' || entry[2] != '/' || letter < 'A' || letter > 'Z') {
+      std::fprintf(stderr, "drives: PM_DRIVES entry \"%s\" is not LETTER=/directory; skipped\n", entry.c_str());
+      continue;
+    }
     MapDrive(state, letter, entry.substr(2));
     ++mapped;
   }

@@ -61,6 +61,16 @@ TEST_F(PathsTest, DriveMapFromTheEnvironment) {
   EXPECT_EQ(HostPath("H:\\x"), "error " + std::to_string(ERROR_INVALID_DRIVE));
 }
 
+TEST_F(PathsTest, MalformedDriveEntriesAreNamedOnTheErrorStream) {
+  std::filesystem::path c = Dir("c");
+  testing::internal::CaptureStderr();
+  Map("C=" + c.string() + ";;bad;7=/tmp;E=relative", Dir("c"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "drives: PM_DRIVES entry \"bad\" is not LETTER=/directory; skipped\n"
+            "drives: PM_DRIVES entry \"7=/tmp\" is not LETTER=/directory; skipped\n"
+            "drives: PM_DRIVES entry \"E=relative\" is not LETTER=/directory; skipped\n");
+}
+
 TEST_F(PathsTest, PathsResolveThroughDrivesWithEitherSeparatorAndAnyCase) {
   std::filesystem::path c = Dir("c");
   File("c/Photos/1993/Sunset.bmp");
