@@ -76,7 +76,8 @@ USHORT ChooseJpegSettings() {
   }
   decoder.quantize_colors = TRUE;
   decoder.desired_number_of_colors = 256;
-  // Off, as the picture was always read; the library now defaults to on.
+  // Block smoothing off (libjpeg-turbo defaults to on); it changes only
+  // progressive files with missing data.
   decoder.do_block_smoothing = FALSE;
   return 1;
 }
