@@ -5,7 +5,6 @@
 #include "display/memory_ps.h"
 #include "drawing.h"
 #include "platform/gpi.h"
-#include "platform/win.h"
 #include "tiler_state.h"
 
 namespace {

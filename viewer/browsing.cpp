@@ -1,5 +1,6 @@
 #include "browsing.h"
 
+#include "display/entries.h"
 #include "display/memory_ps.h"
 #include "refresh.h"
 #include "viewer_ids.h"

@@ -2,7 +2,6 @@
 // directory, or its sub-directories and the drives.
 #pragma once
 
-#include "display/entries.h"
 #include "platform/types.h"
 
 // pictureCount = the *.bmp, then *.jpg, then *.tif files of the current

@@ -1,6 +1,7 @@
 #include "window_create.h"
 
 #include "browsing.h"
+#include "display/entries.h"
 #include "viewer_ids.h"
 #include "viewer_state.h"
 

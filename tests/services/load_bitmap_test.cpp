@@ -6,7 +6,6 @@
 #include <string>
 
 #include "bitmap_helpers.h"
-#include "platform/win.h"
 #include "services/bmp_file.h"
 #include "services/resources.h"
 

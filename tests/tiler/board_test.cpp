@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "board.h"
-#include "display/memory_ps.h"
 #include "tiler_state.h"
 #include "tiler_test_support.h"
 

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "board.h"
 #include "call_log.h"
 #include "graphics/limits.h"
 #include "run_program.h"
