@@ -2,6 +2,9 @@
 #include "true_colour.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "display/huge.h"
 #include "picture_stream.h"
@@ -9,8 +12,9 @@
 
 namespace {
 
-// One row of up to 32767 pixels of three bytes.
-BYTE TrueColourRow[3 * 32767];
+// One row of up to 32767 pixels of three bytes, and one byte more: the key of
+// the last pixel is taken from a 4-byte load (KeyAt).
+BYTE TrueColourRow[3 * 32767 + 1];
 
 // Moves to the next segment that has bytes. 1 / 0 when the run is over.
 USHORT NextSegment(PixelRun* run) {
@@ -43,10 +47,58 @@ USHORT ReadRunBytes(PixelRun* run, BYTE* destination, ULONG count) {
 // on one. The pass adds them into ColourCounts at its end.
 LONG LaneCounts[4][2048];
 
+// The colour cell (ColourKey) of a pixel whose bytes are the low three bytes
+// of v. One multiplication by 2^24 + 2^12 + 1 shifts the masked channel bits
+// by three amounts at once and adds the copies: red, green and blue meet in
+// their places in the key without carries, and the other copies fall
+// outside it (KeyFormulaHolds checks every cell). A blue-green-red pixel is
+// turned around first, which puts its channels in the same order, one byte up.
+template <ChannelOrder channels>
+constexpr USHORT KeyOf(uint32_t v) {
+  if constexpr (channels == BlueGreenRed) {
+    // red bits 12-15 -> 36-39, green bits 20-23 -> 32-35, blue bits 29-31 -> 29-31
+    const uint64_t turned = __builtin_bswap32(v) & 0xE0F0F000u;
+    return static_cast<USHORT>(((turned * 0x1001001u) >> 29) & 0x7FF);
+  } else {
+    // red bits 4-7 -> 28-31, green bits 12-15 -> 24-27, blue bits 21-23 -> 21-23
+    return static_cast<USHORT>((((v & 0xE0F0F0u) * 0x1001001u) >> 21) & 0x7FF);
+  }
+}
+
+// The pixel of ColourKey(red, green, blue) in the given channel order.
+template <ChannelOrder channels>
+constexpr uint32_t PixelOf(BYTE red, BYTE green, BYTE blue) {
+  if constexpr (channels == BlueGreenRed) return blue | green << 8 | uint32_t{red} << 16;
+  else return red | green << 8 | uint32_t{blue} << 16;
+}
+
+// KeyOf gives ColourKey for every cell, with the bits a key drops and the
+// fourth byte clear or set.
+template <ChannelOrder channels>
+constexpr bool KeyFormulaHolds() {
+  for (int key = 0; key < 2048; ++key) {
+    for (int low : {0x00, 0x1F, 0x0F}) {
+      const BYTE red = static_cast<BYTE>((key >> 7) << 4 | (low & 0x0F));
+      const BYTE green = static_cast<BYTE>(((key >> 3) & 15) << 4 | (low & 0x0F));
+      const BYTE blue = static_cast<BYTE>((key & 7) << 5 | low);
+      const uint32_t pixel = PixelOf<channels>(red, green, blue);
+      if (ColourKey(red, green, blue) != key || KeyOf<channels>(pixel) != key ||
+          KeyOf<channels>(pixel | 0xFF000000u) != key)
+        return false;
+    }
+  }
+  return true;
+}
+static_assert(KeyFormulaHolds<BlueGreenRed>() && KeyFormulaHolds<RedGreenBlue>());
+
+// The colour cell of the pixel at pixel, from one 4-byte load whose fourth
+// byte is ignored.
 template <ChannelOrder channels>
 USHORT KeyAt(const BYTE* pixel) {
-  if constexpr (channels == BlueGreenRed) return ColourKey(pixel[2], pixel[1], pixel[0]);
-  else return ColourKey(pixel[0], pixel[1], pixel[2]);
+  static_assert(std::endian::native == std::endian::little, "byte k of a pixel is bits 8k..8k+7");
+  uint32_t v;
+  std::memcpy(&v, pixel, sizeof v);
+  return KeyOf<channels>(v);
 }
 
 template <ChannelOrder channels>
@@ -67,11 +119,17 @@ void AddLaneCounts() {
   }
 }
 
+// The palette index of every colour cell, as bytes: ColourCounts after
+// BuildReducedPalette, in a table a quarter its size.
+BYTE CellIndex[2048];
+
+void BuildCellIndex() {
+  for (int key = 0; key < 2048; ++key) CellIndex[key] = static_cast<BYTE>(ColourCounts[key]);
+}
+
 template <ChannelOrder channels>
 void MapRow(const BYTE* row, USHORT width, BYTE* out) {
-  for (USHORT i = 0; i < width; ++i, row += 3) {
-    out[i] = static_cast<BYTE>(ColourCounts[KeyAt<channels>(row)]);
-  }
+  for (ULONG i = 0; i < width; ++i, row += 3) out[i] = CellIndex[KeyAt<channels>(row)];
 }
 
 template <ChannelOrder channels>
@@ -109,6 +167,7 @@ ReadOutcome Reduce(PixelRun* run, USHORT width, USHORT height, StoredOrder rows,
   // The block comes zero-filled: an all-zero palette and zero row padding.
   WriteBmpHeader8(block, width, height);
   BuildReducedPalette(block);
+  BuildCellIndex();
   if (!MapPass<channels>(run, width, height, rows, block)) {
     FreeHuge();
     return Failed;

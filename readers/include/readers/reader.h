@@ -74,7 +74,7 @@ ReadOutcome ReadJpeg(PSZ name, BYTE** image);
 // ---- Colour reduction -----------------------------------------------------
 
 // The 11-bit colour cell of a pixel: red / 16, green / 16, blue / 32.
-inline USHORT ColourKey(BYTE red, BYTE green, BYTE blue) {
+constexpr USHORT ColourKey(BYTE red, BYTE green, BYTE blue) {
   return static_cast<USHORT>(((red >> 4) << 7) | ((green >> 4) << 3) | (blue >> 5));
 }
 
