@@ -4,15 +4,7 @@
 #include "readers/reader.h"
 #include "true_colour.h"
 
-ReadOutcome ReadBmp24(PSZ name, BYTE** image) {
-  int64_t fileSize = 0;
-  FILE* stream = OpenPictureStream(name, &fileSize);
-  if (stream == nullptr) return Failed;
-  BmpLayout layout;
-  if (!ReadBmpHeader(stream, fileSize, &layout) || layout.bitCount != 24) {
-    ClosePictureStream(stream);
-    return Failed;
-  }
+ReadOutcome ReduceBmp24(FILE* stream, int64_t fileSize, const BmpLayout& layout, BYTE** image) {
   // Every row is in the file (checked with the header), so the run is the
   // rest of the file from the bits on.
   const ULONG offset = layout.bitsOffset;
@@ -23,8 +15,17 @@ ReadOutcome ReadBmp24(PSZ name, BYTE** image) {
   run.lengths = &length;
   run.segments = 1;
   run.rowGap = static_cast<ULONG>(layout.rowBytes - 3u * layout.width);
-  const ReadOutcome outcome =
-      ReduceTrueColour(&run, layout.width, layout.height, BlueGreenRed, BottomRowFirst, image);
+  return ReduceTrueColour(&run, layout.width, layout.height, BlueGreenRed, BottomRowFirst, image);
+}
+
+ReadOutcome ReadBmp24(PSZ name, BYTE** image) {
+  int64_t fileSize = 0;
+  FILE* stream = OpenPictureStream(name, &fileSize);
+  if (stream == nullptr) return Failed;
+  BmpLayout layout;
+  const ReadOutcome outcome = ReadBmpHeader(stream, fileSize, &layout) && layout.bitCount == 24
+                                  ? ReduceBmp24(stream, fileSize, layout, image)
+                                  : Failed;
   ClosePictureStream(stream);
   return outcome;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/types.h"
+#include "readers/bmp_image.h"
 
 // Bytes 0 to 53 of the file read last.
 extern BYTE BmpHeaderBuffer[54];
@@ -27,3 +28,8 @@ struct BmpLayout {
 // after the header and every row in the file (a 24-bit file may lack the
 // padding of its last row). 1 with *layout filled, or 0.
 USHORT ReadBmpHeader(FILE* stream, int64_t fileSize, BmpLayout* layout);
+
+// The pixels of a 24-bit file whose header ReadBmpHeader has read from
+// stream and checked, reduced to an 8-bit picture. The caller closes the
+// stream.
+ReadOutcome ReduceBmp24(FILE* stream, int64_t fileSize, const BmpLayout& layout, BYTE** image);

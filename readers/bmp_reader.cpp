@@ -64,8 +64,9 @@ ReadOutcome ReadBmp(PSZ name, BYTE** image) {
     return Failed;
   }
   if (layout.bitCount == 24) {
+    const ReadOutcome outcome = ReduceBmp24(stream, fileSize, layout, image);
     ClosePictureStream(stream);
-    return ReadBmp24(name, image);
+    return outcome;
   }
   const ULONG paletteEnd = layout.paletteStart + layout.paletteEntries * layout.paletteEntry;
   if (layout.paletteEntries > 0 && layout.bitsOffset < paletteEnd) {
