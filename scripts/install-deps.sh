@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   cmake g++ clang make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libx11-dev libxtst-dev
   python3 python3-pil
-  xvfb xauth x11-utils xclip
+  xvfb
 )
 
 missing=()
