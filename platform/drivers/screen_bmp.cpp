@@ -6,52 +6,25 @@
 #include <vector>
 
 #include "graphics/screen.h"
+#include "services/bmp_file.h"
 
 namespace drv {
-namespace {
-
-void Put16(std::vector<BYTE>& out, ULONG v) {
-  out.push_back(static_cast<BYTE>(v));
-  out.push_back(static_cast<BYTE>(v >> 8));
-}
-
-void Put32(std::vector<BYTE>& out, ULONG v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
-}  // namespace
 
 bool WriteScreenBmp(const std::string& path) {
   const ULONG width = static_cast<ULONG>(gfx::ScreenWidth());
   const ULONG height = static_cast<ULONG>(gfx::ScreenHeight());
   const BYTE* pels = gfx::ScreenPels();
-  const RGB* colours = gfx::DeviceColourTable();
-  const ULONG stride = (width + 3) / 4 * 4;
-  const ULONG bitsOffset = 14 + 12 + 256 * 3;
+  const size_t stride = bmpfile::RowBytes(width, 8);
 
   std::vector<BYTE> out;
-  out.reserve(bitsOffset + stride * height);
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, bitsOffset + stride * height);
-  Put16(out, 0);
-  Put16(out, 0);
-  Put32(out, bitsOffset);
-  Put32(out, 12);
-  Put16(out, width);
-  Put16(out, height);
-  Put16(out, 1);
-  Put16(out, 8);
-  for (int i = 0; i < 256; ++i) {
-    out.push_back(colours[i].bBlue);
-    out.push_back(colours[i].bGreen);
-    out.push_back(colours[i].bRed);
+  size_t bitsOffset = 0;
+  if (!bmpfile::EncodeCore(static_cast<USHORT>(width), static_cast<USHORT>(height), 8, gfx::DeviceColourTable(), 0,
+                           &out, &bitsOffset)) {
+    std::fprintf(stderr, "screenshot %s: the screen does not fit a BMP file\n", path.c_str());
+    return false;
   }
   for (ULONG row = 0; row < height; ++row) {
-    const BYTE* src = pels + static_cast<size_t>(row) * width;
-    out.insert(out.end(), src, src + width);
-    out.insert(out.end(), stride - width, 0);
+    std::memcpy(out.data() + bitsOffset + row * stride, pels + static_cast<size_t>(row) * width, width);
   }
 
   FILE* file = std::fopen(path.c_str(), "wb");
