@@ -17,8 +17,9 @@ USHORT FailStart(PSZ what) {
   return 0;
 }
 
-// Step 9 of start-up: the start rectangle when it holds a non-zero number,
-// else (100, 100) with a 320 x 240 picture area above the button row.
+// Places the frame before the first paint: at the start rectangle when it
+// holds a non-zero number, else at (100, 100) with a 320 x 240 picture area
+// above the button row.
 void PlaceFrame() {
   const RECTL& start = ViewerState.track.rclTrack;
   SHORT x = 100, y = 100, cx, cy;
