@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ clang make pkg-config
+  cmake g++ clang libclang-rt-14-dev make pkg-config
   libgtest-dev libgmock-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libx11-dev libxtst-dev
