@@ -2,9 +2,6 @@
 #include "true_colour.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 
 #include "display/huge.h"
 #include "picture_stream.h"
@@ -12,9 +9,8 @@
 
 namespace {
 
-// One row of up to 32767 pixels of three bytes, and one byte more: the key of
-// the last pixel is taken from a 4-byte load (KeyAt).
-BYTE TrueColourRow[3 * 32767 + 1];
+// One row of up to 32767 pixels of three bytes.
+BYTE TrueColourRow[3 * 32767];
 
 // Moves to the next segment that has bytes. 1 / 0 when the run is over.
 USHORT NextSegment(PixelRun* run) {
@@ -47,70 +43,33 @@ USHORT ReadRunBytes(PixelRun* run, BYTE* destination, ULONG count) {
 // on one. The pass adds them into ColourCounts at its end.
 LONG LaneCounts[4][2048];
 
-// The colour cell (ColourKey) of a pixel whose bytes are the low three bytes
-// of v. One multiplication by 2^24 + 2^12 + 1 shifts the masked channel bits
-// by three amounts at once and adds the copies: red, green and blue meet in
-// their places in the key without carries, and the other copies fall
-// outside it (KeyFormulaHolds checks every cell). A blue-green-red pixel is
-// turned around first, which puts its channels in the same order, one byte up.
-template <ChannelOrder channels>
-constexpr USHORT KeyOf(uint32_t v) {
-  if constexpr (channels == BlueGreenRed) {
-    // red bits 12-15 -> 36-39, green bits 20-23 -> 32-35, blue bits 29-31 -> 29-31
-    const uint64_t turned = __builtin_bswap32(v) & 0xE0F0F000u;
-    return static_cast<USHORT>(((turned * 0x1001001u) >> 29) & 0x7FF);
+// The colour cells of one row of pixels, into keys. A plain loop over the
+// bytes, which the compiler turns into vector instructions that compute
+// many cells at once where the processor has AVX2 or AVX-512: the function
+// is built three times, and the program picks the version for its processor
+// when it starts. The count and map passes then take one stored cell per
+// pixel instead of computing it.
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+void RowKeys(const BYTE* row, ULONG width, ChannelOrder channels, USHORT* keys) {
+  if (channels == BlueGreenRed) {
+    for (ULONG i = 0; i < width; ++i, row += 3) keys[i] = ColourKey(row[2], row[1], row[0]);
   } else {
-    // red bits 4-7 -> 28-31, green bits 12-15 -> 24-27, blue bits 21-23 -> 21-23
-    return static_cast<USHORT>((((v & 0xE0F0F0u) * 0x1001001u) >> 21) & 0x7FF);
+    for (ULONG i = 0; i < width; ++i, row += 3) keys[i] = ColourKey(row[0], row[1], row[2]);
   }
 }
 
-// The pixel of ColourKey(red, green, blue) in the given channel order.
-template <ChannelOrder channels>
-constexpr uint32_t PixelOf(BYTE red, BYTE green, BYTE blue) {
-  if constexpr (channels == BlueGreenRed) return blue | green << 8 | uint32_t{red} << 16;
-  else return red | green << 8 | uint32_t{blue} << 16;
-}
+// The cells of the row being counted or mapped.
+USHORT RowCells[32767];
 
-// KeyOf gives ColourKey for every cell, with the bits a key drops and the
-// fourth byte clear or set.
-template <ChannelOrder channels>
-constexpr bool KeyFormulaHolds() {
-  for (int key = 0; key < 2048; ++key) {
-    for (int low : {0x00, 0x1F, 0x0F}) {
-      const BYTE red = static_cast<BYTE>((key >> 7) << 4 | (low & 0x0F));
-      const BYTE green = static_cast<BYTE>(((key >> 3) & 15) << 4 | (low & 0x0F));
-      const BYTE blue = static_cast<BYTE>((key & 7) << 5 | low);
-      const uint32_t pixel = PixelOf<channels>(red, green, blue);
-      if (ColourKey(red, green, blue) != key || KeyOf<channels>(pixel) != key ||
-          KeyOf<channels>(pixel | 0xFF000000u) != key)
-        return false;
-    }
-  }
-  return true;
-}
-static_assert(KeyFormulaHolds<BlueGreenRed>() && KeyFormulaHolds<RedGreenBlue>());
-
-// The colour cell of the pixel at pixel, from one 4-byte load whose fourth
-// byte is ignored.
-template <ChannelOrder channels>
-USHORT KeyAt(const BYTE* pixel) {
-  static_assert(std::endian::native == std::endian::little, "byte k of a pixel is bits 8k..8k+7");
-  uint32_t v;
-  std::memcpy(&v, pixel, sizeof v);
-  return KeyOf<channels>(v);
-}
-
-template <ChannelOrder channels>
-void CountRow(const BYTE* row, USHORT width) {
+void CountRow(const USHORT* keys, ULONG width) {
   ULONG i = 0;
-  for (; i + 4 <= width; i += 4, row += 12) {
-    ++LaneCounts[0][KeyAt<channels>(row)];
-    ++LaneCounts[1][KeyAt<channels>(row + 3)];
-    ++LaneCounts[2][KeyAt<channels>(row + 6)];
-    ++LaneCounts[3][KeyAt<channels>(row + 9)];
+  for (; i + 4 <= width; i += 4) {
+    ++LaneCounts[0][keys[i]];
+    ++LaneCounts[1][keys[i + 1]];
+    ++LaneCounts[2][keys[i + 2]];
+    ++LaneCounts[3][keys[i + 3]];
   }
-  for (; i < width; ++i, row += 3) ++LaneCounts[0][KeyAt<channels>(row)];
+  for (; i < width; ++i) ++LaneCounts[0][keys[i]];
 }
 
 void AddLaneCounts() {
@@ -127,9 +86,8 @@ void BuildCellIndex() {
   for (int key = 0; key < 2048; ++key) CellIndex[key] = static_cast<BYTE>(ColourCounts[key]);
 }
 
-template <ChannelOrder channels>
-void MapRow(const BYTE* row, USHORT width, BYTE* out) {
-  for (ULONG i = 0; i < width; ++i, row += 3) out[i] = CellIndex[KeyAt<channels>(row)];
+void MapRow(const USHORT* keys, ULONG width, BYTE* out) {
+  for (ULONG i = 0; i < width; ++i) out[i] = CellIndex[keys[i]];
 }
 
 template <ChannelOrder channels>
@@ -139,7 +97,8 @@ USHORT CountPass(PixelRun* run, USHORT width, USHORT height) {
   if (!StartPixelRun(run)) return 0;
   for (USHORT j = 0; j < height; ++j) {
     if (!ReadPixelRow(run, TrueColourRow)) return 0;
-    CountRow<channels>(TrueColourRow, width);
+    RowKeys(TrueColourRow, width, channels, RowCells);
+    CountRow(RowCells, width);
   }
   AddLaneCounts();
   return 1;
@@ -152,7 +111,8 @@ USHORT MapPass(PixelRun* run, USHORT width, USHORT height, StoredOrder rows, BYT
   for (USHORT j = 0; j < height; ++j) {
     if (!ReadPixelRow(run, TrueColourRow)) return 0;
     const ULONG stored = rows == BottomRowFirst ? j : height - 1u - j;
-    MapRow<channels>(TrueColourRow, width, image + BmpPixels8 + stored * stride);
+    RowKeys(TrueColourRow, width, channels, RowCells);
+    MapRow(RowCells, width, image + BmpPixels8 + stored * stride);
   }
   return 1;
 }
