@@ -46,4 +46,10 @@ bool ParseMetrics(const std::string& text, Metrics* metrics) {
   return true;
 }
 
+std::string MetricsError(const std::string& text) {
+  return "PM_METRICS \"" + text +
+         "\" is not WIDTHxHEIGHT or WIDTHxHEIGHT:BORDER:TITLEBAR (width and height 64 to 8192, border 0 to 32, "
+         "title bar 0 to 64)";
+}
+
 }  // namespace drv

@@ -1,4 +1,4 @@
-// The null display's PM_METRICS setting: "WIDTHxHEIGHT" or
+// The displays' PM_METRICS setting: "WIDTHxHEIGHT" or
 // "WIDTHxHEIGHT:BORDER:TITLEBAR", decimal numbers only.
 #pragma once
 
@@ -11,5 +11,9 @@ namespace drv {
 // Fills *metrics from text; an empty text gives the defaults. False for any
 // other form or a value out of range, *metrics unchanged.
 bool ParseMetrics(const std::string& text, Metrics* metrics);
+
+// The line that names a PM_METRICS text ParseMetrics refused, with the form
+// and the ranges it takes.
+std::string MetricsError(const std::string& text);
 
 }  // namespace drv

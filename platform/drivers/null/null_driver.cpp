@@ -164,7 +164,7 @@ std::unique_ptr<Driver> OpenNullDriver(std::string* error) {
   Metrics metrics;
   std::string metricsText = Setting("PM_METRICS");
   if (!ParseMetrics(metricsText, &metrics)) {
-    *error = "PM_METRICS \"" + metricsText + "\" is not WIDTHxHEIGHT or WIDTHxHEIGHT:BORDER:TITLEBAR";
+    *error = MetricsError(metricsText);
     return nullptr;
   }
   std::vector<ScriptStep> steps;

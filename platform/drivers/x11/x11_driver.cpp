@@ -310,7 +310,7 @@ std::unique_ptr<Driver> OpenX11Driver(std::string* error) {
   Metrics metrics = FittingMetrics(display.get());
   const std::string metricsText = Setting("PM_METRICS");
   if (!metricsText.empty() && !ParseMetrics(metricsText, &metrics)) {
-    *error = "PM_METRICS \"" + metricsText + "\" is not WIDTHxHEIGHT or WIDTHxHEIGHT:BORDER:TITLEBAR";
+    *error = MetricsError(metricsText);
     return nullptr;
   }
   auto driver = std::make_unique<X11Driver>(std::move(display), metrics, Setting("PM_SCREENSHOT"));
