@@ -87,5 +87,11 @@ void CloseViewerWindow() {
 }
 
 int ViewerExitStatus() {
-  return ViewerState.clipboardOnly && ViewerState.clipboardCopy == 0 ? 1 : 0;
+  if (!ViewerState.clipboardOnly || ViewerState.clipboardCopy != 0) return 0;
+  if (ViewerState.name[0] == '=') {
+    std::fprintf(stderr, "quilvo: the clipboard holds no bitmap; nothing was put on the clipboard\n");
+  } else {
+    std::fprintf(stderr, "quilvo: %s did not load; nothing was put on the clipboard\n", ViewerState.name);
+  }
+  return 1;
 }

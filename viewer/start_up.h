@@ -22,5 +22,5 @@ void RunMessageLoop();
 void CloseViewerWindow();
 
 // The process's exit status: 1 when the clipboard-only mode put nothing on
-// the clipboard, 0 otherwise.
+// the clipboard (said in a line on the standard error stream), 0 otherwise.
 int ViewerExitStatus();

@@ -134,6 +134,7 @@ TEST_F(ViewerProcess, ClipboardOnlyModeFailsWhenNothingWasPut) {
     const Outcome outcome = Run({argument});
     EXPECT_EQ(1, outcome.status) << outcome.errors;
     EXPECT_FALSE(std::filesystem::exists(clipboard_ / "bitmap.bmp"));
+    EXPECT_NE(std::string::npos, outcome.errors.find("nothing was put on the clipboard")) << outcome.errors;
   }
 }
 
