@@ -88,7 +88,9 @@ void CloseViewerWindow() {
 
 int ViewerExitStatus() {
   if (!ViewerState.clipboardOnly || ViewerState.clipboardCopy != 0) return 0;
-  if (ViewerState.name[0] == '=') {
+  if (ViewerState.picture != 0) {
+    std::fprintf(stderr, "quilvo: the picture loaded, but the clipboard (PM_CLIPBOARD) could not take it\n");
+  } else if (ViewerState.name[0] == '=') {
     std::fprintf(stderr, "quilvo: the clipboard holds no bitmap; nothing was put on the clipboard\n");
   } else {
     std::fprintf(stderr, "quilvo: %s did not load; nothing was put on the clipboard\n", ViewerState.name);
