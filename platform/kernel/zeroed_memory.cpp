@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace kernel {
 
@@ -22,11 +25,31 @@ bool Mapped(size_t bytes) { return kLargeBlocksMapped && bytes >= kHugePage; }
 // its tail takes small pages instead of a mostly unused huge one.
 size_t MappedLength(size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
 
+// Keeps calloc's blocks below 2 MB in the heap when they are freed. By
+// default glibc maps blocks from 128 KB up (and, once such a block is freed,
+// keeps the freed heap top only up to twice that size), so that a picture of
+// a few hundred KB comes back as fresh pages each time, one page fault per
+// 4 KB on its first touch; clearing heap memory that is already there costs
+// far less. At most 4 MB of free heap is kept.
+void KeepSmallBlocksInHeap() {
+#if defined(__GLIBC__)
+  static const bool done = [] {
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHugePage));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHugePage));
+    return true;
+  }();
+  (void)done;
+#endif
+}
+
 }  // namespace
 
 void* AllocateZeroed(size_t bytes) {
   if (bytes > kLargest) return nullptr;
-  if (!Mapped(bytes)) return std::calloc(bytes, 1);
+  if (!Mapped(bytes)) {
+    KeepSmallBlocksInHeap();
+    return std::calloc(bytes, 1);
+  }
   size_t length = MappedLength(bytes);
   // Map one huge page more than needed and trim both ends to the alignment.
   size_t span = length + kHugePage;
