@@ -1,10 +1,6 @@
 // The viewer as a process: the clipboard-only mode, refused command lines,
 // and the copy of the viewer started with the right mouse button.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,16 +8,15 @@
 #include <map>
 #include <thread>
 
+#include "program_runner.h"
 #include "viewer_harness.h"
-
-extern char** environ;
 
 namespace viewertest {
 namespace {
 
 struct Outcome {
   int status = -1;
-  std::string errors;
+  std::string errors;  // what it wrote to its standard output and error streams
 };
 
 class ViewerProcess : public testing::Test {
@@ -43,47 +38,19 @@ class ViewerProcess : public testing::Test {
   }
 
   // Runs quilvo with the arguments in the working directory and waits;
-  // wordZero is what the program gets as its word 0.
+  // wordZero is what the program gets as its word 0. Only the settings here
+  // reach it: an input script or a screenshot of the test's own environment
+  // does not.
   Outcome Run(const std::vector<std::string>& arguments, const std::string& wordZero = QUILVO_PROGRAM) {
-    std::map<std::string, std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string entry = *e;
-      const size_t equals = entry.find('=');
-      if (equals != std::string::npos) env[entry.substr(0, equals)] = entry.substr(equals + 1);
-    }
-    env.erase("PM_INPUT");
-    env.erase("PM_SCREENSHOT");
-    for (const auto& [name, value] : settings_) env[name] = value;
-    std::vector<std::string> entries;
-    for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& e : entries) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
+    std::map<std::string, std::string> settings = settings_;
+    settings.emplace("PM_INPUT", "");
+    settings.emplace("PM_SCREENSHOT", "");
+    std::vector<std::string> extra;
+    for (const auto& [name, value] : settings) extra.push_back(name + "=" + value);
     std::vector<std::string> words{wordZero};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-
-    const std::filesystem::path errors = root_.path() / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(work_);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, QUILVO_PROGRAM, &actions, nullptr, argv.data(), envp.data());
-    std::filesystem::current_path(old);
-    posix_spawn_file_actions_destroy(&actions);
-    Outcome outcome;
-    if (spawned != 0) return outcome;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const std::vector<unsigned char> text = testenv::ReadFile(errors);
-    outcome.errors.assign(text.begin(), text.end());
-    return outcome;
+    const testenv::ProgramResult result = testenv::RunProgramAs(QUILVO_PROGRAM, words, extra, work_.string());
+    return Outcome{result.status, result.output};
   }
 
   // Pillow's reading of a BMP file: "width height mode brightness", the
