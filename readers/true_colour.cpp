@@ -45,11 +45,13 @@ LONG LaneCounts[4][2048];
 
 // The colour cells of one row of pixels, into keys. A plain loop over the
 // bytes, which the compiler turns into vector instructions that compute
-// many cells at once where the processor has AVX2 or AVX-512: the function
-// is built three times, and the program picks the version for its processor
-// when it starts. The count and map passes then take one stored cell per
-// pixel instead of computing it.
+// many cells at once where the processor has AVX2 or AVX-512: on x86-64 the
+// function is built three times, and the program picks the version for its
+// processor when it starts. The count and map passes then take one stored
+// cell per pixel instead of computing it.
+#if defined(__x86_64__)
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
 void RowKeys(const BYTE* row, ULONG width, ChannelOrder channels, USHORT* keys) {
   if (channels == BlueGreenRed) {
     for (ULONG i = 0; i < width; ++i, row += 3) keys[i] = ColourKey(row[2], row[1], row[0]);
