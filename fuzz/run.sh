@@ -4,8 +4,8 @@
 # seeds that make_seeds.py writes, every target from the corpus it grew in
 # earlier runs, with the dictionary fuzz/<folder>/<kind>.dict where there is
 # one. Fails when any target finds a crash, a leak or a timeout; the inputs
-# that did are kept in <build>/fuzz-findings/<target>/ (add them to
-# tests/data/fuzz-regressions/ once mended).
+# that did are kept in <build>/fuzz-findings/<target>/ (once mended, make
+# each a test case beside the tests of the code it broke).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
