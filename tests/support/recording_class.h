@@ -1,8 +1,10 @@
 // The window procedure of the test class "REC": it records every message it
 // gets, in order, and hands it to the test's reaction, else to
-// WinDefWindowProc. Shared by the window-services sessions of the null and
-// the X11 display.
+// WinDefWindowProc; and the layer brought up and ended around it. Shared by
+// the window-services sessions of the null and the X11 display.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
@@ -37,8 +39,23 @@ inline std::vector<Received> ReceivedOf(USHORT msg) {
   return out;
 }
 
-// Forgets the messages and the reaction, at the end of a test.
-inline void ResetRecording() {
+// Brings up the layer for a test: an anchor block, its queue and the class
+// REC with CS_SIZEREDRAW.
+inline void StartRecordingLayer(HAB* hab, HMQ* hmq) {
+  *hab = WinInitialize(0);
+  ASSERT_NE(*hab, 0u);
+  *hmq = WinCreateMsgQueue(*hab, 0);
+  ASSERT_NE(*hmq, 0u);
+  ASSERT_TRUE(WinRegisterClass(*hab, "REC", RecordingProcedure, CS_SIZEREDRAW, 0));
+}
+
+// Ends what StartRecordingLayer brought up (a hab of 0: nothing) and forgets
+// the messages and the reaction.
+inline void EndRecordingLayer(HAB hab, HMQ hmq) {
+  if (hab != 0) {
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+  }
   received.clear();
   reaction = nullptr;
 }

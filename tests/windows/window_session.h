@@ -19,7 +19,6 @@ using recording::Received;
 using recording::reaction;
 using recording::received;
 using recording::ReceivedOf;
-using recording::RecordingProcedure;
 
 constexpr ULONG kStandardFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON |
                                  FCF_SHELLPOSITION | FCF_TASKLIST | FCF_ICON;
@@ -34,11 +33,7 @@ class WindowSession : public ::testing::Test {
       input_.emplace_back(std::make_unique<testenv::ScopedEnv>("PM_INPUT", path));
     }
     if (!metrics.empty()) input_.emplace_back(std::make_unique<testenv::ScopedEnv>("PM_METRICS", metrics));
-    hab_ = WinInitialize(0);
-    ASSERT_NE(hab_, 0u);
-    hmq_ = WinCreateMsgQueue(hab_, 0);
-    ASSERT_NE(hmq_, 0u);
-    ASSERT_TRUE(WinRegisterClass(hab_, "REC", RecordingProcedure, CS_SIZEREDRAW, 0));
+    ASSERT_NO_FATAL_FAILURE(recording::StartRecordingLayer(&hab_, &hmq_));
   }
 
   // A standard frame with a REC client, placed and shown.
@@ -56,11 +51,7 @@ class WindowSession : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (hab_ != 0) {
-      WinDestroyMsgQueue(hmq_);
-      WinTerminate(hab_);
-    }
-    recording::ResetRecording();
+    recording::EndRecordingLayer(hab_, hmq_);
   }
 
   std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }

@@ -29,7 +29,6 @@ using recording::Received;
 using recording::reaction;
 using recording::received;
 using recording::ReceivedOf;
-using recording::RecordingProcedure;
 
 // The timer that ends a wait for input that never came.
 constexpr USHORT kWatchdog = 77;
@@ -49,11 +48,7 @@ class X11Session : public ::testing::Test {
   // Starts the layer on the server, with PM_METRICS as given (empty: unset).
   void Start(const std::string& metrics = "400x300:4:20") {
     metrics_.emplace_back(std::make_unique<testenv::ScopedEnv>("PM_METRICS", metrics));
-    hab_ = WinInitialize(0);
-    ASSERT_NE(hab_, 0u);
-    hmq_ = WinCreateMsgQueue(hab_, 0);
-    ASSERT_NE(hmq_, 0u);
-    ASSERT_TRUE(WinRegisterClass(hab_, "REC", RecordingProcedure, CS_SIZEREDRAW, 0));
+    ASSERT_NO_FATAL_FAILURE(recording::StartRecordingLayer(&hab_, &hmq_));
     window_ = LayerWindow();
     ASSERT_NE(window_, 0u) << "no X window named " << program_invocation_short_name;
   }
@@ -97,12 +92,8 @@ class X11Session : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (hab_ != 0) {
-      WinDestroyMsgQueue(hmq_);
-      WinTerminate(hab_);
-    }
+    recording::EndRecordingLayer(hab_, hmq_);
     if (probe_ != nullptr) XCloseDisplay(probe_);
-    recording::ResetRecording();
   }
 
   // The top-level X window named as this program.
