@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -26,7 +27,14 @@ int RunCommand(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+// Built by appending: GCC 12 takes "'" + text for an overlapping copy in
+// optimised builds (-Wrestrict).
+std::string Quoted(const fs::path& path) {
+  std::string quoted = "'";
+  quoted += path.string();
+  quoted += '\'';
+  return quoted;
+}
 
 // A picture with colours that vary in both directions, so that the
 // quantiser has work to do. channels: 1 grey, 3 colour.
@@ -225,8 +233,8 @@ TEST(ReadJpeg, FirstScanOfAProgressiveFileKeepsBlocksFlat) {
 TEST(ReadJpeg, ThreeByTwoPictureLayout) {
   testenv::TempDir dir;
   // Top row white, bottom row black.
-  Bytes pixels(9, 255);
-  pixels.resize(18, 0);
+  Bytes pixels(18, 0);
+  std::fill(pixels.begin(), pixels.begin() + 9, 255);
   const JpegResult result =
       Read(MakeJpeg(dir.path(), "small", 3, 2, 3, pixels, "-quality 100 -sample 1x1"));
   ASSERT_EQ(result.outcome, OwnPalette);
