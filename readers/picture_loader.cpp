@@ -22,6 +22,19 @@ ReadOutcome ReadCurrentKind(PSZ name, BYTE** image) {
   }
 }
 
+// The dither patterns turned around: byte k of phase p (pixel k of a group
+// of eight, p = stored row mod 2) for every colour c at ByPhase[p][k][c],
+// so that a pixel's colour indexes its table as it is, without scaling.
+BYTE ByPhase[2][8][256];
+
+void TurnPatterns(const BYTE (*patterns)[16]) {
+  for (int c = 0; c < 256; ++c) {
+    for (int p = 0; p < 2; ++p) {
+      for (int k = 0; k < 8; ++k) ByPhase[p][k][c] = patterns[c][p * 8 + k];
+    }
+  }
+}
+
 // Every pixel c of stored row j, column i becomes byte (j mod 2) * 8 +
 // (i mod 8) of pattern c: the phase counts from the bottom-left pixel.
 // Whole groups of eight pixels are taken with one 8-byte load, so that the
@@ -29,20 +42,21 @@ ReadOutcome ReadCurrentKind(PSZ name, BYTE** image) {
 // one table access.
 void ApplyDitherPatterns(BYTE* image, const BYTE (*patterns)[16]) {
   static_assert(std::endian::native == std::endian::little, "pixel k of a group is byte k");
+  TurnPatterns(patterns);
   const USHORT width = GetU16(image + BmpWidth);
   const USHORT height = GetU16(image + BmpHeight);
   const ULONG stride = BmpStride8(width);
   BYTE* row = image + GetU32(image + BmpBitsOffset);
   for (USHORT j = 0; j < height; ++j, row += stride) {
-    const BYTE* phase = patterns[0] + (j % 2) * 8;
+    const BYTE (*phase)[256] = ByPhase[j % 2];
     ULONG i = 0;
     for (; i + 8 <= width; i += 8) {
       uint64_t group;
       std::memcpy(&group, row + i, sizeof group);
 #pragma GCC unroll 8
-      for (ULONG k = 0; k < 8; ++k) row[i + k] = phase[((group >> (8 * k)) & 0xFF) * 16 + k];
+      for (ULONG k = 0; k < 8; ++k) row[i + k] = phase[k][(group >> (8 * k)) & 0xFF];
     }
-    for (; i < width; ++i) row[i] = phase[row[i] * 16 + i % 8];
+    for (; i < width; ++i) row[i] = phase[i % 8][row[i]];
   }
 }
 
