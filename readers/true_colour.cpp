@@ -2,6 +2,8 @@
 #include "true_colour.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "display/huge.h"
 #include "picture_stream.h"
@@ -88,8 +90,15 @@ void BuildCellIndex() {
   for (int key = 0; key < 2048; ++key) CellIndex[key] = static_cast<BYTE>(ColourCounts[key]);
 }
 
+// Four pixels at a time are put together and stored with one 4-byte store.
 void MapRow(const USHORT* keys, ULONG width, BYTE* out) {
-  for (ULONG i = 0; i < width; ++i) out[i] = CellIndex[keys[i]];
+  ULONG i = 0;
+  for (; i + 4 <= width; i += 4) {
+    const uint32_t four = CellIndex[keys[i]] | CellIndex[keys[i + 1]] << 8 |
+                          CellIndex[keys[i + 2]] << 16 | uint32_t{CellIndex[keys[i + 3]]} << 24;
+    std::memcpy(out + i, &four, sizeof four);
+  }
+  for (; i < width; ++i) out[i] = CellIndex[keys[i]];
 }
 
 template <ChannelOrder channels>
