@@ -11,8 +11,8 @@
 
 namespace {
 
-// One row of up to 32767 pixels of three bytes.
-BYTE TrueColourRow[3 * 32767];
+// One row of up to 32767 pixels of three bytes, or a band of narrower rows.
+BYTE TrueColourRows[3 * 32767];
 
 // Moves to the next segment that has bytes. 1 / 0 when the run is over.
 USHORT NextSegment(PixelRun* run) {
@@ -36,6 +36,26 @@ USHORT ReadRunBytes(PixelRun* run, BYTE* destination, ULONG count) {
     run->left -= piece;
     count -= piece;
     if (destination != nullptr) destination += piece;
+  }
+  return 1;
+}
+
+// Rows of rowBytes that fit in TrueColourRows together (at least one).
+ULONG BandRows(const PixelRun* run) { return sizeof TrueColourRows / run->rowBytes; }
+
+// Reads the next count rows of the run into TrueColourRows, one after
+// another. Rows without gaps between them in the file come with one read:
+// one library call instead of one per row, and the C library reads the
+// read's whole 64 KB pieces straight into the band, not through its buffer.
+// 1 / 0.
+USHORT ReadBand(PixelRun* run, ULONG count) {
+  if (run->rowGap == 0) {
+    if (!ReadRunBytes(run, TrueColourRows, count * run->rowBytes)) return 0;
+    run->rowsRead += count;
+    return 1;
+  }
+  for (ULONG r = 0; r < count; ++r) {
+    if (!ReadPixelRow(run, TrueColourRows + r * run->rowBytes)) return 0;
   }
   return 1;
 }
@@ -106,10 +126,13 @@ USHORT CountPass(PixelRun* run, USHORT width, USHORT height) {
   ClearColourCounts();
   std::fill(&LaneCounts[0][0], &LaneCounts[0][0] + 4 * 2048, 0);
   if (!StartPixelRun(run)) return 0;
-  for (USHORT j = 0; j < height; ++j) {
-    if (!ReadPixelRow(run, TrueColourRow)) return 0;
-    RowKeys(TrueColourRow, width, channels, RowCells);
-    CountRow(RowCells, width);
+  for (ULONG j = 0; j < height;) {
+    const ULONG count = std::min<ULONG>(BandRows(run), height - j);
+    if (!ReadBand(run, count)) return 0;
+    for (ULONG r = 0; r < count; ++r, ++j) {
+      RowKeys(TrueColourRows + r * run->rowBytes, width, channels, RowCells);
+      CountRow(RowCells, width);
+    }
   }
   AddLaneCounts();
   return 1;
@@ -119,11 +142,14 @@ template <ChannelOrder channels>
 USHORT MapPass(PixelRun* run, USHORT width, USHORT height, StoredOrder rows, BYTE* image) {
   const ULONG stride = BmpStride8(width);
   if (!StartPixelRun(run)) return 0;
-  for (USHORT j = 0; j < height; ++j) {
-    if (!ReadPixelRow(run, TrueColourRow)) return 0;
-    const ULONG stored = rows == BottomRowFirst ? j : height - 1u - j;
-    RowKeys(TrueColourRow, width, channels, RowCells);
-    MapRow(RowCells, width, image + BmpPixels8 + stored * stride);
+  for (ULONG j = 0; j < height;) {
+    const ULONG count = std::min<ULONG>(BandRows(run), height - j);
+    if (!ReadBand(run, count)) return 0;
+    for (ULONG r = 0; r < count; ++r, ++j) {
+      const ULONG stored = rows == BottomRowFirst ? j : height - 1u - j;
+      RowKeys(TrueColourRows + r * run->rowBytes, width, channels, RowCells);
+      MapRow(RowCells, width, image + BmpPixels8 + stored * stride);
+    }
   }
   return 1;
 }
