@@ -35,21 +35,60 @@ void TurnPatterns(const BYTE (*patterns)[16]) {
   }
 }
 
+// For large pictures whose patterns repeat every two columns (those of the
+// standard dither table do), two pixels at once: PairPhase[p][c0 | c1 << 8]
+// holds the bytes of colour c0 in an even column and c1 in the odd column
+// after it, in phase p. Filling the table costs as much as dithering about
+// a quarter of a megapixel, so small pictures go pixel by pixel.
+USHORT PairPhase[2][65536];
+constexpr uint64_t PairsFrom = uint64_t{1} << 20;  // pixels
+
+bool RepeatEveryTwoColumns(const BYTE (*patterns)[16]) {
+  for (int c = 0; c < 256; ++c) {
+    for (int k = 2; k < 8; ++k) {
+      if (patterns[c][k] != patterns[c][k % 2] || patterns[c][8 + k] != patterns[c][8 + k % 2])
+        return false;
+    }
+  }
+  return true;
+}
+
+void FillPairPhase() {
+  for (int p = 0; p < 2; ++p) {
+    for (int c1 = 0; c1 < 256; ++c1) {
+      const USHORT odd = static_cast<USHORT>(ByPhase[p][1][c1] << 8);
+      for (int c0 = 0; c0 < 256; ++c0) PairPhase[p][c0 | c1 << 8] = odd | ByPhase[p][0][c0];
+    }
+  }
+}
+
 // Every pixel c of stored row j, column i becomes byte (j mod 2) * 8 +
 // (i mod 8) of pattern c: the phase counts from the bottom-left pixel.
 // Whole groups of eight pixels are taken with one 8-byte load, so that the
-// column phase is fixed by the position in the group and each pixel costs
-// one table access.
+// column phase is fixed by the position in the group and each pixel (or
+// pair of pixels) costs one table access.
 void ApplyDitherPatterns(BYTE* image, const BYTE (*patterns)[16]) {
   static_assert(std::endian::native == std::endian::little, "pixel k of a group is byte k");
   TurnPatterns(patterns);
   const USHORT width = GetU16(image + BmpWidth);
   const USHORT height = GetU16(image + BmpHeight);
   const ULONG stride = BmpStride8(width);
+  const bool pairs = uint64_t{width} * height >= PairsFrom && RepeatEveryTwoColumns(patterns);
+  if (pairs) FillPairPhase();
   BYTE* row = image + GetU32(image + BmpBitsOffset);
   for (USHORT j = 0; j < height; ++j, row += stride) {
     const BYTE (*phase)[256] = ByPhase[j % 2];
+    const USHORT* pairPhase = PairPhase[j % 2];
     ULONG i = 0;
+    for (; pairs && i + 8 <= width; i += 8) {
+      uint64_t group;
+      std::memcpy(&group, row + i, sizeof group);
+      uint64_t dithered = 0;
+#pragma GCC unroll 4
+      for (ULONG m = 0; m < 4; ++m)
+        dithered |= uint64_t{pairPhase[(group >> (16 * m)) & 0xFFFF]} << (16 * m);
+      std::memcpy(row + i, &dithered, sizeof dithered);
+    }
     for (; i + 8 <= width; i += 8) {
       uint64_t group;
       std::memcpy(&group, row + i, sizeof group);

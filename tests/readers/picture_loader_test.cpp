@@ -138,6 +138,17 @@ TEST(LoadPictureBitmap, EightBitPicturesAreDitheredOntoTheStandardPalette) {
   }
 }
 
+// From a megapixel on, the loader dithers two pixels at a time; an odd width
+// leaves a last pixel of each row to go alone.
+TEST(LoadPictureBitmap, LargeEightBitPicturesAreDitheredLikeSmallOnes) {
+  testenv::TempDir dir;
+  const int width = 1027, height = 1024;
+  const Bytes rows =
+      fixtures::PackRows(8, width, height, [](int x, int y) { return (x * 31 + y * 57 + x * y) % 256; });
+  testenv::WriteFile(dir.path() / "p.bmp", fixtures::Os2Bmp(8, width, height, VariedPalette(), rows));
+  ExpectDitheredLike(Load(dir.path() / "p.bmp", Bmp), ReadWithPillow(dir.path() / "p.bmp"));
+}
+
 TEST(LoadPictureBitmap, BmpFilesOfEveryDepthLoad) {
   testenv::TempDir dir;
   const std::string program = R"(
