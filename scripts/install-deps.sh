@@ -7,9 +7,12 @@ packages=(
   cmake g++ clang libclang-rt-14-dev make pkg-config
   libgtest-dev libgmock-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
-  libx11-dev libxtst-dev
+  libx11-dev libxtst-dev libxext-dev libxfixes-dev libxrandr-dev
+  libpng-dev libgif-dev libwebp-dev libtiff-dev
   python3 python3-pil
-  xvfb
+  xvfb openbox x11-utils xclip xdotool imagemagick
+  webp giflib-tools libtiff-tools netpbm feh
+  desktop-file-utils appstream lintian dpkg-dev fakeroot file man-db
 )
 
 missing=()
