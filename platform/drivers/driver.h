@@ -17,6 +17,9 @@ struct Metrics {
   LONG screenHeight = 480;
   LONG sizeBorder = 4;  // SV_CXSIZEBORDER and SV_CYSIZEBORDER
   LONG titleBar = 20;   // SV_CYTITLEBAR
+  // The part of the screen frames may take (exclusive right and top); all of
+  // it when the right or top is 0.
+  RECTL workArea{0, 0, 0, 0};
 };
 
 enum class EventType {

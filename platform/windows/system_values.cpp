@@ -69,3 +69,13 @@ BOOL WinSetPointer(HWND, HPOINTER hptrNew) {
 }
 
 HPOINTER WinQueryPointer(HWND) { return Initialized() ? Core().pointerShape : 0; }
+
+BOOL WinQueryWorkArea(HWND hwndDesktop, PRECTL prclWork) {
+  if (!Initialized() || prclWork == nullptr || (hwndDesktop != HWND_DESKTOP && hwndDesktop != 0)) return FALSE;
+  const drv::Metrics& m = Core().metrics;
+  if (m.workArea.xRight > 0 && m.workArea.yTop > 0)
+    *prclWork = m.workArea;
+  else
+    *prclWork = RECTL{0, 0, m.screenWidth, m.screenHeight};
+  return TRUE;
+}

@@ -29,6 +29,7 @@
 #define WM_CLOSE 0x0029
 #define WM_QUIT 0x002A
 #define WM_CONTROL 0x0030
+#define WM_VSCROLL 0x0031
 #define WM_MOUSEMOVE 0x0070
 #define WM_BUTTON1DOWN 0x0071
 #define WM_BUTTON1UP 0x0072
@@ -46,6 +47,11 @@
 #define CMDSRC_MENU 2
 #define CMDSRC_ACCELERATOR 3
 #define CMDSRC_OTHER 0
+
+// Scroll commands (high 16 bits of WM_VSCROLL's second parameter); a step of
+// the pointer's wheel arrives at the window under the pointer as one of these.
+#define SB_LINEUP 1
+#define SB_LINEDOWN 2
 
 // System commands (WM_SYSCOMMAND first parameter).
 #define SC_MINIMIZE 0x8002
@@ -273,6 +279,9 @@ LONG WinQuerySysValue(HWND hwndDesktop, SHORT iSysValue);
 BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptrNew);
 HPOINTER WinQuerySysPointer(HWND hwndDesktop, SHORT iptr, BOOL fLoad);
 HPOINTER WinQueryPointer(HWND hwndDesktop);
+// The part of the screen that frames may take (the screen less the desktop's
+// panels), screen coordinates with exclusive right and top.
+BOOL WinQueryWorkArea(HWND hwndDesktop, PRECTL prclWork);
 
 // Tracking, message boxes.
 BOOL WinTrackRect(HWND hwnd, HPS hps, PTRACKINFO pti);
