@@ -1,12 +1,15 @@
-// Helpers shared by the tests: a temporary directory that removes itself, and
-// environment settings restored at the end of a scope.
+// Helpers shared by the tests: a temporary directory that removes itself,
+// environment settings restored at the end of a scope, whole-file writes.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testenv {
@@ -50,9 +53,25 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-inline void WriteFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
+inline void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Writes the file; where PM_FIXTURE_DUMP names a directory, also keeps a copy
+// there named by a hash of its bytes (and the file's extension), so that the
+// fixtures of a test run can serve as a corpus of pictures.
+inline void WriteFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
+  WriteBytes(path, bytes);
+  const char* dump = std::getenv("PM_FIXTURE_DUMP");
+  if (dump == nullptr || *dump == '\0') return;
+  const size_t hash =
+      std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  char name[32];
+  std::snprintf(name, sizeof name, "%016zx", hash);
+  std::error_code ec;
+  std::filesystem::create_directories(dump, ec);
+  WriteBytes(std::filesystem::path(dump) / (name + path.extension().string()), bytes);
 }
 
 inline std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
