@@ -7,6 +7,13 @@
 #include "platform/types.h"
 #include "readers/bmp_image.h"
 
+// 1 for the header sizes read in the Windows form (40, 52, 56, 64, 108, 124).
+USHORT IsWindowsHeader(ULONG headerSize);
+// Shortens a Windows-form header of an image that ReadBmp returned to the
+// 12-byte form in place; palettes are converted for 1, 4 and 8 bits only and
+// only as far as they lie before the pixel bits.
+void ConvertWindowsHeader(BYTE* image);
+
 // Bytes 0 to 53 of the file read last.
 extern BYTE BmpHeaderBuffer[54];
 

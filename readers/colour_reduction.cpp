@@ -3,6 +3,7 @@
 // coarse ones when there are too many.
 #include <cstring>
 
+#include "colour_reduction.h"
 #include "readers/reader.h"
 
 LONG ColourCounts[2048];

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bmp_header.h"
 #include "display/huge.h"
 #include "display/memory_ps.h"
 #include "display/palette.h"

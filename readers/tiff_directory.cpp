@@ -4,6 +4,7 @@
 
 #include "picture_stream.h"
 #include "readers/reader.h"
+#include "tiff_directory.h"
 
 TiffReadRecord TiffRead;
 

@@ -6,6 +6,7 @@
 #include "display/huge.h"
 #include "picture_stream.h"
 #include "readers/reader.h"
+#include "tiff_directory.h"
 #include "true_colour.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "colour_reduction.h"
 #include "display/huge.h"
 #include "picture_stream.h"
 #include "readers/reader.h"

@@ -1,4 +1,5 @@
 // The Windows form of a BMP header and its conversion to the 12-byte form.
+#include "bmp_header.h"
 #include "readers/reader.h"
 
 USHORT IsWindowsHeader(ULONG headerSize) {

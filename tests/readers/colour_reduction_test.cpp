@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "picture_fixtures.h"
+#include "colour_reduction.h"
 #include "readers/reader.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "picture_fixtures.h"
 #include "platform/gpi.h"
 #include "platform/win.h"
+#include "bmp_header.h"
 #include "readers/reader.h"
 
 namespace readtest {

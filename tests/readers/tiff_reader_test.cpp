@@ -7,6 +7,7 @@
 
 #include "picture_fixtures.h"
 #include "read_helpers.h"
+#include "tiff_directory.h"
 
 namespace {
 
