@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/types.h"
+#include "services/clipboard_store.h"
 
 namespace drv {
 
@@ -65,6 +66,9 @@ class Driver {
   // The message loop is about to end (WinGetMsg returns FALSE); no window
   // has been destroyed yet.
   virtual void MessageLoopEnding() = 0;
+  // Where the clipboard keeps its content: the directory store unless the
+  // display system has a clipboard of its own.
+  virtual const clip::Store& ClipboardStore() const { return clip::DirectoryStore(); }
 };
 
 // Opens the driver PM_DISPLAY names ("null" when unset). On failure returns

@@ -2,6 +2,7 @@
 // space, selects the bitmap, moves the rows and closes both again.
 #include "services/bitmap_io.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gpi.h"
@@ -85,6 +86,25 @@ bool QueryBitmapImage(HAB hab, HBITMAP hbm, ULONG stamp, std::vector<BYTE>* imag
     table[3 * i] = info.colours[i].bBlue;
     table[3 * i + 1] = info.colours[i].bGreen;
     table[3 * i + 2] = info.colours[i].bRed;
+  }
+  return true;
+}
+
+bool StreamRows(HAB hab, HBITMAP hbm, size_t bandBytes,
+                const std::function<bool(const BYTE* rows, size_t bytes)>& sink) {
+  BITMAPINFOHEADER header{};
+  header.cbFix = sizeof header;
+  if (!GpiQueryBitmapParameters(hbm, &header) || header.cPlanes != 1) return false;
+  MemoryPS memory(hab);
+  if (!memory.ps() || !memory.Select(hbm)) return false;
+  const size_t rowBytes = bmpfile::RowBytes(header.cx, header.cBitCount);
+  const LONG bandRows = static_cast<LONG>(std::max<size_t>(1, bandBytes / rowBytes));
+  std::vector<BYTE> band(rowBytes * static_cast<size_t>(std::min<LONG>(bandRows, header.cy)));
+  for (LONG row = 0; row < header.cy; row += bandRows) {
+    const LONG rows = std::min<LONG>(bandRows, header.cy - row);
+    if (GpiQueryBitmapBits(memory.ps(), row, rows, band.data(), nullptr) != rows ||
+        !sink(band.data(), rowBytes * static_cast<size_t>(rows)))
+      return false;
   }
   return true;
 }

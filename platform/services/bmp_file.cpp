@@ -12,14 +12,6 @@ uint32_t U16(const BYTE* p) { return p[0] | (p[1] << 8); }
 uint32_t U32(const BYTE* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-void Put16(BYTE* p, uint32_t v) {
-  p[0] = static_cast<BYTE>(v);
-  p[1] = static_cast<BYTE>(v >> 8);
-}
-void Put32(BYTE* p, uint32_t v) {
-  Put16(p, v);
-  Put16(p + 2, v >> 16);
-}
 
 bool SupportedDepth(uint32_t bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24; }
 
@@ -28,6 +20,15 @@ constexpr uint32_t kLongestHeader = 124;  // the version-5 Windows header
 constexpr uint32_t kBiRgb = 0;
 
 }  // namespace
+
+void Put16(BYTE* p, uint32_t v) {
+  p[0] = static_cast<BYTE>(v);
+  p[1] = static_cast<BYTE>(v >> 8);
+}
+void Put32(BYTE* p, uint32_t v) {
+  Put16(p, v);
+  Put16(p + 2, v >> 16);
+}
 
 size_t RowBytes(ULONG width, USHORT bitCount) {
   return (static_cast<size_t>(width) * bitCount + 31) / 32 * 4;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/types.h"
@@ -24,6 +25,10 @@ struct Picture {
   size_t bitsSize;    // RowBytes(width, bitCount) * height, all inside the image
   ULONG stamp;        // the 4 reserved bytes of the file header
 };
+
+// Little-endian fields.
+void Put16(BYTE* p, uint32_t v);
+void Put32(BYTE* p, uint32_t v);
 
 // Bytes of one row, padded to a multiple of 4.
 size_t RowBytes(ULONG width, USHORT bitCount);

@@ -2,18 +2,18 @@
 // WinOpenClipbrd to WinCloseClipbrd holds the store's lock; the other calls
 // fail outside a session. The bitmap of the current content belongs to the
 // clipboard: one handed over with WinSetClipbrdData, or one made from the
-// stored image by WinQueryClipbrdData. It keeps its handle for as long as
+// stored content by WinQueryClipbrdData. It keeps its handle for as long as
 // the stored content stays the same and is deleted when the content is
 // replaced or emptied (at the end of the session when another process
 // replaced it), or when the program ends.
 #include "services/clipboard.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/gpi.h"
 #include "platform/win.h"
-#include "services/bitmap_io.h"
-#include "services/bmp_file.h"
 #include "services/clipboard_store.h"
 #include "windows/core_state.h"
 
@@ -21,7 +21,7 @@ namespace clip {
 namespace {
 
 struct ClipboardState {
-  bool open = false;
+  const Store* store = nullptr;  // the store of the session in progress
   HBITMAP owned = 0;    // the bitmap of the content identified by ownedId
   bool known = false;   // ownedId names the stored content (owned may be 0:
                         // a content that holds no readable bitmap)
@@ -29,12 +29,18 @@ struct ClipboardState {
   // Bitmaps of contents that another process replaced during this session:
   // they stay valid until the session ends.
   std::vector<HBITMAP> retired;
+  // The stores this process has used, released when the program ends.
+  std::vector<const Store*> used;
 };
 ClipboardState state;
 
-// The null display keeps the clipboard in a directory; a display system with
-// a clipboard of its own brings another store.
-const Store& CurrentStore() { return DirectoryStore(); }
+// PM_CLIPBOARD chooses the directory store on any display; otherwise the
+// display driver names its store.
+const Store& ChosenStore() {
+  const char* chosen = std::getenv("PM_CLIPBOARD");
+  if ((chosen && *chosen) || !win::Initialized() || !win::Core().driver) return DirectoryStore();
+  return win::Core().driver->ClipboardStore();
+}
 
 void ForgetContent() {
   if (state.owned) GpiDeleteBitmap(state.owned);
@@ -62,17 +68,11 @@ void DeleteRetired() {
   state.retired.clear();
 }
 
-HBITMAP BitmapFromImage(HAB hab, std::vector<BYTE>& image) {
-  bmpfile::Picture picture;
-  if (!bmpfile::Parse(image.data(), image.size(), &picture)) return 0;
-  return bmpio::CreateBitmap(hab, picture, image.data());
-}
-
 // The stored content as a bitmap, keeping the handle of a content seen before.
 HBITMAP QueryBitmap(HAB hab) {
   ContentId id{};
-  std::vector<BYTE> image;
-  switch (CurrentStore().readBitmap(state.known ? &state.ownedId : nullptr, &id, &image)) {
+  HBITMAP made = 0;
+  switch (state.store->readBitmap(hab, state.known ? &state.ownedId : nullptr, &id, &made)) {
     case ReadResult::Absent:
       RetireContent();
       return 0;
@@ -80,7 +80,7 @@ HBITMAP QueryBitmap(HAB hab) {
       return state.owned;
     case ReadResult::New:
       RetireContent();
-      TakeContent(BitmapFromImage(hab, image), id);
+      TakeContent(made, id);
       return state.owned;
   }
   return 0;
@@ -89,10 +89,10 @@ HBITMAP QueryBitmap(HAB hab) {
 // Stores hbm as the content; the clipboard owns it from the call on, and
 // deletes it at once when it cannot be stored.
 BOOL SetBitmap(HAB hab, HBITMAP hbm) {
-  std::vector<BYTE> image;
   ContentId id{};
-  if (state.open && bmpio::QueryBitmapImage(hab, hbm, 0, &image) &&
-      CurrentStore().writeBitmap(image, &id)) {
+  BITMAPINFOHEADER header{};
+  header.cbFix = sizeof header;
+  if (state.store && GpiQueryBitmapParameters(hbm, &header) && state.store->writeBitmap(hab, hbm, &id)) {
     TakeContent(hbm, id);
     return TRUE;
   }
@@ -100,17 +100,22 @@ BOOL SetBitmap(HAB hab, HBITMAP hbm) {
   return FALSE;
 }
 
+// A timer message is a poll: it must not wait for another process.
+Wait WaitOfThisOpening() { return win::Core().dispatching == WM_TIMER ? Wait::Poll : Wait::Bounded; }
+
 }  // namespace
 
 void CloseSession() {
-  CurrentStore().unlock();
-  state.open = false;
+  state.store->unlock();
+  state.store = nullptr;
   DeleteRetired();
 }
 
 void ReleaseClipboard() {
-  if (state.open) CloseSession();
+  if (state.store) CloseSession();
   ForgetContent();
+  for (const Store* store : state.used) store->release();
+  state.used.clear();
 }
 
 }  // namespace clip
@@ -119,25 +124,28 @@ using clip::state;
 
 BOOL WinOpenClipbrd(HAB hab) {
   if (!win::ValidAnchorBlock(hab)) return FALSE;
-  if (state.open) return TRUE;
-  state.open = clip::CurrentStore().lock();
-  return state.open ? TRUE : FALSE;
+  if (state.store) return TRUE;
+  const clip::Store& store = clip::ChosenStore();
+  if (!store.lock(clip::WaitOfThisOpening())) return FALSE;
+  state.store = &store;
+  if (std::find(state.used.begin(), state.used.end(), &store) == state.used.end()) state.used.push_back(&store);
+  return TRUE;
 }
 
 BOOL WinCloseClipbrd(HAB hab) {
-  if (!win::ValidAnchorBlock(hab) || !state.open) return FALSE;
+  if (!win::ValidAnchorBlock(hab) || !state.store) return FALSE;
   clip::CloseSession();
   return TRUE;
 }
 
 BOOL WinEmptyClipbrd(HAB hab) {
-  if (!win::ValidAnchorBlock(hab) || !state.open || !clip::CurrentStore().clear()) return FALSE;
+  if (!win::ValidAnchorBlock(hab) || !state.store || !state.store->clear()) return FALSE;
   clip::ForgetContent();
   return TRUE;
 }
 
 ULONG WinQueryClipbrdData(HAB hab, USHORT fmt) {
-  if (!win::ValidAnchorBlock(hab) || !state.open || fmt != CF_BITMAP) return 0;
+  if (!win::ValidAnchorBlock(hab) || !state.store || fmt != CF_BITMAP) return 0;
   return clip::QueryBitmap(hab);
 }
 

@@ -5,7 +5,10 @@
 // a content is the file's device, inode, size and modification time in
 // nanoseconds, and a random stamp the writer puts in the 4 reserved bytes of
 // the BMP file header: a later file that happens to reuse an inode within
-// one tick of the file-system clock still differs in its stamp.
+// one tick of the file-system clock still differs in its stamp. Writers
+// write only while they hold the lock, so a temporary file found by a
+// holder of the lock is one a killed writer left: it is removed.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -17,7 +20,11 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
+#include "services/bitmap_io.h"
+#include "services/bmp_file.h"
+#include "services/clipboard_bmp_form.h"
 #include "services/clipboard_store.h"
 
 namespace clip {
@@ -25,8 +32,10 @@ namespace {
 
 constexpr const char* kBitmapFile = "bitmap.bmp";
 constexpr const char* kLockFile = "lock";
-constexpr int kLockWaitMs = 3000;
-constexpr int kLockPollMs = 5;
+constexpr const char* kTempPrefix = ".bitmap.bmp.";
+constexpr int kLockWaitMs = 3000;  // an opening the user asked for
+constexpr int kPollWaitMs = 10;    // a poll, which comes back at the next tick
+constexpr int kLockPollMs = 2;
 // Larger files are not read: no picture the programs make comes near it.
 constexpr off_t kLargestImage = off_t{512} << 20;
 constexpr size_t kStampOffset = 6;
@@ -63,19 +72,32 @@ void Sleep(int ms) {
   }
 }
 
-bool Lock() {
+// Temporary files of writers that died before they renamed them.
+void RemoveLeftTemporaries() {
+  DIR* dir = opendir(state.dir.c_str());
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    if (std::strncmp(entry->d_name, kTempPrefix, std::strlen(kTempPrefix)) == 0)
+      unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
+}
+
+bool Lock(Wait wait) {
   if (state.lockFd >= 0) return true;
   std::string dir = DirectoryPath();
   if (!PrepareDirectory(dir)) return false;
   state.dir = dir;
   const int fd = open(PathOf(kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
+  const int limit = wait == Wait::Poll ? kPollWaitMs : kLockWaitMs;
   for (int waited = 0;; waited += kLockPollMs) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
       state.lockFd = fd;
+      RemoveLeftTemporaries();
       return true;
     }
-    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kLockWaitMs) break;
+    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= limit) break;
     Sleep(kLockPollMs);
   }
   close(fd);
@@ -136,7 +158,7 @@ class Fd {
   int fd_;
 };
 
-ReadResult ReadBitmap(const ContentId* known, ContentId* id, std::vector<BYTE>* image) {
+ReadResult ReadBitmap(HAB hab, const ContentId* known, ContentId* id, HBITMAP* bitmap) {
   if (state.lockFd < 0) return ReadResult::Absent;
   Fd fd(open(PathOf(kBitmapFile).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   struct stat st;
@@ -146,30 +168,35 @@ ReadResult ReadBitmap(const ContentId* known, ContentId* id, std::vector<BYTE>* 
   const ContentId now = Identity(st, head + kStampOffset);
   if (known && *known == now) return ReadResult::Same;
   *id = now;
-  image->clear();
+  *bitmap = 0;
   // A file too large or unreadable is a content all the same: one that
   // holds no bitmap.
-  if (st.st_size <= kLargestImage) {
-    image->resize(static_cast<size_t>(st.st_size));
-    if (!ReadAll(fd.get(), image->data(), image->size(), 0)) image->clear();
-  }
+  if (st.st_size > kLargestImage) return ReadResult::New;
+  std::vector<BYTE> image(static_cast<size_t>(st.st_size));
+  bmpfile::Picture picture;
+  if (ReadAll(fd.get(), image.data(), image.size(), 0) &&
+      bmpfile::Parse(image.data(), image.size(), &picture))
+    *bitmap = bmpio::CreateBitmap(hab, picture, image.data());
   return ReadResult::New;
 }
 
-bool WriteBitmap(std::vector<BYTE>& image, ContentId* id) {
-  if (state.lockFd < 0 || image.size() < kStampOffset + 4) return false;
-  if (getrandom(image.data() + kStampOffset, 4, 0) != 4) return false;
-  std::string temp = PathOf(".bitmap.bmp.XXXXXX");
+bool WriteBitmap(HAB hab, HBITMAP hbm, ContentId* id) {
+  BmpForm form;
+  ULONG stamp = 0;
+  if (state.lockFd < 0 || !DescribeBitmap(hbm, &form) || getrandom(&stamp, sizeof stamp, 0) != sizeof stamp)
+    return false;
+  std::string temp = PathOf(kTempPrefix) + "XXXXXX";
   Fd fd(mkostemp(temp.data(), O_CLOEXEC));
   if (fd.get() < 0) return false;
+  const std::vector<BYTE> head = CoreFileHead(form, stamp);
+  auto write = [&](const BYTE* p, size_t size) { return WriteAll(fd.get(), p, size); };
   struct stat st;
-  if (!WriteAll(fd.get(), image.data(), image.size()) ||
+  if (!write(head.data(), head.size()) || !SendRows(hab, hbm, form, write) || fstat(fd.get(), &st) != 0 ||
       rename(temp.c_str(), PathOf(kBitmapFile).c_str()) != 0) {
     unlink(temp.c_str());
     return false;
   }
-  if (fstat(fd.get(), &st) != 0) return false;
-  *id = Identity(st, image.data() + kStampOffset);
+  *id = Identity(st, head.data() + kStampOffset);
   return true;
 }
 
@@ -178,7 +205,9 @@ bool Clear() {
   return unlink(PathOf(kBitmapFile).c_str()) == 0 || errno == ENOENT;
 }
 
-const Store kDirectoryStore = {Lock, Unlock, ReadBitmap, WriteBitmap, Clear};
+void Release() { Unlock(); }
+
+const Store kDirectoryStore = {Lock, Unlock, ReadBitmap, WriteBitmap, Clear, Release};
 
 }  // namespace
 

@@ -1,11 +1,11 @@
 // Where the clipboard's bitmap is kept between processes. The clipboard calls
-// hold the bitmap as a BMP file image and talk to the storage through this
-// one table of operations, so that another store (a display system's
-// selection) can take the place of the directory store. Internal to the layer.
+// keep the rules (sessions, ownership of bitmaps, handle identity) and talk
+// to the storage through this one table of operations; the display driver
+// names the store (the directory store by default, a display system's
+// selection where it has one). Internal to the layer.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/types.h"
 
@@ -20,21 +20,31 @@ struct ContentId {
 
 enum class ReadResult { Absent, Same, New };
 
+// How long opening the store may wait for another process: a poll (the
+// clipboard opened from a timer message) only tries and comes back at the
+// next tick; any other opening waits a bounded time.
+enum class Wait { Poll, Bounded };
+
 struct Store {
-  // Excludes every other process from the store; waits a bounded time and
-  // returns false when the store cannot be had.
-  bool (*lock)();
+  // Excludes every other process from the store where it needs that; false
+  // when the store cannot be had within the wait.
+  bool (*lock)(Wait wait);
   void (*unlock)();
-  // The stored bitmap image. Absent: nothing stored. Same: the content is
-  // *known (image left alone). New: *image and *id hold the content.
-  ReadResult (*readBitmap)(const ContentId* known, ContentId* id, std::vector<BYTE>* image);
-  // Replaces the stored content; *id receives its identity.
-  bool (*writeBitmap)(std::vector<BYTE>& image, ContentId* id);
+  // The stored content. Absent: nothing stored. Same: the content is *known
+  // (nothing made). New: *id names the content and *bitmap is a new bitmap
+  // of it, or 0 when it holds no picture.
+  ReadResult (*readBitmap)(HAB hab, const ContentId* known, ContentId* id, HBITMAP* bitmap);
+  // Replaces the stored content with the picture of hbm, which stays the
+  // caller's; *id receives the new content's identity.
+  bool (*writeBitmap)(HAB hab, HBITMAP hbm, ContentId* id);
   // Removes the stored content; true also when there was none.
   bool (*clear)();
+  // The program ends: whatever the store holds open in this process goes.
+  void (*release)();
 };
 
-// The store of the null display: files in a directory (see CLIPBOARD.md).
+// Files in a directory (see CLIPBOARD.md); the store of the null display and
+// the one PM_CLIPBOARD chooses on any display.
 const Store& DirectoryStore();
 
 }  // namespace clip

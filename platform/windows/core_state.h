@@ -68,6 +68,7 @@ struct CoreState {
   std::map<HWND, std::unique_ptr<Window>> windows;
   std::deque<QMSG> posted;
   std::vector<Timer> timers;
+  USHORT dispatching = 0;  // the message WinDispatchMsg is handing on, else 0
 
   HWND activeFrame = 0;
   HWND capture = 0;

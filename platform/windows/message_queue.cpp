@@ -72,7 +72,11 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, USHORT msgFilterFirst, USH
 
 MRESULT WinDispatchMsg(HAB hab, PQMSG pqmsg) {
   if (!ValidAnchorBlock(hab) || pqmsg == nullptr) return 0;
-  return WinSendMsg(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+  const USHORT outer = Core().dispatching;
+  Core().dispatching = pqmsg->msg;
+  const MRESULT result = WinSendMsg(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+  if (Initialized()) Core().dispatching = outer;
+  return result;
 }
 
 BOOL WinPostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -49,6 +50,43 @@ class ClipboardTest : public ::testing::Test {
   testenv::ScopedEnv env_{"PM_CLIPBOARD", dir_.str()};
   svctest::Anchor anchor_;
   HAB hab_ = anchor_.hab();
+};
+
+// Another process that holds the clipboard open from construction until
+// Release.
+class OtherHolder {
+ public:
+  explicit OtherHolder(HAB hab) {
+    if (pipe(toChild_) != 0 || pipe(toParent_) != 0) return;
+    fflush(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      char go;
+      const bool opened = WinOpenClipbrd(hab);
+      ssize_t ignored = write(toParent_[1], opened ? "o" : "x", 1);
+      ignored = read(toChild_[0], &go, 1);
+      (void)ignored;
+      _exit(opened && WinCloseClipbrd(hab) ? 0 : 1);
+    }
+    char state = 0;
+    holding_ = read(toParent_[0], &state, 1) == 1 && state == 'o';
+  }
+  ~OtherHolder() {
+    for (int fd : {toChild_[0], toChild_[1], toParent_[0], toParent_[1]}) close(fd);
+  }
+  bool holding() const { return holding_; }
+  // Lets the clipboard go; true when the other process ended well.
+  bool Release() {
+    if (write(toChild_[1], "g", 1) != 1) return false;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+ private:
+  int toChild_[2] = {-1, -1}, toParent_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool holding_ = false;
 };
 
 // Runs body in a child process; true when it returned true.
@@ -264,30 +302,66 @@ TEST_F(ClipboardTest, SessionsOfTwoProcessesNeverInterleave) {
 }
 
 TEST_F(ClipboardTest, OpenGivesUpWhileAnotherProcessHoldsTheClipboard) {
-  int toChild[2], toParent[2];
-  ASSERT_EQ(pipe(toChild), 0);
-  ASSERT_EQ(pipe(toParent), 0);
-  fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    char go;
-    const bool opened = WinOpenClipbrd(hab_);
-    ssize_t ignored = write(toParent[1], opened ? "o" : "x", 1);
-    ignored = read(toChild[0], &go, 1);
-    (void)ignored;
-    _exit(opened && WinCloseClipbrd(hab_) ? 0 : 1);
-  }
-  char state;
-  ASSERT_EQ(read(toParent[0], &state, 1), 1);
-  ASSERT_EQ(state, 'o');
+  OtherHolder other(hab_);
+  ASSERT_TRUE(other.holding());
   EXPECT_FALSE(WinOpenClipbrd(hab_));  // waits its bounded time, then gives up
-  ASSERT_EQ(write(toChild[1], "g", 1), 1);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(other.Release());
   EXPECT_TRUE(WinOpenClipbrd(hab_));
   EXPECT_TRUE(WinCloseClipbrd(hab_));
-  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+}
+
+namespace {
+
+// A window whose timer message opens the clipboard, as the tiler's poll
+// does, and records whether it could and how long the opening took.
+struct PollRecord {
+  BOOL opened = TRUE;
+  std::chrono::steady_clock::duration took{};
+};
+PollRecord poll;
+HAB pollAnchor = 0;
+
+MRESULT PollingProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
+  if (msg != WM_TIMER) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  const HAB hab = pollAnchor;
+  const auto start = std::chrono::steady_clock::now();
+  poll.opened = WinOpenClipbrd(hab);
+  poll.took = std::chrono::steady_clock::now() - start;
+  if (poll.opened) WinCloseClipbrd(hab);
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(ClipboardTest, APollDoesNotWaitWhileAnotherProcessHoldsTheClipboard) {
+  OtherHolder other(hab_);
+  ASSERT_TRUE(other.holding());
+  pollAnchor = hab_;
+  poll.opened = 2;
+  HMQ hmq = WinCreateMsgQueue(hab_, 0);
+  ASSERT_TRUE(WinRegisterClass(hab_, "POLL", PollingProc, 0, 0));
+  const HWND window = WinCreateWindow(HWND_DESKTOP, "POLL", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1, nullptr, nullptr);
+  ASSERT_NE(window, 0u);
+  QMSG tick{window, WM_TIMER, MPFROMSHORT(1), 0, 0, {0, 0}};
+  WinDispatchMsg(hab_, &tick);
+  EXPECT_FALSE(poll.opened);  // comes back at the next tick instead
+  EXPECT_LT(poll.took, std::chrono::milliseconds(500));
+  WinDestroyWindow(window);
+  WinDestroyMsgQueue(hmq);
+  EXPECT_TRUE(other.Release());
+}
+
+TEST_F(ClipboardTest, TemporaryFilesOfKilledWritersAreRemovedOnOpening) {
+  ASSERT_TRUE(WinOpenClipbrd(hab_));
+  ASSERT_TRUE(WinCloseClipbrd(hab_));
+  const fs::path left = dir_.path() / ".bitmap.bmp.Zq81xA";
+  testenv::WriteFile(left, std::vector<BYTE>(4096, 7));
+  const fs::path other = dir_.path() / "notes.txt";  // not the store's
+  testenv::WriteFile(other, {'x'});
+  ASSERT_TRUE(WinOpenClipbrd(hab_));
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_TRUE(WinCloseClipbrd(hab_));
 }
 
 TEST_F(ClipboardTest, ReadersNeverSeeAPartlyWrittenFile) {
