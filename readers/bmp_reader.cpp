@@ -4,6 +4,7 @@
 
 #include "bmp_header.h"
 #include "display/huge.h"
+#include "picture_cost.h"
 #include "picture_stream.h"
 #include "readers/reader.h"
 
@@ -59,7 +60,7 @@ ReadOutcome ReadBmp(PSZ name, BYTE** image) {
   FILE* stream = OpenPictureStream(name, &fileSize);
   if (stream == nullptr) return Failed;
   BmpLayout layout;
-  if (!ReadBmpHeader(stream, fileSize, &layout)) {
+  if (!ReadBmpHeader(stream, fileSize, &layout) || !AffordPicture(layout.width, layout.height, 0)) {
     ClosePictureStream(stream);
     return Failed;
   }

@@ -1,15 +1,24 @@
 // JPEG reading: libjpeg decodes the file and quantises it to at most 256
 // colours; this glue lays the colour map and the rows out as an 8-bit
-// BmpImage, rows from the last row of the block backwards.
+// BmpImage, rows from the last row of the block backwards. CMYK and YCCK
+// files, which the quantiser cannot take, are converted to red, green and
+// blue and reduced like a 24-bit BMP.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 
 #include <jpeglib.h>
 
 #include "display/huge.h"
+#include "picture_cost.h"
 #include "platform/stream.h"
 #include "readers/bmp_image.h"
 #include "readers/reader.h"
+#include "true_colour.h"
 
 // Colour map entries are stored as they come, one byte per component.
 static_assert(BITS_IN_JSAMPLE == 8, "the colour map holds 8-bit samples");
@@ -20,20 +29,34 @@ namespace {
 constexpr JDIMENSION JpegSideLimit = 32768;
 // Rows asked of the decoder in one call.
 constexpr JDIMENSION JpegRowBatch = 16;
+// Progressive files of real cameras and encoders have up to a few dozen
+// scans; each scan costs a pass over the whole picture, so a file of more is
+// abandoned when its scan 101 begins.
+constexpr int MaxJpegScans = 100;
 
 // The state of the one read in progress. It lives outside ReadJpeg so that a
 // fatal error, which jumps back into ReadJpeg, finds every value current.
 struct JpegGlue {
   jpeg_decompress_struct decoder;
   jpeg_error_mgr errors;
+  jpeg_progress_mgr progress;
   std::jmp_buf abandon;  // where a fatal library error jumps back to
   FILE* stream;
-  BYTE* image;  // the block being filled, once the colour map is known
+  BYTE* image;     // the picture block, once it is allocated
+  BYTE* held;      // a CMYK picture's rows converted to red, green, blue
+  JSAMPLE* band;   // CMYK rows as the decoder gives them
 };
 
 JpegGlue glue;
 
 [[noreturn]] void AbandonDecompression(j_common_ptr) { std::longjmp(glue.abandon, 1); }
+
+// Called by the decoder as it goes; a file past its last allowed scan is
+// abandoned like one with a fatal error.
+void WatchScans(j_common_ptr common) {
+  auto* decoder = reinterpret_cast<j_decompress_ptr>(common);
+  if (decoder->input_scan_number > MaxJpegScans) std::longjmp(glue.abandon, 1);
+}
 
 // Warnings (level -1) are counted, as the library does; trace messages are
 // dropped. Nothing is written anywhere.
@@ -43,38 +66,86 @@ void CountWarning(j_common_ptr common, int level) {
 
 void WriteNoMessage(j_common_ptr) {}
 
-// Ends a read that produced no picture: the decoder, the block and the stream
-// all go.
+void FreeWorkingRows() {
+  std::free(glue.held);
+  std::free(glue.band);
+  glue.held = nullptr;
+  glue.band = nullptr;
+}
+
+// Ends a read that produced no picture: the decoder, the blocks and the
+// stream all go.
 ReadOutcome AbandonJpegRead() {
   jpeg_destroy_decompress(&glue.decoder);
   if (glue.image != nullptr) {
     FreeHuge();
     glue.image = nullptr;
   }
+  FreeWorkingRows();
   std::fclose(glue.stream);
   glue.stream = nullptr;
   return Failed;
 }
 
-// The settings asked of the decoder once the file header is known; 0 for a
-// file whose picture cannot be read.
+// A Huffman-coded file holds at least one bit for every block of every
+// component (the code of its DC difference, in sequential and progressive
+// files alike): a file smaller than that has lost most of its picture, and
+// decoding the rest from nothing would only cost time. Arithmetic coding has
+// no such bound.
+USHORT HoldsEveryBlock(uint64_t fileSize) {
+  const jpeg_decompress_struct& decoder = glue.decoder;
+  if (decoder.arith_code) return 1;
+  uint64_t blocks = 0;
+  for (int c = 0; c < decoder.num_components; ++c) {
+    const jpeg_component_info& component = decoder.comp_info[c];
+    blocks += uint64_t{component.width_in_blocks} * component.height_in_blocks;
+  }
+  return fileSize * 8 >= blocks ? 1 : 0;
+}
+
+uint64_t FileSize(FILE* stream) {
+  struct stat status {};
+  return fstat(fileno(stream), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
+}
+
+USHORT IsCmyk(const jpeg_decompress_struct& decoder) {
+  return decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK;
+}
+
+// The settings asked of the decoder once the file header is known, and the
+// checks of what the picture costs; 0 for a file whose picture cannot or
+// should not be read.
 USHORT ChooseJpegSettings() {
   jpeg_decompress_struct& decoder = glue.decoder;
-  if (decoder.image_width == 0 || decoder.image_height == 0 ||
-      decoder.image_width >= JpegSideLimit || decoder.image_height >= JpegSideLimit)
-    return 0;
+  const ULONG width = decoder.image_width;
+  const ULONG height = decoder.image_height;
+  if (width == 0 || height == 0 || width >= JpegSideLimit || height >= JpegSideLimit) return 0;
+  if (!HoldsEveryBlock(FileSize(glue.stream))) return 0;
+  const uint64_t held = IsCmyk(decoder) ? 3 * uint64_t{width} * height : 0;
+  if (!AffordPicture(width, height, held)) return 0;
+  // The library's own working memory (whole-picture buffers for two-pass
+  // quantisation and progressive files) within what is left; a file that
+  // needs more fails when the decoder sets those buffers up, before it
+  // allocates them. A smaller JPEGMEM stays.
+  const uint64_t left = WorkingBudget(width, height);
+  if (left <= held) return 0;
+  const uint64_t budget = left - held;
+  jpeg_memory_mgr& memory = *decoder.mem;
+  if (memory.max_memory_to_use <= 0 || static_cast<uint64_t>(memory.max_memory_to_use) > budget)
+    memory.max_memory_to_use = static_cast<long>(std::min<uint64_t>(budget, LONG_MAX));
   switch (decoder.jpeg_color_space) {
     case JCS_GRAYSCALE:
       decoder.out_color_space = JCS_GRAYSCALE;
       break;
     case JCS_CMYK:
     case JCS_YCCK:
-      return 0;
+      decoder.out_color_space = JCS_CMYK;
+      break;
     default:
       decoder.out_color_space = JCS_RGB;
       break;
   }
-  decoder.quantize_colors = TRUE;
+  decoder.quantize_colors = IsCmyk(decoder) ? FALSE : TRUE;
   decoder.desired_number_of_colors = 256;
   // Block smoothing off (libjpeg-turbo defaults to on); it changes only
   // progressive files with missing data.
@@ -82,22 +153,30 @@ USHORT ChooseJpegSettings() {
   return 1;
 }
 
-// Allocates the block once the colour map is known and writes the header and
-// the palette; 0 when there is no colour map or no block.
+// The picture block, allocated before decoding starts so that a picture the
+// memory cannot hold fails before the decoder's own buffers are filled.
+USHORT AllocJpegImage() {
+  const jpeg_decompress_struct& decoder = glue.decoder;
+  ULONG size = 0;
+  const ULONG bytes = BmpPixels8 + BmpStride8(decoder.image_width) * decoder.image_height;
+  if (!AllocHuge(&glue.image, bytes, &size)) {
+    glue.image = nullptr;
+    return 0;
+  }
+  return 1;
+}
+
+// Writes the header and the palette once the colour map is known; 0 when
+// there is no colour map or the decoder's picture is not the one allocated.
 USHORT StartJpegImage() {
   const jpeg_decompress_struct& decoder = glue.decoder;
   const int colours = decoder.actual_number_of_colors;
   if (decoder.colormap == nullptr || colours < 1 || colours > 256 ||
-      decoder.output_components != 1)
+      decoder.output_components != 1 || decoder.output_width != decoder.image_width ||
+      decoder.output_height != decoder.image_height)
     return 0;
-  const ULONG width = decoder.output_width;
-  const ULONG height = decoder.output_height;
-  ULONG size = 0;
-  if (!AllocHuge(&glue.image, BmpPixels8 + BmpStride8(width) * height, &size)) {
-    glue.image = nullptr;
-    return 0;
-  }
-  WriteBmpHeader8(glue.image, static_cast<USHORT>(width), static_cast<USHORT>(height));
+  WriteBmpHeader8(glue.image, static_cast<USHORT>(decoder.output_width),
+                  static_cast<USHORT>(decoder.output_height));
   const JSAMPARRAY map = decoder.colormap;
   const bool rgb = decoder.out_color_components == 3;
   for (int j = 0; j < colours; ++j) {
@@ -127,6 +206,52 @@ USHORT StoreJpegRows() {
   return 1;
 }
 
+// c * k / 255, rounded.
+inline BYTE InkProduct(unsigned c, unsigned k) { return static_cast<BYTE>((c * k + 127) / 255); }
+
+// Decodes a CMYK or YCCK picture into held red, green, blue rows, the top
+// row first. The decoder gives the inks inverted, as Adobe's files store
+// them (0 full ink, 255 none), so red is C x K / 255, green M x K / 255 and
+// blue Y x K / 255. 0 if the decoder stops before the last row.
+USHORT HoldCmykRows() {
+  jpeg_decompress_struct& decoder = glue.decoder;
+  const ULONG width = decoder.output_width;
+  const JDIMENSION height = decoder.output_height;
+  if (decoder.output_components != 4 || width != decoder.image_width ||
+      height != decoder.image_height)
+    return 0;
+  glue.held = static_cast<BYTE*>(std::malloc(3 * size_t{width} * height));
+  glue.band = static_cast<JSAMPLE*>(std::malloc(4 * size_t{width} * JpegRowBatch));
+  if (glue.held == nullptr || glue.band == nullptr) return 0;
+  JSAMPROW rows[JpegRowBatch];
+  for (JDIMENSION k = 0; k < JpegRowBatch; ++k) rows[k] = glue.band + 4 * size_t{width} * k;
+  while (decoder.output_scanline < height) {
+    const JDIMENSION first = decoder.output_scanline;
+    const JDIMENSION count = std::min(height - first, JpegRowBatch);
+    const JDIMENSION got = jpeg_read_scanlines(&decoder, rows, count);
+    if (got == 0) return 0;
+    BYTE* out = glue.held + 3 * size_t{width} * first;
+    for (JDIMENSION k = 0; k < got; ++k) {
+      const JSAMPLE* in = rows[k];
+      for (ULONG i = 0; i < width; ++i, in += 4, out += 3) {
+        out[0] = InkProduct(in[0], in[3]);
+        out[1] = InkProduct(in[1], in[3]);
+        out[2] = InkProduct(in[2], in[3]);
+      }
+    }
+  }
+  return 1;
+}
+
+// The held rows of a CMYK picture through the colour reduction.
+ReadOutcome ReduceHeldRows(BYTE** image) {
+  PixelRun run{};
+  run.held = glue.held;
+  const USHORT width = static_cast<USHORT>(glue.decoder.output_width);
+  const USHORT height = static_cast<USHORT>(glue.decoder.output_height);
+  return ReduceTrueColour(&run, width, height, RedGreenBlue, TopRowFirst, image);
+}
+
 }  // namespace
 
 ReadOutcome ReadJpeg(PSZ name, BYTE** image) {
@@ -136,6 +261,8 @@ ReadOutcome ReadJpeg(PSZ name, BYTE** image) {
     return Failed;
   }
   glue.image = nullptr;
+  glue.held = nullptr;
+  glue.band = nullptr;
   glue.decoder.err = jpeg_std_error(&glue.errors);
   glue.errors.error_exit = AbandonDecompression;
   glue.errors.emit_message = CountWarning;
@@ -144,16 +271,27 @@ ReadOutcome ReadJpeg(PSZ name, BYTE** image) {
   if (setjmp(glue.abandon) != 0) return AbandonJpegRead();
 
   jpeg_create_decompress(&glue.decoder);
+  glue.progress = jpeg_progress_mgr{};
+  glue.progress.progress_monitor = WatchScans;
+  glue.decoder.progress = &glue.progress;
   jpeg_stdio_src(&glue.decoder, glue.stream);
   jpeg_read_header(&glue.decoder, TRUE);
   if (!ChooseJpegSettings()) return AbandonJpegRead();
+  const bool cmyk = IsCmyk(glue.decoder);
+  if (!cmyk && !AllocJpegImage()) return AbandonJpegRead();
   jpeg_start_decompress(&glue.decoder);
-  if (!StartJpegImage() || !StoreJpegRows()) return AbandonJpegRead();
+  if (cmyk ? !HoldCmykRows() : !StartJpegImage() || !StoreJpegRows()) return AbandonJpegRead();
   jpeg_finish_decompress(&glue.decoder);
   jpeg_destroy_decompress(&glue.decoder);
   std::fclose(glue.stream);
   glue.stream = nullptr;
-  *image = glue.image;
+  ReadOutcome outcome = OwnPalette;
+  if (cmyk) {
+    outcome = ReduceHeldRows(&glue.image);
+    if (outcome == Failed) glue.image = nullptr;
+    FreeWorkingRows();
+  }
+  if (outcome != Failed) *image = glue.image;
   glue.image = nullptr;
-  return OwnPalette;
+  return outcome;
 }

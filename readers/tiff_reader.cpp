@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "display/huge.h"
+#include "picture_cost.h"
 #include "picture_stream.h"
 #include "readers/reader.h"
 #include "tiff_directory.h"
@@ -23,6 +24,7 @@ void WriteGreyRamp(BYTE* image) {
 
 // Allocates an 8-bit picture with the grey ramp. 1 / 0.
 USHORT AllocGreyPicture(USHORT width, USHORT height, BYTE** image) {
+  if (!AffordPicture(width, height, 0)) return 0;
   ULONG size = 0;
   const uint64_t wanted = BmpPixels8 + uint64_t{BmpStride8(width)} * height;
   if (!AllocHuge(image, static_cast<ULONG>(wanted), &size)) return 0;

@@ -7,6 +7,7 @@
 
 #include "colour_reduction.h"
 #include "display/huge.h"
+#include "picture_cost.h"
 #include "picture_stream.h"
 #include "readers/reader.h"
 
@@ -44,12 +45,18 @@ USHORT ReadRunBytes(PixelRun* run, BYTE* destination, ULONG count) {
 // Rows of rowBytes that fit in TrueColourRows together (at least one).
 ULONG BandRows(const PixelRun* run) { return sizeof TrueColourRows / run->rowBytes; }
 
-// Reads the next count rows of the run into TrueColourRows, one after
-// another. Rows without gaps between them in the file come with one read:
-// one library call instead of one per row, and the C library reads the
-// read's whole 64 KB pieces straight into the band, not through its buffer.
-// 1 / 0.
-USHORT ReadBand(PixelRun* run, ULONG count) {
+// The next count rows of the run, one after another: *band points at them,
+// in memory for a held picture, else read into TrueColourRows. Rows without
+// gaps between them in the file come with one read: one library call
+// instead of one per row, and the C library reads the read's whole 64 KB
+// pieces straight into the band, not through its buffer. 1 / 0.
+USHORT ReadBand(PixelRun* run, ULONG count, const BYTE** band) {
+  if (run->held != nullptr) {
+    *band = run->held + uint64_t{run->rowsRead} * run->rowBytes;
+    run->rowsRead += count;
+    return 1;
+  }
+  *band = TrueColourRows;
   if (run->rowGap == 0) {
     if (!ReadRunBytes(run, TrueColourRows, count * run->rowBytes)) return 0;
     run->rowsRead += count;
@@ -129,9 +136,10 @@ USHORT CountPass(PixelRun* run, USHORT width, USHORT height) {
   if (!StartPixelRun(run)) return 0;
   for (ULONG j = 0; j < height;) {
     const ULONG count = std::min<ULONG>(BandRows(run), height - j);
-    if (!ReadBand(run, count)) return 0;
+    const BYTE* band = nullptr;
+    if (!ReadBand(run, count, &band)) return 0;
     for (ULONG r = 0; r < count; ++r, ++j) {
-      RowKeys(TrueColourRows + r * run->rowBytes, width, channels, RowCells);
+      RowKeys(band + r * run->rowBytes, width, channels, RowCells);
       CountRow(RowCells, width);
     }
   }
@@ -145,10 +153,11 @@ USHORT MapPass(PixelRun* run, USHORT width, USHORT height, StoredOrder rows, BYT
   if (!StartPixelRun(run)) return 0;
   for (ULONG j = 0; j < height;) {
     const ULONG count = std::min<ULONG>(BandRows(run), height - j);
-    if (!ReadBand(run, count)) return 0;
+    const BYTE* band = nullptr;
+    if (!ReadBand(run, count, &band)) return 0;
     for (ULONG r = 0; r < count; ++r, ++j) {
       const ULONG stored = rows == BottomRowFirst ? j : height - 1u - j;
-      RowKeys(TrueColourRows + r * run->rowBytes, width, channels, RowCells);
+      RowKeys(band + r * run->rowBytes, width, channels, RowCells);
       MapRow(RowCells, width, image + BmpPixels8 + stored * stride);
     }
   }
@@ -157,6 +166,7 @@ USHORT MapPass(PixelRun* run, USHORT width, USHORT height, StoredOrder rows, BYT
 
 template <ChannelOrder channels>
 ReadOutcome Reduce(PixelRun* run, USHORT width, USHORT height, StoredOrder rows, BYTE** image) {
+  if (!AffordPicture(width, height, 0)) return Failed;
   if (!CountPass<channels>(run, width, height)) return Failed;
   BYTE* block = nullptr;
   ULONG size = 0;
@@ -179,6 +189,7 @@ ReadOutcome Reduce(PixelRun* run, USHORT width, USHORT height, StoredOrder rows,
 USHORT StartPixelRun(PixelRun* run) {
   run->segment = 0;
   run->rowsRead = 0;
+  if (run->held != nullptr) return 1;
   if (run->segments == 0) return 0;
   run->left = run->lengths[0];
   return SeekPicture(run->stream, run->offsets[0]);

@@ -9,8 +9,11 @@
 
 // Where the pixel rows of a picture lie in a file: one or more segments
 // (strips) joined into one run, rows of rowBytes each, and rowGap bytes to
-// pass over between one row and the next (a BMP's row padding).
+// pass over between one row and the next (a BMP's row padding). A picture
+// that a library has decoded is held in memory instead: held points at its
+// rows, one after another, and the file fields are unused.
 struct PixelRun {
+  const BYTE* held;
   FILE* stream;
   const ULONG* offsets;
   const ULONG* lengths;

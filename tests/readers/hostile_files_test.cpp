@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "display/palette.h"
 #include "picture_fixtures.h"
@@ -73,6 +74,33 @@ Bytes TiffWith(Bytes file, uint16_t tag, uint32_t count, uint32_t field) {
   const size_t entry = EntryOf(file, tag);
   Put32(file, entry + 4, count);
   Put32(file, entry + 8, field);
+  return file;
+}
+
+// A grey JPEG of 16 x 16 from Pillow (options: its save arguments in
+// Python), its frame header then declaring width x height, and its last
+// scan repeated until it has scans scans.
+Bytes PillowJpeg(uint16_t width, uint16_t height, const std::string& options = "", size_t scans = 0) {
+  testenv::TempDir dir;
+  const auto path = dir.path() / "j.jpg";
+  const std::string program = "import sys\nfrom PIL import Image\n"
+                              "Image.linear_gradient('L').resize((16, 16)).save(sys.argv[1], 'JPEG'" +
+                              options + ")\n";
+  EXPECT_EQ(fixtures::RunPython(program, {path.string()}), 0);
+  Bytes file = testenv::ReadFile(path);
+  std::vector<size_t> scanStarts;
+  for (size_t i = 0; i + 9 < file.size(); ++i) {
+    if (file[i] != 0xFF) continue;
+    if (file[i + 1] == 0xC0 || file[i + 1] == 0xC2) {
+      file[i + 5] = static_cast<unsigned char>(height >> 8);
+      file[i + 6] = static_cast<unsigned char>(height);
+      file[i + 7] = static_cast<unsigned char>(width >> 8);
+      file[i + 8] = static_cast<unsigned char>(width);
+    }
+    if (file[i + 1] == 0xDA) scanStarts.push_back(i);
+  }
+  const Bytes last(file.begin() + scanStarts.back(), file.end() - 2);
+  for (size_t k = scanStarts.size(); k < scans; ++k) file.insert(file.end() - 2, last.begin(), last.end());
   return file;
 }
 
@@ -162,6 +190,14 @@ TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
       {"TIFF RGB cut short", Tiff,
        [] { return Truncated(fixtures::Tiff(50, 50, 3, Bytes(7500, 200)), 3000); }, Expect::NoBitmap},
       {"MM, 10 bytes", Tiff, [] { return Bytes{'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0}; }, Expect::Bitmap},
+      {"JPEG 32767 x 32767 in a small file", Jpeg, [] { return PillowJpeg(32767, 32767); }, Expect::NoBitmap},
+      {"progressive JPEG 32767 x 32767 in a small file", Jpeg,
+       [] { return PillowJpeg(32767, 32767, ", progressive=True"); }, Expect::NoBitmap},
+      {"JPEG 8000 x 8000 in a small file", Jpeg, [] { return PillowJpeg(8000, 8000); }, Expect::NoBitmap},
+      {"progressive JPEG 1024 x 1024, 1000 scans", Jpeg,
+       [] { return PillowJpeg(1024, 1024, ", progressive=True", 1000); }, Expect::NoBitmap},
+      {"progressive JPEG 16 x 16, 100 scans", Jpeg, [] { return PillowJpeg(16, 16, ", progressive=True", 100); },
+       Expect::Bitmap},
       {"MM, cut in a row", Tiff, [] { Bytes f(6408 + 1000, 3); f[0] = f[1] = 'M'; return f; }, Expect::Bitmap},
   };
   for (const HostileCase& c : cases) {

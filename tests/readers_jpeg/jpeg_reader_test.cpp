@@ -286,11 +286,6 @@ void DeclareSize(Bytes& jpeg, USHORT width, USHORT height) {
 TEST(ReadJpeg, UnreadableFilesFailWithoutOutputOrOpenFiles) {
   testenv::TempDir dir;
   const Bytes valid = testenv::ReadFile(MakeJpeg(dir.path(), "base", 16, 16, 3, MakePixels(16, 16, 3)));
-  const fs::path cmyk = dir.path() / "cmyk.jpg";
-  ASSERT_EQ(RunCommand("/usr/bin/python3 -c \"import sys; from PIL import Image; "
-                "Image.new('CMYK', (8, 8), (10, 20, 30, 40)).save(sys.argv[1])\" " +
-                Quoted(cmyk)),
-            0);
   auto sized = [&](USHORT width, USHORT height) {
     Bytes bytes = valid;
     DeclareSize(bytes, width, height);
@@ -304,7 +299,6 @@ TEST(ReadJpeg, UnreadableFilesFailWithoutOutputOrOpenFiles) {
       {"not a JPEG", Bytes{'B', 'M', 'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'}},
       {"empty", Bytes{}},
       {"headers only", Bytes(valid.begin(), valid.begin() + 40)},
-      {"CMYK", testenv::ReadFile(cmyk)},
       {"width 32768", sized(32768, 16)},
       {"height 32768", sized(16, 32768)},
       {"65000 x 65000", sized(65000, 65000)},
@@ -323,6 +317,79 @@ TEST(ReadJpeg, UnreadableFilesFailWithoutOutputOrOpenFiles) {
     EXPECT_EQ(image, &sentinel);
     EXPECT_EQ(OpenDescriptors(), descriptors);
   }
+}
+
+// A CMYK file (Pillow writes Adobe's inverted inks) reads exactly as the
+// 24-bit BMP of Pillow's own conversion of it to red, green and blue.
+TEST(ReadJpeg, CmykFileReadsAsItsRgbConversion) {
+  testenv::TempDir dir;
+  const fs::path cmyk = dir.path() / "cmyk.jpg";
+  const fs::path bmp = dir.path() / "rgb.bmp";
+  ASSERT_EQ(RunCommand("/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                       "g = Image.linear_gradient('L').resize((70, 50)); "
+                       "r = Image.radial_gradient('L').resize((70, 50)); "
+                       "Image.merge('CMYK', (g, r, g.rotate(90), r.point(lambda v: v // 3)))"
+                       ".save(sys.argv[1], quality=95); "
+                       "Image.open(sys.argv[1]).convert('RGB').save(sys.argv[2])\" " +
+                       Quoted(cmyk) + " " + Quoted(bmp)),
+            0);
+  const JpegResult ours = Read(cmyk);
+  ASSERT_EQ(ours.outcome, OwnPalette);
+  BYTE* image = nullptr;
+  ASSERT_EQ(ReadBmp(bmp.string().c_str(), &image), OwnPalette);
+  const Bytes theirs(image, image + GetU32(image + BmpFileSize));
+  FreeHuge();
+  EXPECT_EQ(ours.image, theirs);
+}
+
+// The scans of a file: the offset of each start-of-scan marker.
+std::vector<size_t> ScanStarts(const Bytes& jpeg) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) starts.push_back(i);
+  return starts;
+}
+
+// A progressive file whose last scan is repeated until it has scans scans
+// (the decoder warns of each repeat and goes on).
+Bytes WithScans(Bytes jpeg, size_t scans) {
+  const std::vector<size_t> starts = ScanStarts(jpeg);
+  const size_t end = jpeg.size() - 2;  // the end-of-image marker
+  const Bytes last(jpeg.begin() + starts.back(), jpeg.begin() + end);
+  for (size_t k = starts.size(); k < scans; ++k) jpeg.insert(jpeg.end() - 2, last.begin(), last.end());
+  return jpeg;
+}
+
+TEST(ReadJpeg, ProgressiveFilesStopAfterAHundredScans) {
+  testenv::TempDir dir;
+  const Bytes progressive =
+      testenv::ReadFile(MakeJpeg(dir.path(), "p", 64, 64, 1, MakePixels(64, 64, 1), "-progressive"));
+  ASSERT_LT(ScanStarts(progressive).size(), 100u);
+  struct Case {
+    size_t scans;
+    ReadOutcome outcome;
+  };
+  for (const Case& c : {Case{100, OwnPalette}, Case{101, Failed}, Case{20000, Failed}}) {
+    SCOPED_TRACE(c.scans);
+    const fs::path path = dir.path() / "scans.jpg";
+    const Bytes bytes = WithScans(progressive, c.scans);
+    ASSERT_EQ(ScanStarts(bytes).size(), c.scans);
+    testenv::WriteFile(path, bytes);
+    EXPECT_EQ(Read(path).outcome, c.outcome);
+  }
+}
+
+// JPEGMEM still bounds the library's memory: a progressive colour picture,
+// which the decoder buffers whole, fails within a limit below its buffers.
+TEST(ReadJpeg, JpegmemBoundsTheDecodersBuffers) {
+  testenv::TempDir dir;
+  const fs::path jpeg =
+      MakeJpeg(dir.path(), "p", 400, 300, 3, MakePixels(400, 300, 3), "-progressive");
+  {
+    testenv::ScopedEnv limit("JPEGMEM", "200K");
+    EXPECT_EQ(Read(jpeg).outcome, Failed);
+  }
+  EXPECT_EQ(Read(jpeg).outcome, OwnPalette);
 }
 
 }  // namespace
