@@ -1,0 +1,85 @@
+// The Debian package made by CPack from the build: lintian finds no error in
+// it, its Depends name the libraries the programs link, and the viewer runs
+// from the tree the package unpacks to.
+#include <set>
+#include <sstream>
+
+#include "installed_tree.h"
+
+namespace installtest {
+namespace {
+
+std::filesystem::path OnlyDeb(const std::filesystem::path& dir) {
+  std::filesystem::path found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() == ".deb") found = entry.path();
+  }
+  return found;
+}
+
+// The package is built once and checked in several ways in one test, as the
+// build and lintian are the slow part.
+TEST(Package, BuildsPassesLintianAndRunsWhereItUnpacks) {
+  testenv::TempDir work;
+  const testenv::ProgramResult built =
+      testenv::RunProgram({CPACK_COMMAND, "--config", std::string(BUILD_DIR) + "/CPackConfig.cmake", "-B",
+                           (work.path() / "out").string()});
+  ASSERT_EQ(0, built.status) << built.output;
+  const std::filesystem::path deb = OnlyDeb(work.path() / "out");
+  ASSERT_FALSE(deb.empty()) << built.output;
+  EXPECT_EQ("quilvo_1.0_amd64.deb", deb.filename().string());
+
+  const testenv::ProgramResult lintian = RunTool({"lintian", "--fail-on", "error", deb.string()});
+  EXPECT_EQ(0, lintian.status) << lintian.output;
+  EXPECT_EQ(std::string::npos, lintian.output.find("\nE: ")) << lintian.output;
+  EXPECT_NE(0, lintian.output.rfind("E: ", 0)) << lintian.output;
+
+  const std::filesystem::path root = work.path() / "root";
+  const testenv::ProgramResult unpacked = RunTool({"dpkg-deb", "-x", deb.string(), root.string()});
+  ASSERT_EQ(0, unpacked.status) << unpacked.output;
+
+  // Every shared library the unpacked programs name comes from a package
+  // that Depends names.
+  const testenv::ProgramResult depends = RunTool({"dpkg-deb", "--field", deb.string(), "Depends"});
+  ASSERT_EQ(0, depends.status) << depends.output;
+  const testenv::ProgramResult owners = RunTool(
+      {"sh", LINKED_PACKAGES_SCRIPT, (root / "usr/bin/quilvo").string(), (root / "usr/bin/tesmar").string()});
+  ASSERT_EQ(0, owners.status) << owners.output;
+  std::set<std::string> named;
+  std::istringstream field(depends.output);
+  for (std::string item; std::getline(field, item, ',');) {
+    std::istringstream words(item);
+    std::string name;
+    if (words >> name) named.insert(name);
+  }
+  std::istringstream packages(owners.output);
+  int count = 0;
+  for (std::string package; std::getline(packages, package); ++count) {
+    EXPECT_EQ(1u, named.count(package)) << package << " missing in " << depends.output;
+  }
+  EXPECT_GE(count, 3) << owners.output;
+
+  const std::filesystem::path clipboard = work.path() / "clipboard";
+  const std::filesystem::path picture = work.path() / "pic.bmp";
+  {
+    // A 2 x 2 24-bit Windows BMP, grey.
+    std::vector<unsigned char> bmp{'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2,
+                                   0,   0,   0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   0,   0,   0, 0, 0, 0,  0, 0, 0};
+    for (int row = 0; row < 2; ++row) {
+      for (int i = 0; i < 6; ++i) bmp.push_back(128);
+      bmp.push_back(0);
+      bmp.push_back(0);
+    }
+    testenv::WriteFile(picture, bmp);
+  }
+  const testenv::ProgramResult ran = testenv::RunProgram(
+      {(root / "usr/bin/quilvo").string(), "?" + picture.string()},
+      {"PM_DISPLAY=null", "PM_CLIPBOARD=" + clipboard.string(), "PM_INPUT=", "PM_SCREENSHOT=",
+       "HOME=" + work.str(), "XDG_DATA_HOME=" + work.str() + "/data", "XDG_RUNTIME_DIR=" + work.str()});
+  EXPECT_EQ(0, ran.status) << ran.output;
+  EXPECT_TRUE(std::filesystem::is_regular_file(clipboard / "bitmap.bmp"));
+}
+
+}  // namespace
+}  // namespace installtest
