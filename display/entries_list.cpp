@@ -87,6 +87,18 @@ USHORT ListDirectories(PSZ pattern) {
   return static_cast<USHORT>(EntryList.count);
 }
 
+USHORT ListedFileName(PSZ path, CHAR* output) {
+  HDIR dir = HDIR_CREATE;
+  FILEFINDBUF found;
+  USHORT searchCount = 1;
+  CHAR name[13] = "";
+  if (DosFindFirst(path, &dir, FILE_NORMAL, &found, sizeof found, &searchCount, 0) == NO_ERROR && searchCount == 1)
+    FoundName(found, name);
+  DosFindClose(dir);
+  std::strcpy(output, name);  // output may be path itself
+  return output[0] != '\0';
+}
+
 USHORT GetListEntry(SHORT index, CHAR* output) {
   if (index >= 0 && index < EntryList.count) std::strcpy(output, EntryList.entries[index]);
   else output[0] = '\0';

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "placements.h"
+#include "platform/host_paths.h"
+#include "platform/kernel.h"
 #include "platform/win.h"
 #include "tiler_state.h"
 #include "window.h"
@@ -13,16 +15,56 @@ namespace {
 constexpr ULONG FrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON |
                              FCF_SHELLPOSITION | FCF_TASKLIST | FCF_ICON | 0x80000;
 
-// A path that does not fit pictureFile is refused, never cut: a cut path
-// names another file.
+constexpr size_t DrivePathLimit = 63;
+
+constexpr char Usage[] =
+    "Usage: tesmar [SAVE-PATH]\n"
+    "       tesmar --help | --version\n"
+    "\n"
+    "Takes every picture put on the clipboard into a gallery of 15 and composes\n"
+    "them; F1 shows the keys. F4 in play mode saves the window as an 8-bit BMP\n"
+    "file to SAVE-PATH (default C:\\OS2\\BITMAP\\ZIRERARE.BMP): a path on the\n"
+    "drives of at most 63 characters, or a host path of any length in an\n"
+    "existing directory. Ctrl+F4 in the gallery saves the selected picture to\n"
+    "RURADURA.BMP ... RURADURO.BMP in the current directory.\n"
+    "\n"
+    "A save path whose name begins with \"--\" is given as ./--NAME.\n";
+
+// A word of at most 63 characters is a path on the drives, as given; a
+// longer one must be a host path in an existing directory and is kept in
+// its absolute form. Anything else is refused, never cut: a cut path names
+// another file.
 bool TakeSavePath(int argc, char** argv) {
   const char* path = argc >= 2 ? argv[1] : "C:\\OS2\\BITMAP\\ZIRERARE.BMP";
-  if (std::strlen(path) >= PictureFileSize) {
-    std::fprintf(stderr, "tesmar: the save path is longer than %u characters: %s\n", PictureFileSize - 1, path);
-    return false;
+  if (std::strlen(path) <= DrivePathLimit) {
+    std::strcpy(Tiler.pictureFile, path);
+    return true;
   }
-  std::strcpy(Tiler.pictureFile, path);
-  return true;
+  const USHORT rc = PlatformAbsoluteHostPath(const_cast<PSZ>(path), Tiler.pictureFile, PictureFileSize);
+  if (rc == NO_ERROR) return true;
+  Tiler.pictureFile[0] = '\0';
+  std::fprintf(stderr, "tesmar: the save path is longer than %zu characters and %s: %s\n", DrivePathLimit,
+               rc == ERROR_BUFFER_OVERFLOW ? "too long for the host" : "not in an existing directory", path);
+  return false;
+}
+
+// "--help" and "--version" to the standard output, 0; any other word
+// beginning with "--" the usage to the standard error stream, 2; -1 for no
+// option.
+int AnswerOption(int argc, char** argv) {
+  if (argc < 2 || std::strncmp(argv[1], "--", 2) != 0) return -1;
+  if (std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(Usage, stdout);
+    return 0;
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    CHAR label[TitleSize];
+    WinLoadString(0, 0, 266, sizeof label, label);
+    std::printf("%s\n", label);
+    return 0;
+  }
+  std::fprintf(stderr, "tesmar: unknown option %s\n%s", argv[1], Usage);
+  return 2;
 }
 
 USHORT Refuse(const char* what) {
@@ -67,6 +109,7 @@ void EndTiler() {
 }
 
 int TilerMain(int argc, char** argv) {
+  if (const int answered = AnswerOption(argc, argv); answered >= 0) return answered;
   if (!StartTiler(argc, argv)) return 1;
   RunTiler();
   EndTiler();

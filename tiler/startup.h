@@ -11,5 +11,7 @@ USHORT StartTiler(int argc, char** argv);
 void RunTiler();
 // Destroys the frame and ends the program's use of the window system.
 void EndTiler();
-// The whole run: 0 at a normal end, 1 when the tiler could not start.
+// The whole run: 0 at a normal end or after --help and --version, 1 when the
+// tiler could not start, 2 for an unknown option (the usage on the standard
+// error stream).
 int TilerMain(int argc, char** argv);

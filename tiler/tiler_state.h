@@ -41,7 +41,9 @@ struct FramePosition {
   SHORT y = 0;
 };
 
-constexpr USHORT PictureFileSize = 64;
+// The save path: a path on the drives of at most 63 characters, or the
+// absolute form of a host path, which may be as long as the host allows.
+constexpr USHORT PictureFileSize = 4096;
 constexpr USHORT SlotFileSize = 13;
 constexpr USHORT TitleSize = 32;
 

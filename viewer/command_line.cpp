@@ -3,9 +3,30 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/entries.h"
+#include "viewer_ids.h"
 #include "viewer_state.h"
 
 namespace {
+
+constexpr char Usage[] =
+    "Usage: quilvo [PICTURE [LEFT BOTTOM RIGHT TOP [DIRECTORY]]]\n"
+    "       quilvo --help | --version\n"
+    "\n"
+    "Shows a BMP, TIFF or JPEG picture; the buttons below it step through the\n"
+    "pictures of its directory, or through the sub-directories and the drives.\n"
+    "\n"
+    "PICTURE    a picture file: a host path (absolute or relative, any length),\n"
+    "           or a path on the drives such as C:\\PICS\\A.BMP (at most 63 characters)\n"
+    "  *        no picture: the start picture\n"
+    "  ?FILE    put the picture of FILE on the clipboard and end\n"
+    "           (status 1 when nothing was put there)\n"
+    "  =NAME    take the picture from the clipboard, titled =NAME\n"
+    "LEFT BOTTOM RIGHT TOP\n"
+    "           the frame's start rectangle on the screen, origin at the lower left\n"
+    "DIRECTORY  the start directory: D:\\PATH, [NAME] or [=D=]\n"
+    "\n"
+    "A picture file whose name begins with \"--\" is given as ./--NAME.\n";
 
 // Copies text into a buffer of size bytes, or says why it cannot.
 USHORT CopyWord(CHAR* buffer, size_t size, PSZ text, PSZ what) {
@@ -19,9 +40,55 @@ USHORT CopyWord(CHAR* buffer, size_t size, PSZ text, PSZ what) {
   return 1;
 }
 
+// Word 0 as far as it fits: copies are started from the program's own file,
+// so a shortened word 0 only changes the copy's first word.
+void KeepProgramPath(PSZ text) {
+  const size_t size = sizeof ViewerState.programPath;
+  const size_t length = strnlen(text, size - 1);
+  std::memcpy(ViewerState.programPath, text, length);
+  ViewerState.programPath[length] = '\0';
+}
+
+// A picture word: the host path of an existing file takes the viewer to the
+// file's directory under the file's name there; any other word is the name
+// itself. With a start directory as well the word is only the name, found
+// after that change.
+// A file that no drive holds is refused when its word is too long to be
+// kept as it is.
+USHORT TakePictureWord(PSZ text, bool startDirectoryGiven, PSZ what) {
+  if (startDirectoryGiven) return CopyWord(ViewerState.name, sizeof ViewerState.name, text, what);
+  const USHORT rc = PlatformEnterHostFile(text, ViewerState.name, sizeof ViewerState.name);
+  if (rc == NO_ERROR) {
+    // A file named "=..." would read as the clipboard form: its alias has no "=".
+    if (ViewerState.name[0] == '=') ListedFileName(ViewerState.name, ViewerState.name);
+    return 1;
+  }
+  if (rc == ERROR_PATH_NOT_FOUND && std::strlen(text) >= sizeof ViewerState.name) {
+    std::fprintf(stderr, "quilvo: no drive holds the directory of %s (the drives: PM_DRIVES)\n", text);
+    return 0;
+  }
+  return CopyWord(ViewerState.name, sizeof ViewerState.name, text, what);
+}
+
 bool IsBlank(CHAR c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 }  // namespace
+
+int AnswerOption(SHORT wordCount, CHAR** words) {
+  if (wordCount < 2 || std::strncmp(words[1], "--", 2) != 0) return -1;
+  if (std::strcmp(words[1], "--help") == 0) {
+    std::fputs(Usage, stdout);
+    return 0;
+  }
+  if (std::strcmp(words[1], "--version") == 0) {
+    CHAR label[32];
+    WinLoadString(0, 0, VersionLabelString, sizeof label, label);
+    std::printf("%s\n", label);
+    return 0;
+  }
+  std::fprintf(stderr, "quilvo: unknown option %s\n%s", words[1], Usage);
+  return 2;
+}
 
 SHORT ReadStartNumber(PSZ text) {
   while (IsBlank(*text)) ++text;
@@ -36,18 +103,18 @@ SHORT ReadStartNumber(PSZ text) {
 }
 
 USHORT ReadCommandLine(SHORT wordCount, CHAR** words) {
-  if (wordCount >= 1 && !CopyWord(ViewerState.programPath, sizeof ViewerState.programPath, words[0],
-                                  "program path")) {
-    return 0;
-  }
+  if (wordCount >= 1) KeepProgramPath(words[0]);
+  const bool startDirectoryGiven = wordCount >= 7;
   if (wordCount >= 2) {
     PSZ argument = words[1];
     if (argument[0] == '*') {
       ViewerState.name[0] = '\0';
     } else if (argument[0] == '?') {
-      if (!CopyWord(ViewerState.name, sizeof ViewerState.name, argument + 1, "picture name")) return 0;
+      if (!TakePictureWord(argument + 1, startDirectoryGiven, "picture name (no such file)")) return 0;
       ViewerState.clipboardOnly = 1;
-    } else if (!CopyWord(ViewerState.name, sizeof ViewerState.name, argument, "picture argument")) {
+    } else if (argument[0] == '=') {
+      if (!CopyWord(ViewerState.name, sizeof ViewerState.name, argument, "picture argument")) return 0;
+    } else if (!TakePictureWord(argument, startDirectoryGiven, "picture argument (no such file)")) {
       return 0;
     }
   }

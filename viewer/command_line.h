@@ -11,6 +11,12 @@
 // it. 1 otherwise.
 USHORT ReadCommandLine(SHORT wordCount, CHAR** words);
 
+// Word 1 as an option: "--help" writes the usage and "--version" the
+// version label (string resource 266) to the standard output, 0; any other
+// word beginning with "--" writes the usage to the standard error stream, 2.
+// -1 when word 1 is no option, and the viewer runs.
+int AnswerOption(SHORT wordCount, CHAR** words);
+
 // A decimal 16-bit signed number: leading blanks skipped, an optional sign,
 // digits up to the first non-digit, no digits 0; wraps around modulo 65536.
 SHORT ReadStartNumber(PSZ text);

@@ -7,6 +7,7 @@ int main(int argc, char** argv) {
   ResetViewerState();
   ResolveProgramFile();
   const SHORT wordCount = static_cast<SHORT>(argc > 32767 ? 32767 : argc);
+  if (const int answered = AnswerOption(wordCount, argv); answered >= 0) return answered;
   if (!ReadCommandLine(wordCount, argv)) return 1;
   if (!OpenViewerWindow()) return 1;
   RunMessageLoop();

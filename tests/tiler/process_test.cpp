@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "option_checks.h"
 #include "run_program.h"
 #include "test_env.h"
 
@@ -50,15 +51,35 @@ struct World {
   }
 };
 
-TEST(TilerProgramTest, ASavePathTooLongForTheProgramIsRefused) {
+// A save path of at most 63 characters is taken as it is; a longer one is a
+// host path, of any length, in an existing directory, and is refused
+// otherwise.
+TEST(TilerProgramTest, ALongSavePathIsAHostPathInAnExistingDirectory) {
   World world;
+  const fs::path folder = world.root.path() / "Ferien 2025 – Strand" / "Ünïcödé Ördner mit Leerzeichen";
+  fs::create_directories(folder);
+  const fs::path target = folder / ("Komposition mit einem langen Namen " + std::string(60, 'k') + ".bmp");
+  const std::string play = "key f2\nkey f4\nwait 100\nkey f3\n";
+  for (const std::string& word : {target.string(), fs::relative(target, world.work).string()}) {
+    SCOPED_TRACE(word);
+    fs::remove(target);
+    const tilertest::ProgramResult saved = RunProgram({TESMAR_PATH, word}, world.Environment(play), world.work);
+    EXPECT_EQ(saved.status, 0) << saved.output;
+    ASSERT_TRUE(fs::exists(target)) << saved.output;
+    EXPECT_EQ(fs::file_size(target), 794u + 840 * 384);
+  }
   const std::string longest(63, 'a');
   const tilertest::ProgramResult fits = RunProgram({TESMAR_PATH, longest}, world.Environment(), world.work);
   EXPECT_EQ(fits.status, 0) << fits.output;
   const tilertest::ProgramResult refused =
-      RunProgram({TESMAR_PATH, longest + "b"}, world.Environment(), world.work);
+      RunProgram({TESMAR_PATH, "missing/" + longest}, world.Environment(), world.work);
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.output.find("longer than 63 characters"), std::string::npos) << refused.output;
+  EXPECT_NE(refused.output.find("longer than 63 characters and not in an existing directory"), std::string::npos)
+      << refused.output;
+}
+
+TEST(TilerProgramTest, HelpVersionAndUnknownOptions) {
+  testenv::ExpectStandardOptions(TESMAR_PATH, "tesmar", "Tesmar 1.0");
 }
 
 TEST(TilerProgramTest, AWindowSystemThatCannotStartEndsWithStatusOne) {

@@ -98,7 +98,6 @@ TEST(ViewerCommandLine, LongWordsAreRefusedNotCut) {
     USHORT result;
   } cases[] = {
       {{std::string(67, 'q')}, 1},
-      {{std::string(68, 'q')}, 0},
       {{"q", fits63}, 1},
       {{"q", long64}, 0},
       {{"q", "?" + fits63}, 1},
@@ -122,6 +121,14 @@ TEST(ViewerCommandLine, LongWordsAreRefusedNotCut) {
   }
   Read({"q", long64});
   EXPECT_STREQ("", ViewerState.name);
+}
+
+// Copies are started from the program's own file, so word 0 is kept as far
+// as it fits rather than refused.
+TEST(ViewerCommandLine, ProgramPathOfAnyLengthIsKeptAsFarAsItFits) {
+  const std::string longPath = "/opt/" + std::string(200, 'p') + "/quilvo";
+  ASSERT_EQ(1, Read({longPath, "*"}));
+  EXPECT_EQ(longPath.substr(0, 67), ViewerState.programPath);
 }
 
 }  // namespace

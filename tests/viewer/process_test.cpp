@@ -8,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "option_checks.h"
 #include "program_runner.h"
 #include "viewer_harness.h"
 
@@ -114,6 +115,88 @@ TEST_F(ViewerProcess, OverlongWordsEndWithAMessageAndStatusOne) {
     EXPECT_EQ(1, outcome.status);
     EXPECT_NE(std::string::npos, outcome.errors.find("at most 63")) << outcome.errors;
   }
+}
+
+// A folder whose path, with the picture's name, is over 150 characters long
+// and holds blanks and non-ASCII characters, as file managers hand them over.
+std::filesystem::path DeepFolder(const std::filesystem::path& base) {
+  const std::filesystem::path folder =
+      base / "Ferien 2025 – Strand und Meer" / "Ünïcödé Ördner mit Leerzeichen" / "noch eine Ebene tiefer";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// The viewer shows the picture named by its host path and starts in its
+// directory: the name button's first press lists that directory (A.BMP
+// first), its second shows A.BMP. Screen points: the picture area's centre
+// (264, 252); the name button at (300, 118).
+TEST_F(ViewerProcess, AHostPathOpensThePictureAndTheButtonsBrowseItsDirectory) {
+  const std::filesystem::path folder = DeepFolder(work_);
+  const std::filesystem::path picture = folder / "IMG 20250801 123456 Strandbild mit Möwen.bmp";
+  testenv::WriteFile(picture, SolidBmp8(120, 90, 255, 255, 255));
+  testenv::WriteFile(folder / "A.BMP", SolidBmp8(100, 50, 255, 0, 0));
+  ASSERT_GE(picture.string().size(), 150u);
+  const std::filesystem::path first = root_.path() / "first.bmp";
+  const std::filesystem::path last = root_.path() / "last.bmp";
+  const std::filesystem::path script = root_.path() / "input.txt";
+  std::ofstream(script) << "wait 300\nscreenshot " << first.string()
+                        << "\nclick 1 300 118\nwait 200\nclick 1 300 118\nwait 400\nend\n";
+  settings_["PM_INPUT"] = script.string();
+  settings_["PM_SCREENSHOT"] = last.string();
+  for (const std::string& word : {picture.string(), std::filesystem::relative(picture, work_).string()}) {
+    SCOPED_TRACE(word);
+    std::filesystem::remove(first);
+    std::filesystem::remove(last);
+    const Outcome outcome = Run({word});
+    ASSERT_EQ(0, outcome.status) << outcome.errors;
+    Screen shown, browsed;
+    ASSERT_TRUE(ReadScreen(first, &shown));
+    ASSERT_TRUE(ReadScreen(last, &browsed));
+    const RGB white = shown.At(264, 252), red = browsed.At(264, 252);
+    EXPECT_GT(white.bRed + white.bGreen + white.bBlue, 600);
+    EXPECT_GT(red.bRed, 200);
+    EXPECT_LT(red.bGreen + red.bBlue, 100);
+  }
+}
+
+// With the default drives a picture below the home directory is on H:; with
+// drives that hold nothing of the path it is refused, saying why.
+TEST_F(ViewerProcess, ClipboardOnlyModeTakesAHostPath) {
+  settings_["PM_DRIVES"] = "";
+  const std::filesystem::path picture = DeepFolder(root_.path() / "home") / "Blick über die Bucht (2).bmp";
+  testenv::WriteFile(picture, SolidBmp8(120, 90, 255, 255, 255));
+  const Outcome outcome = Run({"?" + picture.string()});
+  EXPECT_EQ(0, outcome.status) << outcome.errors;
+  EXPECT_EQ(0u, PillowDescribes(clipboard_ / "bitmap.bmp").rfind("120 90 P", 0));
+
+  // A file whose name begins with "=" is read from the file, not taken from
+  // the clipboard.
+  const std::filesystem::path equals = picture.parent_path() / "=gleich.bmp";
+  testenv::WriteFile(equals, SolidBmp8(60, 40, 255, 255, 255));
+  const Outcome fromFile = Run({"?" + equals.string()});
+  EXPECT_EQ(0, fromFile.status) << fromFile.errors;
+  EXPECT_EQ(0u, PillowDescribes(clipboard_ / "bitmap.bmp").rfind("60 40 P", 0));
+
+  settings_["PM_DRIVES"] = "C=" + work_.string();
+  const Outcome refused = Run({"?" + picture.string()});
+  EXPECT_EQ(1, refused.status);
+  EXPECT_NE(std::string::npos, refused.errors.find("no drive holds")) << refused.errors;
+}
+
+// The options, and a picture file named like one, given as ./--help.
+TEST_F(ViewerProcess, HelpVersionAndUnknownOptions) {
+  testenv::ExpectStandardOptions(QUILVO_PROGRAM, "quilvo", "Quilvo 1.0");
+  testenv::WriteFile(work_ / "--help", SolidBmp8(30, 20, 255, 255, 255));
+  const Outcome picture = Run({"?./--help"});
+  EXPECT_EQ(0, picture.status) << picture.errors;
+  EXPECT_EQ(0u, PillowDescribes(clipboard_ / "bitmap.bmp").rfind("30 20 P", 0));
+}
+
+TEST_F(ViewerProcess, AProgramPathOfAnyLengthRuns) {
+  testenv::WriteFile(work_ / "pic.bmp", SolidBmp8(40, 30, 255, 255, 255));
+  const Outcome outcome = Run({"?pic.bmp"}, "/opt/" + std::string(300, 'p') + "/quilvo");
+  EXPECT_EQ(0, outcome.status) << outcome.errors;
+  EXPECT_EQ(0u, PillowDescribes(clipboard_ / "bitmap.bmp").rfind("40 30 P", 0));
 }
 
 TEST_F(ViewerProcess, BadDisplayEndsWithAMessageAndStatusOne) {

@@ -16,6 +16,10 @@ extern EntryListRecord EntryList;
 USHORT ListFiles(PSZ pattern, USHORT start);
 // Sub-directories "[name]" (at most 64), then drives "[=C=]"; the new count.
 USHORT ListDirectories(PSZ pattern);
+// The name of the file path names as a file list shows it (its short alias
+// where the host name is not of the 8.3 form) into output (13 bytes): 1, or
+// 0 and the empty text when no such file is found. output may be path.
+USHORT ListedFileName(PSZ path, CHAR* output);
 // Entry index into output (at least 64 bytes); the empty text outside the list.
 USHORT GetListEntry(SHORT index, CHAR* output);
 // "[=d=]" selects a drive, "[name]" changes to name, "d:..." selects the

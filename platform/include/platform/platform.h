@@ -6,3 +6,4 @@
 #include "platform/gpi.h"
 #include "platform/win.h"
 #include "platform/stream.h"
+#include "platform/host_paths.h"
