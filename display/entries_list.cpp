@@ -33,6 +33,15 @@ void FoundName(const FILEFINDBUF& found, CHAR* name) {
   name[length] = '\0';
 }
 
+// Whether the list holds text already: a name that two patterns of one list
+// match (a long name by its own name, its alias by the alias) is listed once.
+bool Listed(const CHAR* text) {
+  for (SHORT i = 0; i < EntryList.count; ++i) {
+    if (std::strcmp(EntryList.entries[i], text) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // A start other than 0 appends to the list built last; it is taken as the
@@ -48,7 +57,7 @@ USHORT ListFiles(PSZ pattern, USHORT start) {
   while (searchCount == 1) {
     CHAR name[13];
     FoundName(found, name);
-    if (name[0] != '.' && !AddEntry(name, &write)) break;
+    if (name[0] != '.' && !Listed(name) && !AddEntry(name, &write)) break;
     DosFindNext(dir, &found, sizeof found, &searchCount);
   }
   DosFindClose(dir);

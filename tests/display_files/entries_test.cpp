@@ -50,6 +50,14 @@ TEST_F(EntriesTest, FileListsAppendPatternByPattern) {
   EXPECT_EQ(ListFiles("*.bmp", 7), 1) << "a start past the list appends at its end";
 }
 
+TEST_F(EntriesTest, ANameTwoPatternsMatchIsListedOnce) {
+  File("c/scan.tiff");  // listed as SCAN~1.TIF, which "*.tif" matches too
+  File("c/B.TIF");
+  EXPECT_EQ(ListFiles("*.tif", 0), 2);
+  EXPECT_EQ(ListFiles("*.tiff", 2), 2);
+  EXPECT_EQ(Entries(2), (Texts{"B.TIF", "SCAN~1.TIF"}));
+}
+
 TEST_F(EntriesTest, ListsStopAt128AndOutsideIsEmpty) {
   for (int i = 0; i < 130; ++i) File("c/P" + std::to_string(1000 + i) + ".BMP");
   EXPECT_EQ(ListFiles("*.BMP", 0), 128);

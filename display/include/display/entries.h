@@ -12,7 +12,8 @@ struct EntryListRecord {
 extern EntryListRecord EntryList;
 
 // Appends the normal files matching pattern from index start (0 begins a new
-// list; a start past the list appends at its end); the new count.
+// list; a start past the list appends at its end), leaving out names the
+// list already holds; the new count.
 USHORT ListFiles(PSZ pattern, USHORT start);
 // Sub-directories "[name]" (at most 64), then drives "[=C=]"; the new count.
 USHORT ListDirectories(PSZ pattern);
