@@ -11,16 +11,13 @@
 #include "display/memory_ps.h"
 #include "display/palette.h"
 #include "platform/gpi.h"
+#include "readers/picture_formats.h"
 
 namespace {
 
 ReadOutcome ReadCurrentKind(PSZ name, BYTE** image) {
-  switch (CurrentPictureKind) {
-    case Bmp: return ReadBmp(name, image);
-    case Jpeg: return ReadJpeg(name, image);
-    case Tiff: return ReadTiff(name, image);
-    default: return Failed;
-  }
+  const PictureFormat* format = PictureFormatOfKind(CurrentPictureKind);
+  return format != nullptr ? format->read(name, image) : Failed;
 }
 
 // The dither patterns turned around: byte k of phase p (pixel k of a group

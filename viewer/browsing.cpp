@@ -2,6 +2,7 @@
 
 #include "display/entries.h"
 #include "display/memory_ps.h"
+#include "readers/picture_formats.h"
 #include "refresh.h"
 #include "viewer_ids.h"
 #include "viewer_state.h"
@@ -111,9 +112,9 @@ void StepBack() {
 }  // namespace
 
 void ListPictureFiles() {
-  USHORT count = ListFiles("*.bmp", 0);
-  count = ListFiles("*.jpg", count);
-  ViewerState.pictureCount = ListFiles("*.tif", count);
+  USHORT count = 0;
+  for (USHORT p = 0; const char* pattern = PictureListPattern(p); ++p) count = ListFiles(pattern, count);
+  ViewerState.pictureCount = count;
 }
 
 void ViewerCommand(USHORT id) {

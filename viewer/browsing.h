@@ -4,8 +4,8 @@
 
 #include "platform/types.h"
 
-// pictureCount = the *.bmp, then *.jpg, then *.tif files of the current
-// directory, in that order.
+// pictureCount = the files of the current directory that the picture list's
+// patterns match, pattern after pattern (PictureListPattern).
 void ListPictureFiles();
 // A push-button command by id: 258 name, 259 mode, 262 next, 263 previous,
 // 264 pause.

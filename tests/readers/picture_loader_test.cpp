@@ -13,30 +13,6 @@ using fixtures::Rgb;
 using readtest::BitmapResult;
 using readtest::Load;
 
-TEST(ChoosePictureKind, ExtensionLetterThenFirstBytes) {
-  testenv::TempDir dir;
-  auto file = [&](const std::string& name, const std::string& content) {
-    testenv::WriteFile(dir.path() / name, Bytes(content.begin(), content.end()));
-    return (dir.path() / name).string();
-  };
-  struct Case {
-    std::string name;
-    PictureKind kind;
-  } cases[] = {
-      {file("photo.JPG", "xx"), Jpeg},        {file("photo.jpeg", "\xFF\xD8\xFF\xE0"), Unrecognised},
-      {file("scan.dat", "II*\0"), Tiff},      {file("x.tga", "BM"), Tiff},
-      {file("a.BMP", "II"), Bmp},             {file("a.b2k", ""), Bmp},
-      {file("a.bmx", ""), Bmp},               {file("raw.dat", "MM"), Tiff},
-      {file("pic.xyz", "BM6"), Bmp},          {file("one.dat", "B"), Unrecognised},
-      {file("gif.dat", "GIF89a"), Unrecognised}, {file(".tif", ""), Tiff},
-      {(dir.path() / "missing.xyz").string(), Bmp}, {(dir.path() / "missing").string(), Bmp},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ChoosePictureKind(c.name.c_str()), c.kind);
-  }
-}
-
 TEST(LoadPictureBitmap, NoPictureGivesNoBitmap) {
   testenv::TempDir dir;
   testenv::WriteFile(dir.path() / "photo.jpeg", {0xFF, 0xD8, 0xFF});

@@ -176,5 +176,23 @@ TEST_F(ViewerBrowsing, ListedAliasesReachTheReaderAsListed) {
   }
 }
 
+
+// The list takes each format's first pattern, then the longer extensions;
+// a long name is listed once, under its alias, though both its alias and its
+// own name match patterns of the list.
+TEST_F(ViewerBrowsing, ListsEveryPatternOnceEachInTheTablesOrder) {
+  for (const char* name : {"e.tiff", "d.jpeg", "c.tif", "b.jpg", "a.bmp", "f.gif"}) {
+    testenv::WriteFile(work_ / name, SolidBmp8(4, 4, 0, 0, 0));
+  }
+  ASSERT_TRUE(Start({}));
+  std::vector<std::string> listed;
+  for (SHORT i = 0; i < ViewerState.pictureCount; ++i) {
+    CHAR entry[64];
+    GetListEntry(i, entry);
+    listed.push_back(entry);
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"a.bmp", "b.jpg", "c.tif", "E~1.TIF", "D~1.JPE"}));
+}
+
 }  // namespace
 }  // namespace viewertest

@@ -34,10 +34,12 @@ enum PictureKind : SHORT {
 
 // The kind the next LoadPictureBitmap reads with; starts as Bmp.
 void SetPictureKind(PictureKind kind);
-// From the letter after a dot four characters from the end, else the file.
+// From the name (a format's letter after a dot four characters from the
+// end, else an extension a format claims whole), else from the file's first
+// bytes; see readers/picture_formats.h.
 PictureKind ChoosePictureKind(PSZ name);
-// From the first two bytes: "MM" or "II" Tiff, "BM" Bmp, else Unrecognised;
-// a file that cannot be opened gives Bmp.
+// From the first bytes of the file, by the formats' magic bytes, else
+// Unrecognised; a file that cannot be opened gives Bmp.
 PictureKind SniffPictureKind(PSZ name);
 // Reads the file with the current kind's reader and makes a bitmap of it,
 // recorded in BitmapRegistry. 0 when there is no picture.

@@ -1,0 +1,41 @@
+// The table of picture formats the viewer reads: for each, its kind, the
+// names it claims, its picture-list patterns, the first bytes that mark its
+// files, its reader and its MIME types. The choice of kind, the loader, the
+// viewer's picture list, the fuzz targets and the desktop entry all go over
+// this one table.
+#pragma once
+
+#include "readers/reader.h"
+
+// Bytes a file begins with; '?' stands for any byte.
+struct PictureMagic {
+  const char* bytes;
+  USHORT length;
+};
+
+struct PictureFormat {
+  PictureKind kind;
+  // A name whose fourth character from the end is a dot followed by this
+  // letter, in either case, is of this kind whatever its other letters
+  // (".BMP", ".bmx"); 0 for none.
+  CHAR letter;
+  // Extensions claimed whole, lower case, matched without regard to case.
+  const char* extensions[4];
+  // The patterns of the picture list: every format's first pattern in table
+  // order, then every second one.
+  const char* patterns[2];
+  const PictureMagic magics[2];
+  const char* mimeTypes[2];
+  ReadOutcome (*read)(PSZ name, BYTE** image);
+};
+
+// Room for the longest magic the sniffing reads.
+constexpr USHORT PictureMagicRoom = 16;
+
+USHORT PictureFormatCount();
+// Row index of the table (0 to PictureFormatCount() - 1).
+const PictureFormat& PictureFormatAt(USHORT index);
+// The row of a kind; nullptr for Unrecognised or any other kind.
+const PictureFormat* PictureFormatOfKind(PictureKind kind);
+// Pattern number position of the picture list, nullptr past its end.
+const char* PictureListPattern(USHORT position);

@@ -1,0 +1,69 @@
+// The table of picture formats.
+#include "readers/picture_formats.h"
+
+namespace {
+
+template <USHORT N>
+constexpr PictureMagic Magic(const char (&bytes)[N]) {
+  static_assert(N - 1 <= PictureMagicRoom, "the sniffing reads PictureMagicRoom bytes");
+  return {bytes, N - 1};
+}
+
+// One row per format. The fuzz build takes each row's first pattern, from
+// its ".patterns" line, as the name of the format's fuzz target.
+constexpr PictureFormat Formats[] = {
+    {
+        .kind = Bmp,
+        .letter = 'b',
+        .extensions = {},
+        .patterns = {"*.bmp"},
+        .magics = {Magic("BM")},
+        .mimeTypes = {"image/bmp"},
+        .read = ReadBmp,
+    },
+    {
+        .kind = Jpeg,
+        .letter = 'j',
+        .extensions = {"jpeg", "jpe", "jfif"},
+        .patterns = {"*.jpg", "*.jpeg"},
+        .magics = {Magic("\xFF\xD8\xFF")},
+        .mimeTypes = {"image/jpeg"},
+        .read = ReadJpeg,
+    },
+    {
+        .kind = Tiff,
+        .letter = 't',
+        .extensions = {"tiff"},
+        .patterns = {"*.tif", "*.tiff"},
+        .magics = {Magic("MM"), Magic("II")},
+        .mimeTypes = {"image/tiff"},
+        .read = ReadTiff,
+    },
+};
+
+constexpr USHORT FormatCount = sizeof Formats / sizeof Formats[0];
+constexpr USHORT PatternRounds = sizeof Formats[0].patterns / sizeof Formats[0].patterns[0];
+
+}  // namespace
+
+USHORT PictureFormatCount() { return FormatCount; }
+
+const PictureFormat& PictureFormatAt(USHORT index) { return Formats[index]; }
+
+const PictureFormat* PictureFormatOfKind(PictureKind kind) {
+  for (const PictureFormat& format : Formats) {
+    if (format.kind == kind) return &format;
+  }
+  return nullptr;
+}
+
+const char* PictureListPattern(USHORT position) {
+  for (USHORT round = 0; round < PatternRounds; ++round) {
+    for (const PictureFormat& format : Formats) {
+      if (format.patterns[round] == nullptr) continue;
+      if (position == 0) return format.patterns[round];
+      --position;
+    }
+  }
+  return nullptr;
+}
