@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "graphics/colours.h"
+#include "graphics/shrink.h"
 
 namespace gfx {
 
@@ -79,6 +80,8 @@ RECTL Blit(Surface* dst, const RECTL& dstRect, const RECTL& clip, const Surface&
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return none;
   RECTL area = Intersect(Intersect(dstRect, clip), Bounds(*dst));
   if (IsEmpty(area)) return none;
+  if (rule == ColourRule::Match && (dw < sw || dh < sh))
+    return ShrinkBlit(dst, dstRect, area, src, srcRect, sourceColours);
 
   std::vector<LONG> cols, rows;
   MapPositions(area.xLeft, area.xRight, dstRect.xLeft, dw, srcRect.xLeft, sw, &cols);

@@ -41,8 +41,10 @@ enum class ColourRule {
 };
 
 // Copies srcRect of src onto dstRect of dst, stretching (nearest neighbour)
-// when the sizes differ, writing only pels inside clip (which lies within
-// dst) and reading only pels inside src. sourceColours interprets indexed
+// when the sizes differ; a matched copy that shrinks averages instead (see
+// shrink.h), while a raw one keeps taking single pels, whose values travel
+// unchanged. Writes only pels inside clip (which lies within
+// dst), reading only pels inside src. sourceColours interprets indexed
 // source pels (nullptr: the source's table). src may be dst, with any
 // overlap. Returns the rectangle of dst written.
 RECTL Blit(Surface* dst, const RECTL& dstRect, const RECTL& clip, const Surface& src,

@@ -1,0 +1,379 @@
+#include "graphics/shrink.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "graphics/colours.h"
+#include "graphics/ordered_dither.h"
+#include "graphics/raster.h"
+
+namespace gfx {
+namespace {
+
+// The source pels [begin, end) one target position takes along an axis.
+struct Span {
+  LONG begin;
+  LONG end;
+};
+
+// Spans of the target positions [*first, *last) of a stretch of srcLength
+// pels from srcStart onto dstLength pels from dstStart, cut to the source's
+// [0, limit); positions left with nothing to read are dropped (only the ends
+// can be, since the spans only grow). A shrinking axis takes every source pel
+// once; another one the pel under each target centre.
+std::vector<Span> AxisSpans(LONG* first, LONG* last, LONG dstStart, int64_t dstLength, LONG srcStart,
+                            int64_t srcLength, LONG limit) {
+  std::vector<Span> spans;
+  spans.reserve(static_cast<size_t>(std::max<LONG>(0, *last - *first)));
+  LONG kept = *first;
+  for (LONG d = *first; d < *last; ++d) {
+    const __int128 at = int64_t{d} - dstStart;
+    int64_t begin, end;
+    if (srcLength > dstLength) {
+      begin = srcStart + static_cast<int64_t>(at * srcLength / dstLength);
+      end = srcStart + static_cast<int64_t>((at + 1) * srcLength / dstLength);
+    } else {
+      begin = srcStart + static_cast<int64_t>((at * 2 + 1) * srcLength / (__int128{dstLength} * 2));
+      end = begin + 1;
+    }
+    begin = std::max<int64_t>(begin, 0);
+    end = std::min<int64_t>(end, limit);
+    if (end <= begin) {
+      if (spans.empty()) kept = d + 1;
+      continue;
+    }
+    spans.push_back(Span{static_cast<LONG>(begin), static_cast<LONG>(end)});
+  }
+  *first = kept;
+  *last = kept + static_cast<LONG>(spans.size());
+  return spans;
+}
+
+inline BYTE Mean(uint64_t sum, uint64_t count) { return static_cast<BYTE>((sum + count / 2) / count); }
+
+// Adds a band's packed column sums (column indexed by source column) into
+// each target position's sums: added up packed first where the fields hold
+// a whole span (whole), else column by column.
+template <class PackedSums>
+void AddBand(const std::vector<Span>& cols, const uint64_t* column, bool whole, PackedSums* sums) {
+  for (size_t x = 0; x < cols.size(); ++x) {
+    if (whole) {
+      uint64_t band = 0;
+      for (LONG i = cols[x].begin; i < cols[x].end; ++i) band += column[i];
+      sums[x].Add(band);
+    } else {
+      for (LONG i = cols[x].begin; i < cols[x].end; ++i) sums[x].Add(column[i]);
+    }
+  }
+}
+
+// The mean colours of one target row: of the source rows of a span, each
+// target position's columns.
+class RowMeans {
+ public:
+  virtual ~RowMeans() = default;
+  virtual void Take(Span rows, RGB* means) = 0;
+};
+
+// Pels on the device table, whose index tells its levels: per source column
+// the sums of the cube's red, green and blue levels and of the grey levels
+// over a band of rows, which plain loops over the row's bytes add in vector
+// instructions; then, 16 bits each in one word, the sums over each target
+// position's columns.
+constexpr int LevelBits = 16;
+constexpr uint64_t LevelMask = 0xFFFF;
+constexpr LONG LevelSumPels = static_cast<LONG>(LevelMask / 31);  // pels a field holds
+
+#if defined(__x86_64__)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
+void AddLevels(const BYTE* __restrict row, size_t n, USHORT* __restrict red, USHORT* __restrict green,
+               USHORT* __restrict blue, USHORT* __restrict grey) {
+  for (size_t i = 0; i < n; ++i) {
+    const BYTE k = row[i];
+    const BYTE greyLevel = static_cast<BYTE>(k - 112);
+    const BYTE cube = static_cast<BYTE>(greyLevel < 32 ? 0 : 0xFF);  // a mask, for the vector form
+    const BYTE m = static_cast<BYTE>(k - (k >= 112 ? 32 : 0));
+    red[i] = static_cast<USHORT>(red[i] + ((m >> 5) & cube));
+    green[i] = static_cast<USHORT>(green[i] + ((m >> 2) & 7 & cube));
+    blue[i] = static_cast<USHORT>(blue[i] + (m & 3 & cube));
+    grey[i] = static_cast<USHORT>(grey[i] + (greyLevel & ~cube));
+  }
+}
+
+// The same for eight rows at once, summed in bytes first (eight greys of 31
+// fit), which halves the wide additions.
+#if defined(__x86_64__)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
+void AddEightRowsOfLevels(const BYTE* const* rows, size_t n, USHORT* __restrict red, USHORT* __restrict green,
+                          USHORT* __restrict blue, USHORT* __restrict grey) {
+  for (size_t i = 0; i < n; ++i) {
+    BYTE r = 0, g = 0, b = 0, y = 0;
+    for (int k = 0; k < 8; ++k) {
+      const BYTE v = rows[k][i];
+      const BYTE greyLevel = static_cast<BYTE>(v - 112);
+      const BYTE cube = static_cast<BYTE>(greyLevel < 32 ? 0 : 0xFF);
+      const BYTE m = static_cast<BYTE>(v - (v >= 112 ? 32 : 0));
+      r = static_cast<BYTE>(r + ((m >> 5) & cube));
+      g = static_cast<BYTE>(g + ((m >> 2) & 7 & cube));
+      b = static_cast<BYTE>(b + (m & 3 & cube));
+      y = static_cast<BYTE>(y + (greyLevel & ~cube));
+    }
+    red[i] = static_cast<USHORT>(red[i] + r);
+    green[i] = static_cast<USHORT>(green[i] + g);
+    blue[i] = static_cast<USHORT>(blue[i] + b);
+    grey[i] = static_cast<USHORT>(grey[i] + y);
+  }
+}
+
+#if defined(__x86_64__)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
+void PackLevels(size_t n, const USHORT* __restrict red, const USHORT* __restrict green,
+                const USHORT* __restrict blue, const USHORT* __restrict grey, uint64_t* __restrict packed) {
+  for (size_t i = 0; i < n; ++i)
+    packed[i] = uint64_t{red[i]} | (uint64_t{green[i]} << LevelBits) | (uint64_t{blue[i]} << (2 * LevelBits)) |
+                (uint64_t{grey[i]} << (3 * LevelBits));
+}
+
+struct LevelSums {
+  uint64_t red = 0, green = 0, blue = 0, grey = 0;
+  void Add(uint64_t p) {
+    red += p & LevelMask;
+    green += (p >> LevelBits) & LevelMask;
+    blue += (p >> (2 * LevelBits)) & LevelMask;
+    grey += p >> (3 * LevelBits);
+  }
+};
+
+class DeviceMeans : public RowMeans {
+ public:
+  DeviceMeans(const Surface& from, const std::vector<Span>& cols)
+      : from_(from), cols_(cols), left_(cols.front().begin), width_(static_cast<size_t>(cols.back().end - left_)),
+        red_(width_), green_(width_), blue_(width_), grey_(width_), packed_(width_), sums_(cols.size()) {
+    for (const Span& c : cols) widest_ = std::max(widest_, c.end - c.begin);
+    bandRows_ = std::max<LONG>(1, LevelSumPels / widest_);
+  }
+  void Take(Span rows, RGB* means) override {
+    std::fill(sums_.begin(), sums_.end(), LevelSums{});
+    const uint64_t* column = packed_.data() - left_;
+    for (LONG r = rows.begin; r < rows.end;) {
+      const LONG bandEnd = std::min<LONG>(rows.end, r + bandRows_);
+      for (auto* v : {&red_, &green_, &blue_, &grey_}) std::fill(v->begin(), v->end(), 0);
+      for (; r + 8 <= bandEnd; r += 8) {
+        const BYTE* eight[8];
+        for (int k = 0; k < 8; ++k) eight[k] = from_.Row(r + k) + left_;
+        AddEightRowsOfLevels(eight, width_, red_.data(), green_.data(), blue_.data(), grey_.data());
+      }
+      for (; r < bandEnd; ++r)
+        AddLevels(from_.Row(r) + left_, width_, red_.data(), green_.data(), blue_.data(), grey_.data());
+      PackLevels(width_, red_.data(), green_.data(), blue_.data(), grey_.data(), packed_.data());
+      AddBand(cols_, column, widest_ <= LevelSumPels, sums_.data());
+    }
+    const uint64_t height = static_cast<uint64_t>(rows.end - rows.begin);
+    uint64_t scaledFor = 0;
+    double scale = 0;
+    for (size_t x = 0; x < cols_.size(); ++x) {
+      const uint64_t pels = height * static_cast<uint64_t>(cols_[x].end - cols_[x].begin);
+      if (pels != scaledFor) {  // the count changes only where the spans' lengths do
+        scaledFor = pels;
+        scale = 255.0 / (31.0 * static_cast<double>(pels));
+      }
+      const LevelSums& s = sums_[x];
+      means[x] = RGB{Value(s.blue, s.grey, 4, scale), Value(s.green, s.grey, 8, scale),
+                     Value(s.red, s.grey, 7, scale)};
+    }
+  }
+
+ private:
+  // The mean value of a channel of levels steps from its cube and grey level
+  // sums, scale being 255 / (31 * pels): level i of n stands for
+  // i * 255 / (n - 1), grey g for g * 255 / 31; halves round up, as the
+  // device table's own levels do (the margin covers the division's error).
+  static BYTE Value(uint64_t cube, uint64_t grey, uint64_t levels, double scale) {
+    const double sum = static_cast<double>(31 * cube + (levels - 1) * grey);
+    return static_cast<BYTE>(sum * scale / static_cast<double>(levels - 1) + 0.5 + 1e-7);
+  }
+  const Surface& from_;
+  const std::vector<Span>& cols_;
+  LONG left_;
+  size_t width_;
+  std::vector<USHORT> red_, green_, blue_, grey_;
+  std::vector<uint64_t> packed_;
+  std::vector<LevelSums> sums_;
+  LONG widest_ = 0;
+  LONG bandRows_ = 1;
+};
+
+// Three channel sums packed in one word, 21 bits each (blue lowest), so that
+// one addition sums a pel; a field holds up to PackedPels pels of 255.
+constexpr int FieldBits = 21;
+constexpr uint64_t FieldMask = (uint64_t{1} << FieldBits) - 1;
+constexpr LONG PackedPels = static_cast<LONG>(FieldMask / 255);
+
+struct Sums {
+  uint64_t blue = 0, green = 0, red = 0;
+  void Add(uint64_t p) {
+    blue += p & FieldMask;
+    green += (p >> FieldBits) & FieldMask;
+    red += p >> (2 * FieldBits);
+  }
+  RGB Mean(uint64_t pels) const { return RGB{gfx::Mean(blue, pels), gfx::Mean(green, pels), gfx::Mean(red, pels)}; }
+};
+
+// The means of colour sums over each target position's columns and rows.
+void ColourMeans(const std::vector<Span>& cols, Span rows, const std::vector<Sums>& sums, RGB* means) {
+  const uint64_t height = static_cast<uint64_t>(rows.end - rows.begin);
+  for (size_t x = 0; x < cols.size(); ++x)
+    means[x] = sums[x].Mean(height * static_cast<uint64_t>(cols[x].end - cols[x].begin));
+}
+
+// Indexed pels of any table: per source column the packed colour sums over
+// a band of rows, as tall as the packed fields allow for the widest span.
+class TableMeans : public RowMeans {
+ public:
+  TableMeans(const Surface& from, const std::vector<Span>& cols, const RGB* colours, size_t n)
+      : from_(from), cols_(cols), left_(cols.front().begin), right_(cols.back().end),
+        columns_(static_cast<size_t>(right_ - left_)) {
+    for (size_t i = 0; i < std::min<size_t>(n, 256); ++i)
+      packed_[i] = uint64_t{colours[i].bBlue} | (uint64_t{colours[i].bGreen} << FieldBits) |
+                   (uint64_t{colours[i].bRed} << (2 * FieldBits));
+    for (const Span& c : cols) widest_ = std::max(widest_, c.end - c.begin);
+    bandRows_ = std::max<LONG>(1, PackedPels / widest_);
+  }
+  void Take(Span rows, RGB* means) override {
+    std::vector<Sums> sums(cols_.size());
+    uint64_t* column = columns_.data() - left_;
+    for (LONG r = rows.begin; r < rows.end;) {
+      const LONG bandEnd = std::min<LONG>(rows.end, r + bandRows_);
+      std::fill(columns_.begin(), columns_.end(), 0);
+      for (; r < bandEnd; ++r) {
+        const BYTE* s = from_.Row(r);
+        for (LONG i = left_; i < right_; ++i) column[i] += packed_[s[i]];
+      }
+      AddBand(cols_, column, widest_ <= PackedPels, sums.data());
+    }
+    ColourMeans(cols_, rows, sums, means);
+  }
+
+ private:
+  const Surface& from_;
+  const std::vector<Span>& cols_;
+  LONG left_, right_;
+  std::vector<uint64_t> columns_;
+  uint64_t packed_[256] = {};
+  LONG widest_ = 0;
+  LONG bandRows_ = 1;
+};
+
+// Pels of blue, green, red.
+class TrueColourMeans : public RowMeans {
+ public:
+  TrueColourMeans(const Surface& from, const std::vector<Span>& cols) : from_(from), cols_(cols) {}
+  void Take(Span rows, RGB* means) override {
+    std::vector<Sums> sums(cols_.size());
+    for (LONG r = rows.begin; r < rows.end; ++r) {
+      const BYTE* s = from_.Row(r);
+      for (size_t x = 0; x < cols_.size(); ++x)
+        for (LONG i = cols_[x].begin; i < cols_[x].end; ++i) {
+          const BYTE* p = s + static_cast<size_t>(i) * 3;
+          sums[x].blue += p[0];
+          sums[x].green += p[1];
+          sums[x].red += p[2];
+        }
+    }
+    ColourMeans(cols_, rows, sums, means);
+  }
+
+ private:
+  const Surface& from_;
+  const std::vector<Span>& cols_;
+};
+
+// How a mean colour becomes a target pel.
+struct Output {
+  enum class Kind { Rgb, Dither, Nearest } kind;
+  const BYTE* inverse = nullptr;
+};
+
+Output ChooseOutput(const Surface& dst) {
+  if (!dst.Indexed()) return Output{Output::Kind::Rgb};
+  if (dst.table.size() == 256 && std::memcmp(dst.table.data(), DeviceTable(), 256 * sizeof(RGB)) == 0)
+    return Output{Output::Kind::Dither};
+  return Output{Output::Kind::Nearest, InverseTable(dst.table.data(), dst.table.size())};
+}
+
+}  // namespace
+
+RECTL ShrinkBlit(Surface* dst, const RECTL& dstRect, const RECTL& area, const Surface& src,
+                 const RECTL& srcRect, const RGB* sourceColours) {
+  const RECTL none{0, 0, 0, 0};
+  RECTL out = area;
+  std::vector<Span> cols =
+      AxisSpans(&out.xLeft, &out.xRight, dstRect.xLeft, int64_t{dstRect.xRight} - dstRect.xLeft,
+                srcRect.xLeft, int64_t{srcRect.xRight} - srcRect.xLeft, src.width);
+  std::vector<Span> rows =
+      AxisSpans(&out.yBottom, &out.yTop, dstRect.yBottom, int64_t{dstRect.yTop} - dstRect.yBottom,
+                srcRect.yBottom, int64_t{srcRect.yTop} - srcRect.yBottom, src.height);
+  if (IsEmpty(out)) return none;
+
+  // Reading and writing one surface: read from a copy of the part read.
+  const Surface* from = &src;
+  Surface aside;
+  if (&src == dst) {
+    const RECTL read{cols.front().begin, rows.front().begin, cols.back().end, rows.back().end};
+    if (!AllocateSurface(&aside, read.xRight - read.xLeft, read.yTop - read.yBottom, src.bitCount))
+      return none;
+    aside.table = src.table;
+    for (LONG y = 0; y < aside.height; ++y)
+      std::memcpy(aside.Row(y), src.Row(read.yBottom + y) + static_cast<size_t>(read.xLeft) * src.pelBytes,
+                  aside.Stride());
+    for (Span& c : cols) c.begin -= read.xLeft, c.end -= read.xLeft;
+    for (Span& r : rows) r.begin -= read.yBottom, r.end -= read.yBottom;
+    from = &aside;
+  }
+
+  const Output output = ChooseOutput(*dst);
+  const size_t count = cols.size();
+  std::vector<RGB> means(count);
+  std::unique_ptr<RowMeans> rowMeans;
+  if (from->Indexed() && !sourceColours && src.table.size() == 256 &&
+      std::memcmp(src.table.data(), DeviceTable(), 256 * sizeof(RGB)) == 0) {
+    rowMeans = std::make_unique<DeviceMeans>(*from, cols);
+  } else if (from->Indexed()) {
+    rowMeans = std::make_unique<TableMeans>(*from, cols, sourceColours ? sourceColours : src.table.data(),
+                                            sourceColours ? size_t{2} : src.table.size());
+  } else {
+    rowMeans = std::make_unique<TrueColourMeans>(*from, cols);
+  }
+
+  for (LONG y = out.yBottom; y < out.yTop; ++y) {
+    rowMeans->Take(rows[static_cast<size_t>(y - out.yBottom)], means.data());
+    BYTE* d = dst->Row(y) + static_cast<size_t>(out.xLeft) * dst->pelBytes;
+    for (size_t x = 0; x < count; ++x) {
+      const RGB& mean = means[x];
+      switch (output.kind) {
+        case Output::Kind::Rgb:
+          d[3 * x] = mean.bBlue;
+          d[3 * x + 1] = mean.bGreen;
+          d[3 * x + 2] = mean.bRed;
+          break;
+        case Output::Kind::Dither:
+          d[x] = DitherToDevice(mean, out.xLeft + static_cast<LONG>(x), y);
+          break;
+        case Output::Kind::Nearest: {
+          const BYTE bgr[3] = {mean.bBlue, mean.bGreen, mean.bRed};
+          d[x] = output.inverse[InverseCell(bgr)];
+          break;
+        }
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace gfx

@@ -1,0 +1,282 @@
+// Shrinking onto the screen: every target pel shows the mean of the source
+// pels it covers, dithered on the device colours, so dithered flat colours
+// and dithered greys keep their colour; enlarging and raw copies between
+// bitmaps stay pel for pel.
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "gfx_helpers.h"
+#include "graphics/screen.h"
+
+using namespace gfxtest;
+
+namespace {
+
+// An 8-bit bitmap of device colours selected in its own memory space.
+struct Picture {
+  MemorySpace space;
+  HBITMAP bm;
+  LONG w, h;
+  std::vector<BYTE> pels;
+  Picture(LONG width, LONG height, std::vector<BYTE> values) : w(width), h(height), pels(std::move(values)) {
+    bm = MakeBitmap(space.ps, USHORT(width), USHORT(height), 8);
+    GpiSetBitmap(space.ps, bm);
+    SetPels8(space.ps, w, h, pels);
+    GpiSetBitmap(space.ps, 0);  // drawn with WinDrawBitmap, which needs it free
+  }
+  ~Picture() { GpiDeleteBitmap(bm); }
+};
+
+// A 2 x 2 pattern (p0 p1 on even rows, p2 p3 on odd rows) repeated.
+std::vector<BYTE> Pattern(LONG w, LONG h, std::array<BYTE, 4> p) {
+  std::vector<BYTE> v(static_cast<size_t>(w * h));
+  for (LONG y = 0; y < h; ++y)
+    for (LONG x = 0; x < w; ++x) v[static_cast<size_t>(y * w + x)] = p[static_cast<size_t>((y & 1) * 2 + (x & 1))];
+  return v;
+}
+
+// The level (base or base + 1) at 2 x 2 position p (0, 1 even row; 2, 3 odd
+// row) of a value dithered on steps levels: k of the 4 positions, taken in
+// order, go one level up.
+int PatternLevel(int value, int steps, const int order[4], int p) {
+  const int q = (value * 4 * steps * 2 + 255) / 510, base = q / 4, k = q % 4;
+  for (int i = 0; i < k; ++i)
+    if (order[i] == p) return base + 1;
+  return base;
+}
+
+// The 2 x 2 pattern the picture loader gives a grey at the lower corner of
+// its colour cell: the cells of R = G = 2B on the 32 greys, the others on the
+// cube with each channel in its own order.
+std::array<BYTE, 4> LoaderPattern(int grey) {
+  static const int greyOrder[4] = {1, 2, 0, 3}, red[4] = {2, 1, 3, 0}, green[4] = {0, 3, 1, 2},
+                   blue[4] = {1, 2, 0, 3};
+  const int r4 = grey / 16, b3 = grey / 32;
+  std::array<BYTE, 4> pattern{};
+  for (int p = 0; p < 4; ++p) {
+    if (r4 == 2 * b3 && r4 != 0) {
+      pattern[size_t(p)] = BYTE(112 + PatternLevel(r4 * 16, 31, greyOrder, p));
+      continue;
+    }
+    const int m = 32 * PatternLevel(r4 * 16, 6, red, p) + 4 * PatternLevel(r4 * 16, 7, green, p) +
+                  PatternLevel(b3 * 32, 3, blue, p);
+    pattern[size_t(p)] = BYTE(m < 112 ? m : m + 32);
+  }
+  return pattern;
+}
+
+// A grey ramp from black at the left to white at the right as the picture
+// loader shows it: each column's grey by its 2 x 2 pattern.
+std::vector<BYTE> DitheredGreyRamp(LONG w, LONG h) {
+  std::vector<BYTE> v(static_cast<size_t>(w * h));
+  for (LONG x = 0; x < w; ++x) {
+    const std::array<BYTE, 4> pattern = LoaderPattern(static_cast<int>(x * 255 / (w - 1)));
+    for (LONG y = 0; y < h; ++y) v[static_cast<size_t>(y * w + x)] = pattern[size_t((y & 1) * 2 + (x & 1))];
+  }
+  return v;
+}
+
+struct Colour {
+  double r = 0, g = 0, b = 0;
+};
+
+Colour Device(BYTE index) {
+  const RGB c = gfx::DeviceColourTable()[index];
+  return Colour{double(c.bRed), double(c.bGreen), double(c.bBlue)};
+}
+
+double Distance(const Colour& a, const Colour& b) {
+  return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+}
+
+// The picture box-filtered to tw x th: each target pel the mean colour of
+// the source pels [x * w / tw, (x + 1) * w / tw) it covers, rows likewise.
+std::vector<Colour> BoxFiltered(const Picture& p, LONG tw, LONG th) {
+  std::vector<Colour> out(static_cast<size_t>(tw * th));
+  for (LONG ty = 0; ty < th; ++ty)
+    for (LONG tx = 0; tx < tw; ++tx) {
+      Colour sum;
+      int n = 0;
+      for (LONG y = ty * p.h / th; y < (ty + 1) * p.h / th; ++y)
+        for (LONG x = tx * p.w / tw; x < (tx + 1) * p.w / tw; ++x, ++n) {
+          const Colour c = Device(p.pels[static_cast<size_t>(y * p.w + x)]);
+          sum.r += c.r, sum.g += c.g, sum.b += c.b;
+        }
+      out[static_cast<size_t>(ty * tw + tx)] = Colour{sum.r / n, sum.g / n, sum.b / n};
+    }
+  return out;
+}
+
+struct Quality {
+  double meanError;   // largest channel difference of the two mean colours
+  double localError;  // the same over each 2 x 2 block, averaged over the blocks
+};
+
+// The thumbnail drawn at (0, 0) of the screen against the box filter.
+Quality Judge(const Picture& p, LONG tw, LONG th) {
+  const std::vector<Colour> want = BoxFiltered(p, tw, th);
+  std::vector<Colour> got(want.size());
+  for (LONG y = 0; y < th; ++y)
+    for (LONG x = 0; x < tw; ++x)
+      got[static_cast<size_t>(y * tw + x)] = Device(gfx::ScreenPels()[y * gfx::ScreenWidth() + x]);
+  auto mean = [&](const std::vector<Colour>& v, LONG x0, LONG y0, LONG x1, LONG y1) {
+    Colour sum;
+    for (LONG y = y0; y < y1; ++y)
+      for (LONG x = x0; x < x1; ++x) {
+        const Colour& c = v[static_cast<size_t>(y * tw + x)];
+        sum.r += c.r, sum.g += c.g, sum.b += c.b;
+      }
+    const double n = double((x1 - x0) * (y1 - y0));
+    return Colour{sum.r / n, sum.g / n, sum.b / n};
+  };
+  Quality q{Distance(mean(got, 0, 0, tw, th), mean(want, 0, 0, tw, th)), 0};
+  int blocks = 0;
+  for (LONG y = 0; y + 2 <= th; y += 2)
+    for (LONG x = 0; x + 2 <= tw; x += 2, ++blocks)
+      q.localError += Distance(mean(got, x, y, x + 2, y + 2), mean(want, x, y, x + 2, y + 2));
+  q.localError /= blocks;
+  return q;
+}
+
+void DrawStretched(HPS screen, HBITMAP bm, LONG tw, LONG th) {
+  RECTL into{0, 0, tw, th};
+  ASSERT_TRUE(WinDrawBitmap(screen, bm, nullptr, reinterpret_cast<PPOINTL>(&into), CLR_WHITE, CLR_BLACK,
+                            DBM_STRETCH));
+}
+
+}  // namespace
+
+TEST(Shrink, DitheredPicturesKeepTheirColourInThumbnails) {
+  ASSERT_TRUE(gfx::InitScreen(200, 200));
+  HPS screen = gfx::CreateScreenPS(POINTL{0, 0}, RECTL{0, 0, 200, 200});
+  struct Case {
+    const char* what;
+    LONG w, h;
+    std::vector<BYTE> pels;
+    LONG tw, th;
+  } cases[] = {
+      // (200, 100, 50) dithered by its 2 x 2 pattern, halved and quartered:
+      // taking one pel of each pattern would keep one of its three colours.
+      {"flat colour / 2", 64, 48, Pattern(64, 48, {172, 205, 201, 172}), 32, 24},
+      {"flat colour / 4", 64, 48, Pattern(64, 48, {172, 205, 201, 172}), 16, 12},
+      // Grey 128 as greys 123 and 132 alternating.
+      {"flat grey / 2", 64, 48, Pattern(64, 48, {127, 128, 128, 127}), 32, 24},
+      // Grey 120 falls in a cell dithered on the cube: greenish and brownish
+      // pels whose mean is grey.
+      {"cube grey / 2", 64, 48, Pattern(64, 48, LoaderPattern(120)), 32, 24},
+      {"cube grey / 4", 64, 48, Pattern(64, 48, LoaderPattern(120)), 16, 12},
+      // A dithered grey ramp made a thumbnail by whole and by broken factors.
+      {"grey ramp / 10", 1600, 120, DitheredGreyRamp(1600, 120), 160, 12},
+      {"grey ramp / 7", 1120, 84, DitheredGreyRamp(1120, 84), 160, 12},
+      {"grey ramp / 2.6", 416, 52, DitheredGreyRamp(416, 52), 160, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Picture picture(c.w, c.h, c.pels);
+    DrawStretched(screen, picture.bm, c.tw, c.th);
+    const Quality q = Judge(picture, c.tw, c.th);
+    EXPECT_LE(q.meanError, 4.0);
+    EXPECT_LE(q.localError, 10.0);
+  }
+  gfx::DestroyScreenPS(screen);
+}
+
+TEST(Shrink, GreysComeOutOnTheGreyRamp) {
+  // Greys dithered on the grey ramp keep to it in their thumbnails (the
+  // cube would mix its coloured levels to reach them).
+  ASSERT_TRUE(gfx::InitScreen(40, 40));
+  HPS screen = gfx::CreateScreenPS(POINTL{0, 0}, RECTL{0, 0, 40, 40});
+  for (int grey : {40, 72, 128, 200}) {
+    SCOPED_TRACE(grey);
+    Picture picture(64, 48, Pattern(64, 48, LoaderPattern(grey)));
+    DrawStretched(screen, picture.bm, 16, 12);
+    for (LONG y = 0; y < 12; ++y)
+      for (LONG x = 0; x < 16; ++x) {
+        const RGB c = gfx::DeviceColourTable()[gfx::ScreenPels()[y * 40 + x]];
+        EXPECT_TRUE(c.bRed == c.bGreen && c.bGreen == c.bBlue) << x << "," << y;
+      }
+  }
+  gfx::DestroyScreenPS(screen);
+}
+
+TEST(Shrink, FlatDeviceColoursStayExactAndTrueColourTakesTheMean) {
+  ASSERT_TRUE(gfx::InitScreen(16, 16));
+  HPS screen = gfx::CreateScreenPS(POINTL{0, 0}, RECTL{0, 0, 16, 16});
+  // Black and white may come out as either of their two entries.
+  for (BYTE index : {BYTE(0), BYTE(37), BYTE(130), BYTE(205), BYTE(255)}) {
+    SCOPED_TRACE(int(index));
+    Picture picture(30, 20, std::vector<BYTE>(600, index));
+    DrawStretched(screen, picture.bm, 7, 3);
+    for (LONG y = 0; y < 3; ++y)
+      for (LONG x = 0; x < 7; ++x) EXPECT_EQ(Distance(Device(gfx::ScreenPels()[y * 16 + x]), Device(index)), 0);
+  }
+  gfx::DestroyScreenPS(screen);
+
+  // Onto 24 bits: the exact mean of each 2 x 2 block (two pels of device
+  // index 224, pure red, two of 0, black) is half red.
+  MemorySpace space;
+  HBITMAP rgb = MakeBitmap(space.ps, 2, 1, 24);
+  GpiSetBitmap(space.ps, rgb);
+  Picture picture(4, 2, Pattern(4, 2, {224, 0, 0, 224}));
+  RECTL into{0, 0, 2, 1};
+  ASSERT_TRUE(WinDrawBitmap(space.ps, picture.bm, nullptr, reinterpret_cast<PPOINTL>(&into), CLR_WHITE,
+                            CLR_BLACK, DBM_STRETCH));
+  Info info(2, 1, 24);
+  std::vector<BYTE> row(8);
+  ASSERT_EQ(GpiQueryBitmapBits(space.ps, 0, 1, row.data(), info.get()), 1);
+  EXPECT_EQ(row, (std::vector<BYTE>{0, 0, 128, 0, 0, 128, 0, 0}));
+  GpiSetBitmap(space.ps, 0);
+  GpiDeleteBitmap(rgb);
+}
+
+TEST(Shrink, OneAxisShrinksWhileTheOtherEnlarges) {
+  // 4 x 1 onto 2 x 3: each column the mean of two source pels, each row the
+  // one source row.
+  ASSERT_TRUE(gfx::InitScreen(8, 8));
+  HPS screen = gfx::CreateScreenPS(POINTL{0, 0}, RECTL{0, 0, 8, 8});
+  Picture picture(4, 1, {128, 128, 224, 224});
+  RECTL into{0, 0, 2, 3};
+  ASSERT_TRUE(WinDrawBitmap(screen, picture.bm, nullptr, reinterpret_cast<PPOINTL>(&into), CLR_WHITE,
+                            CLR_BLACK, DBM_STRETCH));
+  for (LONG y = 0; y < 3; ++y) {
+    EXPECT_EQ(gfx::ScreenPels()[y * 8], 128);
+    EXPECT_EQ(gfx::ScreenPels()[y * 8 + 1], 224);
+  }
+  gfx::DestroyScreenPS(screen);
+}
+
+TEST(Shrink, TrueColourAndTwoColourSourcesAverageToo) {
+  // Onto 24 bits, halving: a true-colour row of red and black pels, and a
+  // one-bit row of 1 and 0 pels shown in white and black, each give the mean.
+  MemorySpace space;
+  HBITMAP target = MakeBitmap(space.ps, 2, 1, 24);
+  GpiSetBitmap(space.ps, target);
+  Info info(2, 1, 24);
+  std::vector<BYTE> row(8);
+
+  MemorySpace rgbSpace;
+  HBITMAP rgb = MakeBitmap(rgbSpace.ps, 4, 1, 24);
+  GpiSetBitmap(rgbSpace.ps, rgb);
+  std::vector<BYTE> reds = {0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 0, 0};
+  GpiSetBitmapBits(rgbSpace.ps, 0, 1, reds.data(), nullptr);
+  GpiSetBitmap(rgbSpace.ps, 0);
+  MemorySpace monoSpace;
+  HBITMAP mono = MakeBitmap(monoSpace.ps, 4, 1, 1);
+  GpiSetBitmap(monoSpace.ps, mono);
+  std::vector<BYTE> bits = {0xA0, 0, 0, 0};  // 1 0 1 0
+  GpiSetBitmapBits(monoSpace.ps, 0, 1, bits.data(), nullptr);
+  GpiSetBitmap(monoSpace.ps, 0);
+
+  RECTL into{0, 0, 2, 1};
+  ASSERT_TRUE(WinDrawBitmap(space.ps, rgb, nullptr, reinterpret_cast<PPOINTL>(&into), CLR_WHITE, CLR_BLACK,
+                            DBM_STRETCH));
+  ASSERT_EQ(GpiQueryBitmapBits(space.ps, 0, 1, row.data(), info.get()), 1);
+  EXPECT_EQ(row, (std::vector<BYTE>{0, 0, 128, 0, 0, 128, 0, 0}));
+  ASSERT_TRUE(WinDrawBitmap(space.ps, mono, nullptr, reinterpret_cast<PPOINTL>(&into), CLR_WHITE, CLR_BLACK,
+                            DBM_STRETCH));
+  ASSERT_EQ(GpiQueryBitmapBits(space.ps, 0, 1, row.data(), info.get()), 1);
+  EXPECT_EQ(row, (std::vector<BYTE>{128, 128, 128, 128, 128, 128, 0, 0}));
+  GpiSetBitmap(space.ps, 0);
+  for (HBITMAP b : {target, rgb, mono}) GpiDeleteBitmap(b);
+}
