@@ -37,7 +37,7 @@ constexpr PictureFormat Formats[] = {
         .patterns = {"*.tif", "*.tiff"},
         .magics = {Magic("MM"), Magic("II")},
         .mimeTypes = {"image/tiff"},
-        .read = ReadTiff,
+        .read = ReadTiffFile,
     },
 };
 

@@ -32,6 +32,7 @@
 #include "display/memory_ps.h"
 #include "platform/gpi.h"
 #include "platform/win.h"
+#include "readers/picture_formats.h"
 #include "readers/reader.h"
 
 namespace {
@@ -63,13 +64,8 @@ long PeakKilobytes(const char* statusPath = "/proc/self/status") {
 double TimeReader(const char* name) {
   BYTE* image = nullptr;
   const double start = ProcessMilliseconds();
-  ReadOutcome outcome = Failed;
-  switch (ChoosePictureKind(name)) {
-    case Bmp: outcome = ReadBmp(name, &image); break;
-    case Jpeg: outcome = ReadJpeg(name, &image); break;
-    case Tiff: outcome = ReadTiff(name, &image); break;
-    case Unrecognised: break;
-  }
+  const PictureFormat* format = PictureFormatOfKind(ChoosePictureKind(name));
+  const ReadOutcome outcome = format != nullptr ? format->read(name, &image) : Failed;
   const double ms = ProcessMilliseconds() - start;
   if (outcome != Failed) FreeHuge();
   return ms;

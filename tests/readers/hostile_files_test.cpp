@@ -104,6 +104,29 @@ Bytes PillowJpeg(uint16_t width, uint16_t height, const std::string& options = "
   return file;
 }
 
+// A TIFF of 32 x 32 written by Pillow in the mode ("RGB", "1") and with the
+// compression given, whose directory then declares width x height.
+Bytes PillowTiff(const std::string& mode, const std::string& compression, uint32_t width = 32,
+                 uint32_t height = 32) {
+  testenv::TempDir dir;
+  const auto path = dir.path() / "t.tif";
+  const std::string program = "import sys\nfrom PIL import Image\n"
+                              "Image.radial_gradient('L').resize((32, 32)).convert('" + mode +
+                              "').save(sys.argv[1], compression='" + compression + "')\n";
+  EXPECT_EQ(fixtures::RunPython(program, {path.string()}), 0);
+  Bytes file = testenv::ReadFile(path);
+  const size_t directory = fixtures::Get32(file, 4);
+  for (size_t e = directory + 2; e + 12 <= file.size() && e < directory + 2 + 12 * fixtures::Get16(file, directory);
+       e += 12) {
+    const uint32_t tag = fixtures::Get16(file, e);
+    if (tag != 256 && tag != 257) continue;
+    const uint32_t value = tag == 256 ? width : height;
+    if (fixtures::Get16(file, e + 2) == 3) Put16(file, e + 8, value);
+    else Put32(file, e + 8, value);
+  }
+  return file;
+}
+
 TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
   const HostileCase cases[] = {
       {"empty .bmp", Bmp, [] { return Bytes{}; }, Expect::NoBitmap},
@@ -198,6 +221,27 @@ TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
        [] { return PillowJpeg(1024, 1024, ", progressive=True", 1000); }, Expect::NoBitmap},
       {"progressive JPEG 16 x 16, 100 scans", Jpeg, [] { return PillowJpeg(16, 16, ", progressive=True", 100); },
        Expect::Bitmap},
+      {"LZW TIFF 32767 x 32767 in a small file", Tiff,
+       [] { return PillowTiff("RGB", "tiff_lzw", 32767, 32767); }, Expect::NoBitmap},
+      {"Deflate TIFF 32767 x 32767 in a small file", Tiff,
+       [] { return PillowTiff("RGB", "tiff_adobe_deflate", 32767, 32767); }, Expect::NoBitmap},
+      {"PackBits TIFF 3000 x 3000 in a small file", Tiff,
+       [] { return PillowTiff("RGB", "packbits", 3000, 3000); }, Expect::NoBitmap},
+      {"JPEG TIFF 32767 x 32767 in a small file", Tiff,
+       [] { return PillowTiff("RGB", "jpeg", 32767, 32767); }, Expect::NoBitmap},
+      {"Group 4 TIFF 32767 x 32767 in a small file", Tiff,
+       [] { return PillowTiff("1", "group4", 32767, 32767); },
+       Expect::NoBitmap},
+      {"LZW TIFF cut in its strip", Tiff,
+       [] { Bytes f = PillowTiff("RGB", "tiff_lzw"); return Truncated(f, f.size() / 2); },
+       Expect::NoBitmap},
+      {"LZW TIFF, strip garbled", Tiff,
+       [] {
+         Bytes f = PillowTiff("RGB", "tiff_lzw");
+         for (size_t i = 16; i < f.size() / 2; i += 7) f[i] ^= 0x5A;
+         return f;
+       },
+       Expect::Either},
       {"MM, cut in a row", Tiff, [] { Bytes f(6408 + 1000, 3); f[0] = f[1] = 'M'; return f; }, Expect::Bitmap},
   };
   for (const HostileCase& c : cases) {

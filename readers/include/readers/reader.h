@@ -18,6 +18,10 @@ ReadOutcome ReadBmp24(PSZ name, BYTE** image);
 // Uncompressed 8-bit grey or RGB TIFF in Intel order; a file beginning "MM"
 // is the raw 320 x 200 grey picture. OwnPalette, GreyRamp, RawGrey or Failed.
 ReadOutcome ReadTiff(PSZ name, BYTE** image);
+// The TIFF kind's reader: ReadTiff, and for a file that it fails, libtiff
+// (compressed, tiled, 1- to 16-bit, palette, planar, CMYK files; the first
+// picture only).
+ReadOutcome ReadTiffFile(PSZ name, BYTE** image);
 
 // ---- JPEG files -----------------------------------------------------------
 

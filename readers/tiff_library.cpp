@@ -1,0 +1,229 @@
+// TIFF through libtiff: the first directory decoded by the library's colour
+// interface, band by band, into the same pictures the uncompressed reader
+// makes of grey and red-green-blue files.
+#include "tiff_library.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include <tiffio.h>
+
+#include "display/huge.h"
+#include "picture_cost.h"
+#include "picture_stream.h"
+#include "readers/reader.h"
+#include "true_colour.h"
+
+namespace {
+
+// libtiff reads the file through these, so that the platform's names and
+// the stream opened for the read are used.
+tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t size) {
+  return static_cast<tmsize_t>(fread(buffer, 1, static_cast<size_t>(size), static_cast<FILE*>(handle)));
+}
+tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return 0; }
+toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
+  FILE* stream = static_cast<FILE*>(handle);
+  if (offset > static_cast<toff_t>(INT64_MAX) || fseeko(stream, static_cast<off_t>(offset), whence) != 0)
+    return static_cast<toff_t>(-1);
+  return static_cast<toff_t>(ftello(stream));
+}
+int CloseProc(thandle_t) { return 0; }  // the reader closes its stream
+toff_t SizeProc(thandle_t handle) {
+  struct stat status {};
+  return fstat(fileno(static_cast<FILE*>(handle)), &status) == 0 ? static_cast<toff_t>(status.st_size) : 0;
+}
+int MapProc(thandle_t, void**, toff_t*) { return 0; }
+void UnmapProc(thandle_t, void*, toff_t) {}
+
+// Errors and warnings are taken and dropped (1: the library's default
+// handlers, which write to the standard error stream, are not called).
+int DropMessage(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+// Messages that libtiff issues without a file at hand go to the process-wide
+// handlers; those write nothing either.
+void SilenceLibrary() {
+  static const bool done = [] {
+    TIFFSetErrorHandler(nullptr);
+    TIFFSetWarningHandler(nullptr);
+    return true;
+  }();
+  (void)done;
+}
+
+// The most bytes of decoded data one compressed byte can give, for the
+// compressions where that is bounded: PackBits 128 bytes from a 2-byte run,
+// LZW a string of up to 4096 bytes from a 9-bit code, Deflate 258 bytes from
+// a 2-bit code, JPEG an 8 x 8 block of three samples per pel from one bit. 0:
+// no bound.
+uint64_t LargestExpansion(uint16_t compression) {
+  switch (compression) {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 64;
+    case COMPRESSION_LZW: return 4096 * 8 / 9 + 1;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 1032;
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG: return 8 * 64 * 3;
+    default: return 0;
+  }
+}
+
+// The decoded bytes of the picture's strips or tiles.
+uint64_t DecodedBytes(TIFF* tiff, uint32_t height) {
+  if (TIFFIsTiled(tiff)) return TIFFTileSize64(tiff) * TIFFNumberOfTiles(tiff);
+  uint16_t planar = PLANARCONFIG_CONTIG;
+  uint16_t samples = 1;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  return TIFFScanlineSize64(tiff) * height * (planar == PLANARCONFIG_SEPARATE ? samples : 1);
+}
+
+// 1 when the compressed data the file holds could give the decoded picture:
+// the strips' byte counts, and no more than the file itself, times the
+// compression's largest expansion.
+USHORT DataCanHoldPicture(TIFF* tiff, uint32_t height, uint64_t fileSize) {
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+  const uint64_t expansion = LargestExpansion(compression);
+  if (expansion == 0) return 1;
+  uint64_t held = 0;
+  const uint32_t strips = TIFFNumberOfStrips(tiff);
+  for (uint32_t s = 0; s < strips && held < fileSize; ++s) held += TIFFGetStrileByteCount(tiff, s);
+  return DecodedBytes(tiff, height) <= std::min(held, fileSize) * expansion ? 1 : 0;
+}
+
+// Rows decoded at a time: whole strips or rows of tiles, so that each is
+// decoded once, and at least 64 rows.
+uint32_t BandRows(TIFF* tiff, uint32_t height) {
+  uint32_t unit = 0;
+  if (TIFFIsTiled(tiff)) TIFFGetField(tiff, TIFFTAG_TILELENGTH, &unit);
+  else TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &unit);
+  unit = std::clamp<uint32_t>(unit, 1, height);
+  const uint32_t rows = unit * std::max<uint32_t>(1, 64 / unit);
+  return std::min(rows, height);
+}
+
+struct LibraryRead {
+  TIFF* tiff = nullptr;
+  TIFFRGBAImage decoder{};
+  bool decoding = false;
+  uint32_t* band = nullptr;  // packed red, green, blue, alpha; rows bottom-up
+  BYTE* held = nullptr;      // a colour picture's rows, red, green, blue, top first
+};
+
+void EndLibraryRead(LibraryRead* read) {
+  if (read->decoding) TIFFRGBAImageEnd(&read->decoder);
+  if (read->tiff != nullptr) TIFFClose(read->tiff);
+  std::free(read->band);
+  std::free(read->held);
+}
+
+// Decodes every band; grey pictures go straight into the 8-bit picture
+// (image), colour ones into the held rows. 1 / 0.
+USHORT DecodeBands(LibraryRead* read, uint32_t bandRows, BYTE* image) {
+  TIFFRGBAImage& decoder = read->decoder;
+  const uint32_t width = decoder.width;
+  const uint32_t height = decoder.height;
+  const ULONG stride = BmpStride8(width);
+  for (uint32_t top = 0; top < height; top += bandRows) {
+    const uint32_t rows = std::min(bandRows, height - top);
+    decoder.row_offset = static_cast<int>(top);
+    decoder.col_offset = 0;
+    if (!TIFFRGBAImageGet(&decoder, read->band, width, rows)) return 0;
+    for (uint32_t k = 0; k < rows; ++k) {
+      const uint32_t* in = read->band + size_t{rows - 1 - k} * width;  // picture row top + k
+      const uint32_t row = top + k;
+      if (image != nullptr) {
+        BYTE* out = image + BmpPixels8 + ULONG{height - 1 - row} * stride;
+        for (uint32_t i = 0; i < width; ++i) out[i] = static_cast<BYTE>(TIFFGetR(in[i]));
+      } else {
+        BYTE* out = read->held + 3 * size_t{width} * row;
+        for (uint32_t i = 0; i < width; ++i, out += 3) {
+          out[0] = static_cast<BYTE>(TIFFGetR(in[i]));
+          out[1] = static_cast<BYTE>(TIFFGetG(in[i]));
+          out[2] = static_cast<BYTE>(TIFFGetB(in[i]));
+        }
+      }
+    }
+  }
+  return 1;
+}
+
+ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
+  TIFF* tiff = read->tiff;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) ||
+      width < 1 || width > 32767 || height < 1 || height > 32767)
+    return Failed;
+  if (!DataCanHoldPicture(tiff, height, fileSize)) return Failed;
+  char message[1024];
+  if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&read->decoder, tiff, 1, message))
+    return Failed;
+  read->decoding = true;
+  const uint16_t photometric = read->decoder.photometric;
+  const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+  const uint32_t bandRows = BandRows(tiff, height);
+  const uint64_t heldBytes = grey ? 0 : 3 * uint64_t{width} * height;
+  const uint64_t bandBytes = 4 * uint64_t{width} * bandRows;
+  const uint64_t stripBytes = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
+  if (!AffordPicture(width, height, heldBytes + bandBytes + 2 * stripBytes)) return Failed;
+  read->band = static_cast<uint32_t*>(std::malloc(bandBytes));
+  if (read->band == nullptr) return Failed;
+  if (grey) {
+    BYTE* block = nullptr;
+    ULONG size = 0;
+    if (!AllocHuge(&block, BmpPixels8 + BmpStride8(width) * height, &size)) return Failed;
+    WriteBmpHeader8(block, static_cast<USHORT>(width), static_cast<USHORT>(height));
+    for (USHORT i = 0; i < 256; ++i) std::memset(block + BmpPalette + 3 * i, i, 3);
+    if (!DecodeBands(read, bandRows, block)) {
+      FreeHuge();
+      return Failed;
+    }
+    *image = block;
+    return GreyRamp;
+  }
+  read->held = static_cast<BYTE*>(std::malloc(heldBytes));
+  if (read->held == nullptr || !DecodeBands(read, bandRows, nullptr)) return Failed;
+  PixelRun run{};
+  run.held = read->held;
+  return ReduceTrueColour(&run, static_cast<USHORT>(width), static_cast<USHORT>(height), RedGreenBlue,
+                          TopRowFirst, image);
+}
+
+}  // namespace
+
+ReadOutcome ReadTiffThroughLibrary(PSZ name, BYTE** image) {
+  SilenceLibrary();
+  int64_t fileSize = 0;
+  FILE* stream = OpenPictureStream(name, &fileSize);
+  if (stream == nullptr) return Failed;
+  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  TIFFOpenOptionsSetErrorHandlerExtR(options, DropMessage, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, DropMessage, nullptr);
+  // No single allocation of the library beyond what a picture may cost.
+  const uint64_t budget = WorkingBudget(0, 0);
+  if (budget == 0) {
+    ClosePictureStream(stream);
+    return Failed;
+  }
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(std::min<uint64_t>(budget, INT64_MAX)));
+  LibraryRead read;
+  read.tiff = TIFFClientOpenExt(name, "rm", stream, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
+                                MapProc, UnmapProc, options);
+  TIFFOpenOptionsFree(options);
+  const ReadOutcome outcome =
+      read.tiff != nullptr ? ReadOpened(&read, static_cast<uint64_t>(fileSize), image) : Failed;
+  EndLibraryRead(&read);
+  ClosePictureStream(stream);
+  return outcome;
+}
+
+ReadOutcome ReadTiffFile(PSZ name, BYTE** image) {
+  const ReadOutcome outcome = ReadTiff(name, image);
+  return outcome != Failed ? outcome : ReadTiffThroughLibrary(name, image);
+}

@@ -1,0 +1,12 @@
+// TIFF files that the TIFF reader does not take, read through libtiff.
+#pragma once
+
+#include "platform/types.h"
+#include "readers/bmp_image.h"
+
+// The first picture of a TIFF file in any form libtiff decodes to colour
+// (compressed, tiled, 1 to 16 bits per sample, palette, separate planes,
+// CMYK, YCbCr): grey pictures become 8-bit pictures with the grey ramp,
+// others are reduced like a 24-bit BMP. GreyRamp, OwnPalette or Failed;
+// the library's messages go nowhere.
+ReadOutcome ReadTiffThroughLibrary(PSZ name, BYTE** image);
