@@ -7,6 +7,7 @@
 #include "platform/host_paths.h"
 #include "platform/kernel.h"
 #include "platform/win.h"
+#include "readers/clipboard_decoder.h"
 #include "tiler_state.h"
 #include "window.h"
 
@@ -79,6 +80,7 @@ USHORT StartTiler(int argc, char** argv) {
   if (!TakeSavePath(argc, argv)) return 0;
   Tiler.anchorBlock = WinInitialize(0);
   if (Tiler.anchorBlock == 0) return Refuse("WinInitialize");
+  InstallClipboardDecoder();  // pictures other programs put on the clipboard
   Tiler.messageQueue = WinCreateMsgQueue(Tiler.anchorBlock, 0);
   if (Tiler.messageQueue == 0) return Refuse("WinCreateMsgQueue");
   if (!WinRegisterClass(Tiler.anchorBlock, "DUDU", TilerWindowProc, CS_SIZEREDRAW, 0))

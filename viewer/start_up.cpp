@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "display/entries.h"
+#include "readers/clipboard_decoder.h"
 #include "viewer_ids.h"
 #include "viewer_state.h"
 #include "window_procedure.h"
@@ -55,6 +56,7 @@ USHORT OpenViewerWindow() {
 
   ViewerState.anchorBlock = WinInitialize(0);
   if (ViewerState.anchorBlock == 0) return FailStart("WinInitialize");
+  InstallClipboardDecoder();  // for the "=" form's picture from another program
   ViewerState.messageQueue = WinCreateMsgQueue(ViewerState.anchorBlock, 0);
   if (ViewerState.messageQueue == 0) return FailStart("WinCreateMsgQueue");
   if (!WinRegisterClass(ViewerState.anchorBlock, ViewerClassName, ViewerWindowProc, CS_SIZEREDRAW, 0)) {

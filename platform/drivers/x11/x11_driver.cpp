@@ -17,6 +17,7 @@
 #include "drivers/x11/desktop_window.h"
 #include "drivers/x11/key_translation.h"
 #include "drivers/x11/pointer_shapes.h"
+#include "drivers/x11/selection_store.h"
 #include "drivers/x11/tracking_outline.h"
 #include "drivers/x11/window_image.h"
 
@@ -176,6 +177,8 @@ class X11Driver final : public Driver {
   void MessageLoopEnding() override {
     if (!screenshot_.empty()) WriteScreenBmp(screenshot_);
   }
+
+  const clip::Store& ClipboardStore() const override { return xsel::SelectionStore(); }
 
  private:
   void Take(const XEvent& e) {

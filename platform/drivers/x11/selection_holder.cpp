@@ -1,0 +1,236 @@
+// The holder is a fork of the program, detached (a new session, its parent
+// gone at once, so nothing waits for it) with only its own X connection and
+// the bitmap's pels, which the fork shares with the program until either
+// writes them. Each value is encoded when first asked for (selection
+// encodings); values larger than a request takes go by INCR.
+#include "drivers/x11/selection_holder.h"
+
+#include <X11/Xatom.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "drivers/x11/selection_encodings.h"
+#include "drivers/x11/selection_link.h"
+
+namespace xsel {
+namespace {
+
+constexpr int kReadyFd = 3;
+constexpr auto kReadyWait = std::chrono::seconds(3);
+// An INCR transfer whose requestor has taken no piece for this long is
+// dropped.
+constexpr auto kStalledTransfer = std::chrono::seconds(5);
+
+struct ReadyMessage {
+  unsigned long window;
+  unsigned long time;
+};
+
+struct Transfer {
+  Window requestor;
+  Atom property;
+  Atom type;
+  const std::vector<unsigned char>* value;
+  size_t sent;
+  Clock::time_point last;
+};
+
+class Holder {
+ public:
+  Holder(Link& link, HAB hab, HBITMAP hbm, Time owned) : link_(link), encodings_(hab, hbm), owned_(owned) {}
+
+  // Serves until the selection is lost and no transfer is left.
+  void Serve() {
+    while (!lost_ || !transfers_.empty()) {
+      link_.WaitFor([this](XEvent& e) { return Take(e); }, Clock::now() + std::chrono::seconds(1));
+      const Clock::time_point now = Clock::now();
+      std::erase_if(transfers_, [now](const Transfer& t) { return now - t.last > kStalledTransfer; });
+    }
+  }
+
+  // A clipboard manager, where one runs, is asked to save the picture; it
+  // then takes the selection over and this holder ends.
+  void AskManagerToSave() {
+    Display* d = link_.display();
+    const Atoms& a = link_.atoms();
+    if (XGetSelectionOwner(d, a.clipboardManager) == None) return;
+    Atom saved[] = {a.layerBitmap, a.png};
+    XChangeProperty(d, link_.window(), a.transfer, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(saved), 2);
+    XConvertSelection(d, a.clipboardManager, a.saveTargets, a.transfer, link_.window(), owned_);
+    XFlush(d);
+  }
+
+ private:
+  // True when the loop's condition may have changed.
+  bool Take(XEvent& e) {
+    switch (e.type) {
+      case SelectionRequest:
+        Answer(e.xselectionrequest);
+        return false;
+      case SelectionClear:
+        if (e.xselectionclear.selection != link_.atoms().clipboard) return false;
+        lost_ = true;
+        return true;
+      case PropertyNotify:
+        return e.xproperty.state == PropertyDelete && NextPiece(e.xproperty.window, e.xproperty.atom);
+      default:
+        return false;
+    }
+  }
+
+  const std::vector<unsigned char>* ValueOf(Atom target) {
+    const Atoms& a = link_.atoms();
+    if (target == a.png) return encodings_.Get(Encoding::Png);
+    if (target == a.bmp || target == a.xBmp || target == a.msBmp) return encodings_.Get(Encoding::WindowsBmp);
+    if (target == a.layerBitmap) return encodings_.Get(Encoding::LayerBitmap);
+    return nullptr;
+  }
+
+  // Writes the target's value to the requestor's property; false when it
+  // is not one offered.
+  bool Convert(Window requestor, Atom target, Atom property) {
+    Display* d = link_.display();
+    const Atoms& a = link_.atoms();
+    if (target == a.targets) {
+      Atom offered[] = {a.targets, a.timestamp, a.png, a.bmp, a.xBmp, a.msBmp, a.layerBitmap};
+      XChangeProperty(d, requestor, property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(offered), sizeof offered / sizeof offered[0]);
+      return true;
+    }
+    if (target == a.timestamp) {
+      long time = static_cast<long>(owned_);
+      XChangeProperty(d, requestor, property, XA_INTEGER, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(&time), 1);
+      return true;
+    }
+    const std::vector<unsigned char>* value = ValueOf(target);
+    if (!value) return false;
+    if (value->size() <= link_.LargestChunk()) {
+      XChangeProperty(d, requestor, property, target, 8, PropModeReplace, value->data(),
+                      static_cast<int>(value->size()));
+      return true;
+    }
+    XSelectInput(d, requestor, PropertyChangeMask);
+    long size = static_cast<long>(value->size());
+    XChangeProperty(d, requestor, property, a.incr, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&size), 1);
+    transfers_.push_back(Transfer{requestor, property, target, value, 0, Clock::now()});
+    return true;
+  }
+
+  void Answer(const XSelectionRequestEvent& r) {
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.display = r.display;
+    reply.requestor = r.requestor;
+    reply.selection = r.selection;
+    reply.target = r.target;
+    reply.time = r.time;
+    reply.property = None;
+    // Obsolete requestors name no property: the target stands for it.
+    const Atom property = r.property == None ? r.target : r.property;
+    const bool ours = r.selection == link_.atoms().clipboard && !lost_ &&
+                      (r.time == CurrentTime || r.time >= owned_);
+    if (ours && Convert(r.requestor, r.target, property)) reply.property = property;
+    XSendEvent(link_.display(), r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+    XFlush(link_.display());
+  }
+
+  // The requestor took a piece: the next one, or the empty one that ends.
+  bool NextPiece(Window requestor, Atom property) {
+    auto t = std::find_if(transfers_.begin(), transfers_.end(), [&](const Transfer& x) {
+      return x.requestor == requestor && x.property == property;
+    });
+    if (t == transfers_.end()) return false;
+    const size_t piece = std::min(link_.LargestChunk(), t->value->size() - t->sent);
+    XChangeProperty(link_.display(), requestor, property, t->type, 8, PropModeReplace, t->value->data() + t->sent,
+                    static_cast<int>(piece));
+    XFlush(link_.display());
+    t->sent += piece;
+    t->last = Clock::now();
+    if (piece > 0) return false;
+    transfers_.erase(t);
+    return true;
+  }
+
+  Link& link_;
+  Encodings encodings_;
+  Time owned_;
+  bool lost_ = false;
+  std::vector<Transfer> transfers_;
+};
+
+int EndQuietly(Display*) { _exit(0); }
+
+// Only the pipe to the program stays open (as kReadyFd); standard streams
+// lead nowhere, so that nobody waits for the holder's end of a pipe.
+void Detach(int readyFd) {
+  const int nowhere = open("/dev/null", O_RDWR);
+  if (nowhere >= 0) {
+    for (int fd = 0; fd < 3; ++fd) dup2(nowhere, fd);
+  }
+  dup2(readyFd, kReadyFd);
+  close_range(kReadyFd + 1, ~0u, 0);
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGINT, SIG_IGN);
+}
+
+[[noreturn]] void RunHolder(HAB hab, HBITMAP hbm, int readyFd) {
+  Detach(readyFd);
+  XSetIOErrorHandler(EndQuietly);
+  Link link;
+  if (!link.Open()) _exit(1);
+  Display* d = link.display();
+  const Time owned = link.ServerTime();
+  XSetSelectionOwner(d, link.atoms().clipboard, link.window(), owned);
+  if (owned == CurrentTime || XGetSelectionOwner(d, link.atoms().clipboard) != link.window()) _exit(1);
+  const ReadyMessage ready{link.window(), owned};
+  if (write(kReadyFd, &ready, sizeof ready) != sizeof ready) _exit(1);
+  close(kReadyFd);
+  Holder holder(link, hab, hbm, owned);
+  holder.AskManagerToSave();
+  holder.Serve();
+  _exit(0);
+}
+
+bool ReadReady(int fd, ReadyMessage* ready) {
+  pollfd readable{fd, POLLIN, 0};
+  const int ms = static_cast<int>(std::chrono::milliseconds(kReadyWait).count());
+  return poll(&readable, 1, ms) == 1 && read(fd, ready, sizeof *ready) == sizeof *ready;
+}
+
+}  // namespace
+
+bool StartHolder(HAB hab, HBITMAP hbm, Window* owner, Time* time) {
+  int ready[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) return false;
+  std::fflush(nullptr);
+  const pid_t first = fork();
+  if (first == 0) {
+    setsid();
+    if (fork() != 0) _exit(0);
+    close(ready[0]);
+    RunHolder(hab, hbm, ready[1]);
+  }
+  close(ready[1]);
+  ReadyMessage message{};
+  bool started = false;
+  if (first > 0) {
+    waitpid(first, nullptr, 0);
+    started = ReadReady(ready[0], &message);
+  }
+  close(ready[0]);
+  if (!started) return false;
+  *owner = message.window;
+  *time = message.time;
+  return true;
+}
+
+}  // namespace xsel

@@ -1,0 +1,106 @@
+#include "drivers/x11/selection_link.h"
+
+#include <X11/Xatom.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace xsel {
+namespace {
+
+constexpr size_t kChunkCeiling = size_t{1} << 20;
+
+struct ErrorRoute {
+  std::vector<Display*> ignored;
+  XErrorHandler previous = nullptr;
+  bool installed = false;
+};
+ErrorRoute errors;
+
+int RouteError(Display* display, XErrorEvent* event) {
+  if (std::find(errors.ignored.begin(), errors.ignored.end(), display) != errors.ignored.end()) return 0;
+  return errors.previous ? errors.previous(display, event) : 0;
+}
+
+void StopIgnoring(Display* display) { std::erase(errors.ignored, display); }
+
+}  // namespace
+
+void IgnoreErrorsOn(Display* display) {
+  if (!errors.installed) {
+    errors.previous = XSetErrorHandler(RouteError);
+    errors.installed = true;
+  }
+  errors.ignored.push_back(display);
+}
+
+Link::~Link() {
+  if (!display_) return;
+  StopIgnoring(display_);
+  XCloseDisplay(display_);
+}
+
+void Link::Abandon() {
+  StopIgnoring(display_);
+  display_ = nullptr;  // the process ends without closing it
+}
+
+bool Link::Open() {
+  if (display_) return true;
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) return false;
+  display_ = XOpenDisplay(name);
+  if (!display_) return false;
+  IgnoreErrorsOn(display_);
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = PropertyChangeMask;
+  window_ = XCreateWindow(display_, DefaultRootWindow(display_), -10, -10, 1, 1, 0, 0, InputOnly,
+                          CopyFromParent, CWEventMask, &attributes);
+  const char* names[] = {"CLIPBOARD", "TARGETS", "TIMESTAMP", "MULTIPLE", "INCR", "ATOM", "INTEGER",
+                         "CLIPBOARD_MANAGER", "SAVE_TARGETS", "PM_SELECTION_VALUE",
+                         "application/x-pm-bitmap", "image/png", "image/bmp", "image/x-bmp",
+                         "image/x-MS-bmp"};
+  static_assert(sizeof names / sizeof names[0] == sizeof(Atoms) / sizeof(Atom));
+  XInternAtoms(display_, const_cast<char**>(names), sizeof names / sizeof names[0], False,
+               reinterpret_cast<Atom*>(&atoms_));
+  long words = XExtendedMaxRequestSize(display_);
+  if (words == 0) words = XMaxRequestSize(display_);
+  largestChunk_ = std::min(kChunkCeiling, static_cast<size_t>(words) * 4 - 1024);
+  return true;
+}
+
+Time Link::ServerTime() {
+  unsigned char nothing = 0;
+  XChangeProperty(display_, window_, atoms_.timestamp, XA_INTEGER, 8, PropModeAppend, &nothing, 0);
+  Time time = CurrentTime;
+  WaitFor(
+      [&](XEvent& e) {
+        if (e.type != PropertyNotify || e.xproperty.window != window_ || e.xproperty.atom != atoms_.timestamp)
+          return false;
+        time = e.xproperty.time;
+        return true;
+      },
+      Clock::now() + std::chrono::seconds(1));
+  return time;
+}
+
+bool Link::WaitFor(const std::function<bool(XEvent&)>& handle, Clock::time_point deadline) {
+  XFlush(display_);
+  for (;;) {
+    while (XEventsQueued(display_, QueuedAfterReading) > 0) {
+      XEvent e;
+      XNextEvent(display_, &e);
+      if (handle(e)) return true;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    // A broken connection reads as the end of the stream: Xlib's handler
+    // for it then ends the process.
+    poll(&connection, 1, static_cast<int>(std::min<long long>(left, 60000)));
+  }
+}
+
+}  // namespace xsel

@@ -1,0 +1,62 @@
+// A connection of its own to the X display for the CLIPBOARD selection, apart
+// from the driver's, so that the clipboard never depends on the driver's
+// event loop: one unmapped window that receives the selection's events and
+// properties, and the atoms both sides of a transfer use. Internal to the
+// layer.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+
+namespace xsel {
+
+struct Atoms {
+  Atom clipboard, targets, timestamp, multiple, incr, atom, integer;
+  Atom clipboardManager, saveTargets;
+  Atom transfer;  // the property on our window that values arrive in
+  Atom layerBitmap, png, bmp, xBmp, msBmp;
+};
+
+using Clock = std::chrono::steady_clock;
+
+class Link {
+ public:
+  Link() = default;
+  ~Link();
+  Link(const Link&) = delete;
+  Link& operator=(const Link&) = delete;
+
+  // Connects to $DISPLAY; false when there is no display to connect to.
+  bool Open();
+  bool IsOpen() const { return display_ != nullptr; }
+  // Drops the connection without a word to the server: for a process that
+  // inherited it and must leave it to its parent.
+  void Abandon();
+
+  Display* display() const { return display_; }
+  Window window() const { return window_; }
+  const Atoms& atoms() const { return atoms_; }
+  // The largest property value sent in one request, in bytes.
+  size_t LargestChunk() const { return largestChunk_; }
+
+  // A time stamp from the server: the time of a change to our window.
+  Time ServerTime();
+
+  // Reads events, handing each to handle, until handle returns true (then
+  // true) or the deadline passes (then false).
+  bool WaitFor(const std::function<bool(XEvent&)>& handle, Clock::time_point deadline);
+
+ private:
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  Atoms atoms_{};
+  size_t largestChunk_ = 0;
+};
+
+// Errors caused on a link's connection (a requestor window that went away)
+// are ignored; errors on other connections go to the handler set before.
+void IgnoreErrorsOn(Display* display);
+
+}  // namespace xsel

@@ -1,0 +1,283 @@
+// The clipboard as the X CLIPBOARD selection, with xclip and Pillow as the
+// judges: the viewer's copies are served as PNG and BMP that equal its
+// bitmap, and stay after it ended; pictures other programs offer are taken
+// as the viewer loads the same file; owners that misbehave give no bitmap
+// within a bounded wait; handles follow the selection's content.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "display/memory_ps.h"
+#include "platform/platform.h"
+#include "readers/clipboard_decoder.h"
+#include "readers/reader.h"
+#include "test_env.h"
+#include "xvfb_server.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// What a bitmap holds, as the graphics calls give it.
+struct Pels {
+  BITMAPINFOHEADER header{};
+  std::vector<RGB> colours;
+  std::vector<BYTE> rows;
+  bool operator==(const Pels& o) const {
+    return header.cx == o.header.cx && header.cy == o.header.cy && header.cBitCount == o.header.cBitCount &&
+           rows == o.rows &&
+           std::equal(colours.begin(), colours.end(), o.colours.begin(), o.colours.end(),
+                      [](const RGB& a, const RGB& b) {
+                        return a.bRed == b.bRed && a.bGreen == b.bGreen && a.bBlue == b.bBlue;
+                      });
+  }
+};
+
+Pels PelsOf(HAB hab, HBITMAP hbm) {
+  Pels p;
+  p.header.cbFix = sizeof p.header;
+  if (!hbm || !GpiQueryBitmapParameters(hbm, &p.header)) return p;
+  HDC dc = DevOpenDC(hab, OD_MEMORY, "*", 0, nullptr, 0);
+  SIZEL size{0, 0};
+  HPS ps = GpiCreatePS(hab, dc, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+  GpiSetBitmap(ps, hbm);
+  struct {
+    BITMAPINFOHEADER header;
+    RGB colours[256];
+  } info{};
+  info.header = p.header;
+  p.rows.resize((static_cast<size_t>(p.header.cx) * p.header.cBitCount + 31) / 32 * 4 * p.header.cy);
+  GpiQueryBitmapBits(ps, 0, p.header.cy, p.rows.data(), reinterpret_cast<PBITMAPINFO>(&info));
+  if (p.header.cBitCount <= 8) p.colours.assign(info.colours, info.colours + (1 << p.header.cBitCount));
+  GpiSetBitmap(ps, 0);
+  GpiDestroyPS(ps);
+  DevCloseDC(dc);
+  return p;
+}
+
+class ClipboardX11 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {x11test::kXvfb, "/usr/bin/xclip", "/usr/bin/python3"}) {
+      if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is missing";
+    }
+    ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start";
+    ASSERT_EQ(Run("/usr/bin/python3 " SCRIPTS_DIR "/make_pictures.py " + dir_.str()), 0);
+  }
+
+  void TearDown() override {
+    if (hab_) WinTerminate(hab_);
+  }
+
+  static int Run(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+  }
+  std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
+
+  // The viewer's clipboard-only mode on the X display.
+  int ViewerCopies(const std::string& picture) { return Run(std::string(QUILVO_PATH) + " '?" + Path(picture) + "'"); }
+  // The viewer's bitmap of the picture, as the directory store keeps it.
+  std::string ViewerBitmap(const std::string& picture) {
+    const std::string store = Path("store-" + picture);
+    Run("PM_DISPLAY=null PM_CLIPBOARD='" + store + "' " QUILVO_PATH " '?" + Path(picture) + "'");
+    return store + "/bitmap.bmp";
+  }
+  // Pillow reads both with the same pixels.
+  static void ExpectSamePixels(const std::string& a, const std::string& b) {
+    EXPECT_EQ(Run("/usr/bin/python3 " SCRIPTS_DIR "/same_pixels.py '" + a + "' '" + b + "'"), 0) << a << " " << b;
+  }
+  std::string Paste(const std::string& target, const std::string& name) {
+    Run("xclip -o -selection clipboard -t " + target + " > '" + Path(name) + "'");
+    return Path(name);
+  }
+  // Another program (xclip) owns the selection with the file as the
+  // target's value when this returns.
+  void Offer(const std::string& target, const std::string& file) {
+    const std::string log = Path("xclip-" + std::to_string(++offers_) + ".log");
+    ASSERT_EQ(Run("xclip -i -verbose -selection clipboard -t " + target + " '" + file + "' > '" + log +
+                  "' 2>&1 &"),
+              0);
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+    auto text = [&] {
+      const std::vector<unsigned char> bytes = testenv::ReadFile(log);
+      return std::string(bytes.begin(), bytes.end());
+    };
+    while (text().find("Waiting for selection requests") == std::string::npos) {
+      ASSERT_LT(Clock::now(), limit) << "xclip did not take the selection";
+      usleep(5000);
+    }
+  }
+  // Processes of the program on this test's display.
+  int CountOnDisplay(const char* program) const {
+    const std::string wanted = "DISPLAY=" + server_.display();
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      const std::vector<unsigned char> comm = testenv::ReadFile(entry.path() / "comm");
+      if (std::string(comm.begin(), comm.end()) != std::string(program) + "\n") continue;
+      const std::vector<unsigned char> env = testenv::ReadFile(entry.path() / "environ");
+      const std::string text(env.begin(), env.end());
+      if (text.find(std::string(1, '\0') + wanted + '\0') != std::string::npos || text.rfind(wanted + '\0', 0) == 0)
+        ++count;
+    }
+    return count;
+  }
+
+  // The layer in this process, on the server, with the loader's decoder.
+  void StartLayer() {
+    hab_ = WinInitialize(0);
+    ASSERT_NE(hab_, 0u);
+    InstallClipboardDecoder();
+  }
+  HBITMAP Query() {
+    EXPECT_TRUE(WinOpenClipbrd(hab_));
+    const HBITMAP h = WinQueryClipbrdData(hab_, CF_BITMAP);
+    WinCloseClipbrd(hab_);
+    return h;
+  }
+  Pels Loaded(const std::string& picture) {
+    std::string path = Path(picture);
+    SetPictureKind(ChoosePictureKind(path.data()));
+    const HBITMAP hbm = LoadPictureBitmap(hab_, path.data());
+    Pels p = PelsOf(hab_, hbm);
+    ReleaseBitmap(hbm);
+    return p;
+  }
+
+  x11test::XvfbServer server_{"1280x1024x24"};
+  testenv::TempDir dir_;
+  testenv::ScopedEnv display_{"DISPLAY", server_.display()};
+  testenv::ScopedEnv driver_{"PM_DISPLAY", "x11"};
+  testenv::ScopedEnv store_{"PM_CLIPBOARD", ""};
+  testenv::ScopedEnv input_{"PM_INPUT", ""};
+  testenv::ScopedEnv runtime_{"XDG_RUNTIME_DIR", dir_.str()};
+  testenv::ScopedEnv home_{"HOME", dir_.str()};
+  HAB hab_ = 0;
+  int offers_ = 0;
+};
+
+TEST_F(ClipboardX11, TheViewersCopyIsServedAsPngAndBmpAfterItEnded) {
+  ASSERT_EQ(ViewerCopies("photo24.bmp"), 0);  // the clipboard-only mode ends at once
+  const std::string targets = Output("xclip -o -selection clipboard -t TARGETS");
+  EXPECT_NE(targets.find("image/png\n"), std::string::npos) << targets;
+  EXPECT_NE(targets.find("image/bmp\n"), std::string::npos) << targets;
+  const std::string bitmap = ViewerBitmap("photo24.bmp");
+  ExpectSamePixels(Paste("image/png", "pasted.png"), bitmap);
+  ExpectSamePixels(Paste("image/bmp", "pasted.bmp"), bitmap);
+  EXPECT_EQ(Run("file '" + Path("pasted.png") + "' | grep -q 'PNG image data, 157 x 93'"), 0);
+}
+
+TEST_F(ClipboardX11, TwelveMegapixelsTravelBothWays) {
+  ASSERT_EQ(ViewerCopies("big.bmp"), 0);
+  const std::string bitmap = ViewerBitmap("big.bmp");
+  ExpectSamePixels(Paste("image/png", "big.png"), bitmap);
+  ExpectSamePixels(Paste("image/bmp", "big-pasted.bmp"), bitmap);
+
+  StartLayer();
+  Offer("image/bmp", Path("big.bmp"));
+  const HBITMAP h = Query();
+  ASSERT_NE(h, 0u);
+  EXPECT_TRUE(PelsOf(hab_, h) == Loaded("big.bmp"));
+}
+
+TEST_F(ClipboardX11, PicturesOfOtherProgramsAreTakenAsTheViewerLoadsThem) {
+  StartLayer();
+  const struct {
+    const char* target;
+    const char* offered;
+    const char* likeFile;
+  } cases[] = {
+      {"image/bmp", "photo24.bmp", "photo24.bmp"},
+      {"image/jpeg", "photo.jpg", "photo.jpg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    Offer(c.target, Path(c.offered));
+    const HBITMAP h = Query();
+    ASSERT_NE(h, 0u);
+    const Pels got = PelsOf(hab_, h), want = Loaded(c.likeFile);
+    EXPECT_TRUE(got == want) << got.header.cx << "x" << got.header.cy << " " << got.header.cBitCount << " vs "
+                             << want.header.cx << "x" << want.header.cy << " " << want.header.cBitCount << " rows "
+                             << (got.rows == want.rows);
+  }
+}
+
+TEST_F(ClipboardX11, HandlesFollowTheSelection) {
+  StartLayer();
+  Offer("image/bmp", Path("photo24.bmp"));
+  const HBITMAP first = Query();
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(Query(), first);  // the same content: the same handle
+  Offer("image/bmp", Path("photo24.bmp"));
+  const HBITMAP second = Query();
+  EXPECT_NE(second, 0u);
+  EXPECT_NE(second, first);  // the same picture put there again is new
+
+  // This process's own content is answered with its own bitmap.
+  std::string path = Path("photo.jpg");
+  SetPictureKind(ChoosePictureKind(path.data()));
+  const HBITMAP mine = LoadPictureBitmap(hab_, path.data());
+  ForgetBitmap(mine);
+  ASSERT_TRUE(WinOpenClipbrd(hab_));
+  ASSERT_TRUE(WinSetClipbrdData(hab_, mine, CF_BITMAP, CFI_HANDLE));
+  WinCloseClipbrd(hab_);
+  EXPECT_EQ(Query(), mine);
+  const std::string targets = Output("xclip -o -selection clipboard -t TARGETS");
+  EXPECT_NE(targets.find("image/png"), std::string::npos);
+
+  ASSERT_TRUE(WinOpenClipbrd(hab_));
+  EXPECT_TRUE(WinEmptyClipbrd(hab_));
+  EXPECT_EQ(WinQueryClipbrdData(hab_, CF_BITMAP), 0u);
+  WinCloseClipbrd(hab_);
+}
+
+TEST_F(ClipboardX11, AtMostOneHolderIsLeft) {
+  ASSERT_EQ(ViewerCopies("photo24.bmp"), 0);
+  ASSERT_EQ(ViewerCopies("photo.jpg"), 0);
+  usleep(300 * 1000);
+  EXPECT_EQ(CountOnDisplay("quilvo"), 1);
+  Offer("image/bmp", Path("photo24.bmp"));  // another program takes the selection
+  usleep(300 * 1000);
+  EXPECT_EQ(CountOnDisplay("quilvo"), 0);
+}
+
+TEST_F(ClipboardX11, OwnersThatMisbehaveGiveNoBitmapInABoundedTime) {
+  StartLayer();
+  for (const char* mode : {"silent", "garbage", "huge", "truncated"}) {
+    SCOPED_TRACE(mode);
+    FILE* owner = popen((std::string(MISBEHAVING_OWNER) + " " + mode).c_str(), "r");
+    ASSERT_NE(owner, nullptr);
+    char line[16] = {};
+    ASSERT_NE(fgets(line, sizeof line, owner), nullptr);
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(Query(), 0u);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(3000));
+    const Clock::time_point again = Clock::now();
+    EXPECT_EQ(Query(), 0u);  // the same content is not asked for again
+    EXPECT_LT(Clock::now() - again, std::chrono::milliseconds(100));
+    ASSERT_TRUE(WinOpenClipbrd(hab_));
+    WinEmptyClipbrd(hab_);  // the owner loses the selection and ends
+    WinCloseClipbrd(hab_);
+    pclose(owner);
+  }
+}
+
+}  // namespace
