@@ -1,6 +1,8 @@
 // The entry list: picture files, bracketed directories and drive entries,
 // built from directory searches and handed out by index.
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 #include "display/entries.h"
 #include "platform/kernel.h"
@@ -9,15 +11,12 @@ EntryListRecord EntryList;
 
 namespace {
 
-constexpr SHORT kMaxEntries = 128;
-constexpr SHORT kMaxDirectories = 64;
-
 // Appends text at the write position; false when the list is full or the
 // text no longer fits the store, which ends the list.
 bool AddEntry(const CHAR* text, CHAR** write) {
   size_t length = std::strlen(text) + 1;
   CHAR* end = EntryList.store + sizeof EntryList.store;
-  if (EntryList.count >= kMaxEntries || static_cast<size_t>(end - *write) < length) return false;
+  if (EntryList.count >= EntryLimit || static_cast<size_t>(end - *write) < length) return false;
   std::memcpy(*write, text, length);
   EntryList.entries[EntryList.count++] = *write;
   *write += length;
@@ -33,14 +32,21 @@ void FoundName(const FILEFINDBUF& found, CHAR* name) {
   name[length] = '\0';
 }
 
-// Whether the list holds text already: a name that two patterns of one list
-// match (a long name by its own name, its alias by the alias) is listed once.
-bool Listed(const CHAR* text) {
-  for (SHORT i = 0; i < EntryList.count; ++i) {
-    if (std::strcmp(EntryList.entries[i], text) == 0) return true;
+// The entries that earlier patterns of one list added: a name that two
+// patterns match (a long name by its own name, its alias by the alias) is
+// listed once. One search never reports a name twice, so only the entries
+// before the search's start are looked at, through a set, so that lists of
+// thousands of names are built in one pass.
+class EarlierEntries {
+ public:
+  explicit EarlierEntries(SHORT before) {
+    for (SHORT i = 0; i < before; ++i) names_.insert(EntryList.entries[i]);
   }
-  return false;
-}
+  bool Hold(const CHAR* text) const { return !names_.empty() && names_.count(text) != 0; }
+
+ private:
+  std::unordered_set<std::string_view> names_;
+};
 
 }  // namespace
 
@@ -53,11 +59,12 @@ USHORT ListFiles(PSZ pattern, USHORT start) {
   HDIR dir = HDIR_CREATE;
   FILEFINDBUF found;
   USHORT searchCount = 1;
+  const EarlierEntries earlier(EntryList.count);
   DosFindFirst(pattern, &dir, FILE_NORMAL, &found, sizeof found, &searchCount, 0);
   while (searchCount == 1) {
     CHAR name[13];
     FoundName(found, name);
-    if (name[0] != '.' && !Listed(name) && !AddEntry(name, &write)) break;
+    if (name[0] != '.' && !earlier.Hold(name) && !AddEntry(name, &write)) break;
     DosFindNext(dir, &found, sizeof found, &searchCount);
   }
   DosFindClose(dir);
@@ -71,7 +78,7 @@ USHORT ListDirectories(PSZ pattern) {
   FILEFINDBUF found;
   USHORT searchCount = 1;
   DosFindFirst(pattern, &dir, FILE_DIRECTORY, &found, sizeof found, &searchCount, 0);
-  while (searchCount == 1 && EntryList.count < kMaxDirectories) {
+  while (searchCount == 1 && EntryList.count < DirectoryEntryLimit) {
     if ((found.attrFile & FILE_DIRECTORY) != 0) {
       CHAR name[13];
       FoundName(found, name);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "clipboard_copy.h"
+#include "display/entries.h"
 #include "gestures.h"
 #include "viewer_state.h"
 
@@ -11,12 +12,25 @@ namespace {
 
 constexpr size_t ArgumentTextSize = sizeof ViewerState.copyArguments;
 
+// The name the copy gets after its "=": the picture file's listed name,
+// which has no blanks and at most 12 characters, so that the copy reads one
+// word of at most 63 characters. A name that is no file (the portrait's)
+// goes with its blanks turned into "_", cut to fit.
+void CopyName(CHAR* copyName, size_t size) {
+  if (ListedFileName(ViewerState.name, copyName)) return;
+  const size_t length = strnlen(ViewerState.name, size - 2);
+  for (size_t i = 0; i < length; ++i) copyName[i] = ViewerState.name[i] == ' ' ? '_' : ViewerState.name[i];
+  copyName[length] = '\0';
+}
+
 // "=name" (or "*" without a name) and the rectangle's four edges.
 void WriteCopyArguments() {
   const RECTL& dropped = ViewerState.track.rclTrack;
   const bool named = ViewerState.name[0] != '\0';
-  std::snprintf(ViewerState.copyArguments, ArgumentTextSize, "%s%s %ld %ld %ld %ld", named ? "=" : "*",
-                ViewerState.name, static_cast<long>(dropped.xLeft), static_cast<long>(dropped.yBottom),
+  CHAR copyName[sizeof ViewerState.name] = "";
+  if (named) CopyName(copyName, sizeof copyName);
+  std::snprintf(ViewerState.copyArguments, ArgumentTextSize, "%s%s %ld %ld %ld %ld", named ? "=" : "*", copyName,
+                static_cast<long>(dropped.xLeft), static_cast<long>(dropped.yBottom),
                 static_cast<long>(dropped.xRight), static_cast<long>(dropped.yTop));
 }
 

@@ -6,7 +6,9 @@
 
 // WM_BUTTON2DOWN: track an outline of the frame, put the picture on the
 // clipboard and start the copy at the dropped rectangle. Nothing without a
-// current picture or in a viewer that was itself started with "=".
+// current picture or in a viewer that was itself started with "=". The copy
+// gets "=" and the picture file's listed name (no blanks, at most 12
+// characters), so any name reaches it as one word that fits.
 void StartViewerCopy();
 
 // Starts programFile with the argument block "wordZero\0arguments\0\0",

@@ -20,7 +20,10 @@ USHORT FailStart(PSZ what) {
 
 // Places the frame before the first paint: at the start rectangle when it
 // holds a non-zero number, else at (100, 100) with a 320 x 240 picture area
-// above the button row.
+// above the button row. A start rectangle too small to leave a pel of
+// picture area inside the borders, title bar and button row grows to that
+// (at its corner): a client without room is never painted, so the picture
+// would never load and the frame never be fitted.
 void PlaceFrame() {
   const RECTL& start = ViewerState.track.rclTrack;
   SHORT x = 100, y = 100, cx, cy;
@@ -29,6 +32,10 @@ void PlaceFrame() {
     y = static_cast<SHORT>(start.yBottom);
     cx = static_cast<SHORT>(start.xRight - start.xLeft);
     cy = static_cast<SHORT>(start.yTop - start.yBottom);
+    const LONG leastCx = 2 * ViewerState.sizeBorderX + 1;
+    const LONG leastCy = 2 * ViewerState.sizeBorderY + ViewerState.titleBarHeight + ViewerState.buttonRowHeight + 1;
+    if (cx < leastCx) cx = static_cast<SHORT>(leastCx);
+    if (cy < leastCy) cy = static_cast<SHORT>(leastCy);
   } else {
     cx = static_cast<SHORT>(320 + 2 * ViewerState.sizeBorderX);
     cy = static_cast<SHORT>(240 + 2 * ViewerState.sizeBorderY + ViewerState.titleBarHeight +

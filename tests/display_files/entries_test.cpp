@@ -1,4 +1,5 @@
 // The entry list and the directory changes of the viewer's browsing.
+#include <cstdio>
 #include <cstring>
 
 #include "display/entries.h"
@@ -58,11 +59,13 @@ TEST_F(EntriesTest, ANameTwoPatternsMatchIsListedOnce) {
   EXPECT_EQ(Entries(2), (Texts{"B.TIF", "SCAN~1.TIF"}));
 }
 
-TEST_F(EntriesTest, ListsStopAt128AndOutsideIsEmpty) {
+// Every entry of a folder is listed, up to the 16-bit count; lists of up to
+// 128 entries are as they always were.
+TEST_F(EntriesTest, ListsHoldEveryEntryAndOutsideIsEmpty) {
   for (int i = 0; i < 130; ++i) File("c/P" + std::to_string(1000 + i) + ".BMP");
-  EXPECT_EQ(ListFiles("*.BMP", 0), 128);
+  EXPECT_EQ(ListFiles("*.BMP", 0), 130);
   CHAR text[64] = "stale";
-  for (SHORT index : {SHORT(128), SHORT(129), SHORT(-1), SHORT(32767)}) {
+  for (SHORT index : {SHORT(130), SHORT(-1), SHORT(32767)}) {
     SCOPED_TRACE(index);
     std::strcpy(text, "stale");
     EXPECT_EQ(GetListEntry(index, text), 1);
@@ -70,6 +73,28 @@ TEST_F(EntriesTest, ListsStopAt128AndOutsideIsEmpty) {
   }
   GetListEntry(127, text);
   EXPECT_STREQ(text, "P1127.BMP");
+  GetListEntry(129, text);
+  EXPECT_STREQ(text, "P1129.BMP");
+}
+
+// 32767 entries, the 16-bit count, and the list ends there: of 16384 BMP
+// and 16384 JPEG files, appended pattern by pattern, the last is not listed.
+TEST_F(EntriesTest, ListsStopAtTheSixteenBitCount) {
+  const std::filesystem::path dir = Dir("c/MANY");
+  for (int i = 0; i < 32768; ++i) {
+    const std::string name = (dir / ("F" + std::to_string(100000 + i) + (i < 16384 ? ".BMP" : ".JPG"))).string();
+    std::FILE* f = std::fopen(name.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  ASSERT_EQ(ChangeDirectory("[MANY]"), 1);
+  EXPECT_EQ(ListFiles("*.BMP", 0), 16384);
+  EXPECT_EQ(ListFiles("*.JPG", 16384), 32767);
+  CHAR text[64];
+  GetListEntry(32766, text);
+  EXPECT_STREQ(text, "F132766.JPG");
+  GetListEntry(32767, text);
+  EXPECT_STREQ(text, "");
 }
 
 TEST_F(EntriesTest, ATextThatNoLongerFitsTheStoreEndsTheList) {
@@ -92,13 +117,16 @@ TEST_F(EntriesTest, DirectoryListHoldsSubdirectoriesThenDrives) {
   EXPECT_EQ(std::filesystem::current_path(), c_ / "PICS");
 }
 
-TEST_F(EntriesTest, DirectoryListTakesAtMost64Directories) {
+// Every directory comes before the drives, past the 64 of old.
+TEST_F(EntriesTest, DirectoryListHoldsEveryDirectoryBeforeTheDrives) {
   for (int i = 0; i < 70; ++i) Dir("c/SUB/D" + std::to_string(100 + i));
   ASSERT_EQ(ChangeDirectory("[SUB]"), 1);
-  EXPECT_EQ(ListDirectories("*.*"), 64 + 3);
-  Texts texts = Entries(67);
-  EXPECT_EQ(texts[63], "[D161]");
-  EXPECT_EQ(texts[64], "[=A=]");
+  EXPECT_EQ(ListDirectories("*.*"), 2 + 70 + 3);
+  Texts texts = Entries(75);
+  EXPECT_EQ(texts[0], "[.]");
+  EXPECT_EQ(texts[71], "[D169]");
+  EXPECT_EQ(texts[72], "[=A=]");
+  EXPECT_EQ(texts[74], "[=D=]");
 }
 
 TEST_F(EntriesTest, ChangeDirectoryUnderstandsEntriesAndDrivePaths) {

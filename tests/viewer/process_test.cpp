@@ -199,6 +199,58 @@ TEST_F(ViewerProcess, AProgramPathOfAnyLengthRuns) {
   EXPECT_EQ(0u, PillowDescribes(clipboard_ / "bitmap.bmp").rfind("40 30 P", 0));
 }
 
+// A start rectangle smaller than the borders, title bar and button row still
+// gets its first paint: the picture loads and the frame is fitted around it
+// at the given corner, (50, 50): the 100 x 50 picture at border 4 + margin
+// 110, border 4 + button row 28 + margin 95.
+TEST_F(ViewerProcess, ATinyStartRectangleIsPaintedAndFitted) {
+  testenv::WriteFile(work_ / "a.bmp", SolidBmp8(100, 50, 255, 255, 255));
+  const std::filesystem::path script = root_.path() / "input.txt";
+  std::ofstream(script) << "wait 300\nend\n";
+  const std::filesystem::path shot = root_.path() / "screen.bmp";
+  settings_["PM_INPUT"] = script.string();
+  settings_["PM_SCREENSHOT"] = shot.string();
+  const Outcome outcome = Run({"a.bmp", "50", "50", "60", "60"});
+  ASSERT_EQ(0, outcome.status) << outcome.errors;
+  Screen screen;
+  ASSERT_TRUE(ReadScreen(shot, &screen));
+  const int x0 = 50 + 4 + 110, y0 = 50 + 4 + 28 + 95;
+  EXPECT_FALSE(screen.IsBlack(x0, y0));
+  EXPECT_FALSE(screen.IsBlack(x0 + 99, y0 + 49));
+  EXPECT_TRUE(screen.IsBlack(x0 - 1, y0));
+  EXPECT_TRUE(screen.IsBlack(x0 + 100, y0 + 49));
+}
+
+// A camera folder of 5000 pictures: the list holds them all. The start
+// lists the folder, the name button shows entry 0, 4999 presses of ">|" (at
+// (160, 118)) reach the last one, ZZZZ.BMP, and the name button shows it.
+TEST_F(ViewerProcess, AFolderOfFiveThousandPicturesIsListedWhole) {
+  testenv::WriteFile(work_ / "P00000.BMP", SolidBmp8(1, 1, 255, 255, 255));
+  for (int i = 1; i < 4999; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "P%05d.BMP", i);
+    std::filesystem::create_hard_link(work_ / "P00000.BMP", work_ / name);
+  }
+  testenv::WriteFile(work_ / "ZZZZ.BMP", SolidBmp8(100, 50, 255, 0, 0));
+  const std::filesystem::path script = root_.path() / "input.txt";
+  {
+    std::ofstream lines(script);
+    lines << "wait 200\nclick 1 300 118\n";
+    for (int i = 0; i < 4999; ++i) lines << "click 1 160 118\n";
+    lines << "click 1 300 118\nwait 300\nend\n";
+  }
+  const std::filesystem::path shot = root_.path() / "screen.bmp";
+  settings_["PM_INPUT"] = script.string();
+  settings_["PM_SCREENSHOT"] = shot.string();
+  const Outcome outcome = Run({});
+  ASSERT_EQ(0, outcome.status) << outcome.errors;
+  Screen screen;
+  ASSERT_TRUE(ReadScreen(shot, &screen));
+  const RGB shown = screen.At(264, 252);
+  EXPECT_GT(shown.bRed, 200);
+  EXPECT_LT(shown.bGreen + shown.bBlue, 100);
+}
+
 TEST_F(ViewerProcess, BadDisplayEndsWithAMessageAndStatusOne) {
   settings_["PM_DISPLAY"] = "no-such-display";
   const Outcome outcome = Run({});
@@ -216,7 +268,6 @@ TEST_F(ViewerProcess, BadDisplayEndsWithAMessageAndStatusOne) {
 // directory holds another program of that name: the copy must still be the
 // viewer's own file.
 TEST_F(ViewerProcess, RightDragStartsACopyAtTheDroppedPlace) {
-  testenv::WriteFile(work_ / "pic.bmp", SolidBmp8(100, 50, 255, 255, 255));
   const std::filesystem::path impostor = work_ / "quilvo";
   std::ofstream(impostor) << "#!/bin/sh\ntouch '" << (root_.path() / "impostor-ran").string() << "'\n";
   std::filesystem::permissions(impostor, std::filesystem::perms::owner_all);
@@ -226,23 +277,35 @@ TEST_F(ViewerProcess, RightDragStartsACopyAtTheDroppedPlace) {
   const std::filesystem::path shot = root_.path() / "screen.bmp";
   settings_["PM_INPUT"] = script.string();
   settings_["PM_SCREENSHOT"] = shot.string();
-  const Outcome outcome = Run({"pic.bmp"}, "quilvo");
-  ASSERT_EQ(0, outcome.status) << outcome.errors;
-  EXPECT_EQ(0u, PillowDescribes(clipboard_ / "bitmap.bmp").rfind("100 50 P", 0));
+  // Names with blanks and of exactly 63 characters reach the copy as their
+  // short aliases, one word that fits.
+  std::string name63 = "a picture named with exactly sixty-three characters ";
+  name63.resize(59, 'x');
+  name63 += ".bmp";
+  for (const std::string& name : {std::string("pic.bmp"), std::string("my pic.bmp"), name63}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(shot);
+    std::filesystem::remove(clipboard_ / "bitmap.bmp");
+    testenv::WriteFile(work_ / name, SolidBmp8(100, 50, 255, 255, 255));
+    const Outcome outcome = Run({name}, "quilvo");
+    ASSERT_EQ(0, outcome.status) << outcome.errors;
+    EXPECT_EQ(0u, PillowDescribes(clipboard_ / "bitmap.bmp").rfind("100 50 P", 0));
 
-  // The copy's frame: (250, 180) to (578, 476); its picture's lower-left
-  // corner at border 4 + margin 110, border 4 + button row 28 + margin 95.
-  const int x0 = 250 + 4 + 110, y0 = 180 + 4 + 28 + 95;
-  bool copyShown = false;
-  for (int attempt = 0; attempt < 200 && !copyShown; ++attempt) {
-    Screen screen;
-    if (ReadScreen(shot, &screen)) {
-      copyShown = !screen.IsBlack(x0, y0) && !screen.IsBlack(x0 + 99, y0 + 49) && screen.IsBlack(x0 - 1, y0) &&
-                  screen.IsBlack(x0 + 100, y0 + 49);
+    // The copy's frame: (250, 180) to (578, 476); its picture's lower-left
+    // corner at border 4 + margin 110, border 4 + button row 28 + margin 95.
+    const int x0 = 250 + 4 + 110, y0 = 180 + 4 + 28 + 95;
+    bool copyShown = false;
+    for (int attempt = 0; attempt < 200 && !copyShown; ++attempt) {
+      Screen screen;
+      if (ReadScreen(shot, &screen)) {
+        copyShown = !screen.IsBlack(x0, y0) && !screen.IsBlack(x0 + 99, y0 + 49) && screen.IsBlack(x0 - 1, y0) &&
+                    screen.IsBlack(x0 + 100, y0 + 49);
+      }
+      if (!copyShown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    if (!copyShown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(copyShown) << "no screenshot showing the copy's frame at the dropped place";
+    std::filesystem::remove(work_ / name);
   }
-  EXPECT_TRUE(copyShown) << "no screenshot showing the copy's frame at the dropped place";
   EXPECT_FALSE(std::filesystem::exists(root_.path() / "impostor-ran"));
 }
 

@@ -3,9 +3,17 @@
 
 #include "platform/types.h"
 
+// The list holds every entry of a directory up to the 16-bit count: 32767
+// entries, of which at most 32741 directories, so that the 26 drive entries
+// always follow them. The store holds that many of the longest texts (a
+// bracketed 12-character name, 15 bytes); it is process-wide memory that the
+// system gives in pages as the texts reach them, so a list of 128 entries
+// uses a few pages, as before.
+constexpr SHORT EntryLimit = 32767;
+constexpr SHORT DirectoryEntryLimit = EntryLimit - 26;
 struct EntryListRecord {
-  CHAR store[2048];
-  CHAR* entries[128];
+  CHAR store[EntryLimit * 15];
+  CHAR* entries[EntryLimit];
   SHORT count;
   CHAR* nextFree;
 };
@@ -15,7 +23,7 @@ extern EntryListRecord EntryList;
 // list; a start past the list appends at its end), leaving out names the
 // list already holds; the new count.
 USHORT ListFiles(PSZ pattern, USHORT start);
-// Sub-directories "[name]" (at most 64), then drives "[=C=]"; the new count.
+// Sub-directories "[name]", then drives "[=C=]"; the new count.
 USHORT ListDirectories(PSZ pattern);
 // The name of the file path names as a file list shows it (its short alias
 // where the host name is not of the 8.3 form) into output (13 bytes): 1, or
