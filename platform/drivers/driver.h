@@ -1,8 +1,11 @@
 // The one interface between the window services core and a display driver.
-// The core owns every window, message, timer and painting decision; a driver
-// only reports the screen's size and metrics, delivers raw input, presents
-// the parts of the screen surface that changed, shows the pointer and may
-// answer message boxes itself.
+// The core owns every window, message, timer and painting decision and the
+// screen surface every window draws on; a driver reports the screen's size,
+// delivers raw input, presents the parts of the screen surface that changed,
+// shows the pointer and the tracking outline, may answer message boxes, and
+// is told about the frames whose parent is the desktop (a desktop driver
+// shows each as a window of its own). Every call has a body that does
+// nothing, so a driver fills only what its display has.
 #pragma once
 
 #include <memory>
@@ -14,8 +17,8 @@
 namespace drv {
 
 struct Metrics {
-  LONG screenWidth = 640;
-  LONG screenHeight = 480;
+  LONG screenWidth = 1024;
+  LONG screenHeight = 768;
   LONG sizeBorder = 4;  // SV_CXSIZEBORDER and SV_CYSIZEBORDER
   LONG titleBar = 20;   // SV_CYTITLEBAR
   // The part of the screen frames may take (exclusive right and top); all of
@@ -29,50 +32,93 @@ enum class EventType {
   ButtonDown,
   ButtonUp,
   PointerMove,
-  Close,  // the user asks the active frame to close
+  Wheel,  // one step of the wheel at x, y: button 1 away from the user, 2 towards
+  Close,  // the user asks the active frame (or the frame in window) to close
+  // The desktop's window manager moved or sized the frame in window (to
+  // x, y, cx, cy) or changed its state.
+  FramePlaced,
+  FrameMaximized,
+  FrameMinimized,
+  FrameRestored,
+  FrameActivated,   // the frame in window got the keyboard from the desktop
+  WorkAreaChanged,  // ScreenMetrics().workArea is new
 };
 
-// One raw input event. Pointer positions are screen coordinates, origin at
-// the lower left.
+// One raw input event. Positions are screen coordinates, origin at the
+// lower left.
 struct InputEvent {
   EventType type = EventType::PointerMove;
   LONG x = 0;
   LONG y = 0;
+  LONG cx = 0;  // FramePlaced: the frame's new size
+  LONG cy = 0;
   USHORT button = 0;      // 1, 2 or 3 for button events
   USHORT virtualKey = 0;  // VK_* for keys that have one, else 0
   USHORT character = 0;   // the character a key gives, else 0
   UCHAR scanCode = 0;
+  // The frame the event came to on a desktop with windows of its own (the
+  // pointer's events go to the window under it within that frame); 0 when
+  // the position alone says.
+  HWND window = 0;
+};
+
+// How a frame stands on the desktop.
+enum class FrameState { Normal, Maximized, Minimized, FullScreen };
+
+// What a driver is told when a frame whose parent is the desktop is made.
+struct FrameInfo {
+  HWND frame = 0;
+  HWND owner = 0;         // the frame it belongs to (a message box's owner), or 0
+  bool messageBox = false;
+  bool sizeable = false;  // it has a sizing border
 };
 
 class Driver {
  public:
   virtual ~Driver() = default;
 
-  virtual Metrics ScreenMetrics() const = 0;
+  virtual Metrics ScreenMetrics() const { return Metrics{}; }
+  // The metrics the core goes by (the driver's own, or PM_METRICS), before
+  // any other call; false with the reason in *error when the display cannot
+  // show a screen of that size.
+  virtual bool UseMetrics(const Metrics&, std::string*) { return true; }
   // Waits at most timeoutMs (negative: without limit) for the next input
-  // event. Called only when the core has nothing else to do.
-  virtual bool NextEvent(LONG timeoutMs, InputEvent* event) = 0;
+  // event. Called only when the core has nothing else to do. Without input
+  // of its own a display asks the program to close.
+  virtual bool NextEvent(LONG timeoutMs, InputEvent* event);
   // Shows the screen surface's rectangle (exclusive right and top).
-  virtual void Present(const RECTL& dirty) = 0;
+  virtual void Present(const RECTL&) {}
   // The pointer shape: an SPTR_* value, 0 for no pointer.
-  virtual void SetPointerShape(SHORT systemPointer) = 0;
-  virtual void SetPointerPosition(LONG x, LONG y) = 0;
+  virtual void SetPointerShape(SHORT) {}
+  virtual void SetPointerPosition(LONG, LONG) {}
   // Shows the outline WinTrackRect moves (screen coordinates, exclusive
   // right and top) over the screen without changing it; nullptr removes it.
-  virtual void ShowTrackingRect(const RECTL* screen) = 0;
+  virtual void ShowTrackingRect(const RECTL*) {}
   // Answers a message box without showing it (an MBID_* value), or returns 0
   // so that the core shows it and waits for the user.
-  virtual USHORT AnswerMessageBox(PSZ caption, PSZ text, USHORT style) = 0;
-  // The message loop is about to end (WinGetMsg returns FALSE); no window
-  // has been destroyed yet.
-  virtual void MessageLoopEnding() = 0;
+  virtual USHORT AnswerMessageBox(PSZ, PSZ, USHORT) { return 0; }
   // Where the clipboard keeps its content: the directory store unless the
   // display system has a clipboard of its own.
   virtual const clip::Store& ClipboardStore() const { return clip::DirectoryStore(); }
+
+  // Frames whose parent is the desktop. Places are screen rectangles
+  // (exclusive right and top). A frame is shown only once everything in it
+  // has been painted.
+  virtual void FrameCreated(const FrameInfo&) {}
+  virtual void FramePlaced(HWND, const RECTL&, FrameState) {}
+  virtual void FrameShown(HWND, bool) {}
+  virtual void FrameTitled(HWND, const std::string&) {}
+  virtual void FrameActivated(HWND) {}
+  virtual void FrameDestroyed(HWND) {}
+  // The user drags the frame's title bar (edges TF_MOVE) or border edges
+  // with button 1 held, the pointer at x, y: true when the desktop's window
+  // manager takes the drag over, so the core does not track it.
+  virtual bool HandOverFrameDrag(HWND, USHORT, LONG, LONG) { return false; }
 };
 
-// Opens the driver PM_DISPLAY names ("null" when unset). On failure returns
-// nullptr with the reason in *error.
+// Opens the driver PM_DISPLAY names (without it, x11 where DISPLAY names an
+// X display and the build has the X11 display, else null). On failure
+// returns nullptr with the reason in *error.
 std::unique_ptr<Driver> OpenDriver(std::string* error);
 // For tests of the core: the next OpenDriver returns this driver instead.
 void SetNextDriver(std::unique_ptr<Driver> driver);

@@ -1,10 +1,10 @@
 #include "drivers/screen_bmp.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "drivers/regular_file.h"
 #include "graphics/screen.h"
 #include "services/bmp_file.h"
 
@@ -27,11 +27,10 @@ bool WriteScreenBmp(const std::string& path) {
     std::memcpy(out.data() + bitsOffset + row * stride, pels + static_cast<size_t>(row) * width, width);
   }
 
-  FILE* file = std::fopen(path.c_str(), "wb");
-  bool ok = file != nullptr && std::fwrite(out.data(), 1, out.size(), file) == out.size();
-  if (file != nullptr && std::fclose(file) != 0) ok = false;
-  if (!ok) std::fprintf(stderr, "screenshot %s: %s\n", path.c_str(), std::strerror(errno));
-  return ok;
+  std::string reason;
+  if (WriteRegularFile(path, out.data(), out.size(), &reason)) return true;
+  std::fprintf(stderr, "screenshot %s: %s\n", path.c_str(), reason.c_str());
+  return false;
 }
 
 }  // namespace drv

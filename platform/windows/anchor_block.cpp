@@ -5,6 +5,7 @@
 #include "graphics/screen.h"
 #include "services/clipboard.h"
 #include "windows/core_state.h"
+#include "windows/metrics_setting.h"
 #include "windows/painting.h"
 #include "windows/window_tree.h"
 
@@ -44,6 +45,11 @@ HAB WinInitialize(USHORT) {
     return 0;
   }
   drv::Metrics metrics = driver->ScreenMetrics();
+  std::string screenshot;
+  if (!ReadScreenSettings(&metrics, &screenshot, &error) || !driver->UseMetrics(metrics, &error)) {
+    std::fprintf(stderr, "display: %s\n", error.c_str());
+    return 0;
+  }
   if (!gfx::InitScreen(metrics.screenWidth, metrics.screenHeight)) {
     std::fprintf(stderr, "display: no screen of %ld x %ld\n", static_cast<long>(metrics.screenWidth),
                  static_cast<long>(metrics.screenHeight));
@@ -52,6 +58,7 @@ HAB WinInitialize(USHORT) {
   auto state = std::make_unique<CoreState>();
   state->driver = std::move(driver);
   state->metrics = metrics;
+  state->screenshot = screenshot;
   state->started = std::chrono::steady_clock::now();
   state->anchorBlock = nextAnchorBlock++;
   state->pointer = POINTL{metrics.screenWidth / 2, metrics.screenHeight / 2};

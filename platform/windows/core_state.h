@@ -43,6 +43,7 @@ struct Window {
   bool maximized = false;
   bool minimized = false;  // shown as its icon at the bottom of the screen
   SWP restore{};           // position before maximising or minimising
+  bool shownByDriver = false;  // a frame of the desktop the driver shows
 
   // Push buttons: held while button 1 went down on it and is not yet up;
   // pressed while held with the pointer over it.
@@ -62,6 +63,7 @@ struct CoreState {
   HMQ queue = 0;
   std::unique_ptr<drv::Driver> driver;
   drv::Metrics metrics;
+  std::string screenshot;  // PM_SCREENSHOT: where the screen goes when the loop ends
   std::chrono::steady_clock::time_point started;
 
   std::map<std::string, WindowClass> classes;
@@ -73,6 +75,12 @@ struct CoreState {
   HWND activeFrame = 0;
   HWND capture = 0;
   POINTL pointer{};
+  // The frame whose own desktop window the pointer is over (0 where the
+  // driver shows no frame windows of its own).
+  HWND pointerFrame = 0;
+  // True while a place the desktop's window manager gave a frame is taken
+  // over: the work-area guard leaves it as it is.
+  bool placedByDesktop = false;
   HPOINTER pointerShape = 0;
 
   // Keys and mouse buttons held (see input.cpp for the ids), and the

@@ -21,6 +21,11 @@ RECTL FramePartRect(const Window* frame, FramePart part);
 // the TF_LEFT/TF_RIGHT/TF_TOP/TF_BOTTOM edges to drag.
 FramePart HitTestFrame(const Window* frame, POINTL p, USHORT* edges);
 
+// WinCreateStdWindow; boxOwner, when not 0, makes the frame a message box
+// of that window.
+HWND CreateStandardFrame(HWND hwndParent, ULONG flStyle, ULONG flags, PSZ pszClientClass, PSZ pszTitle,
+                         ULONG styleClient, USHORT idResources, PHWND phwndClient, HWND boxOwner);
+
 // Puts the client at its place inside the frame.
 void LayOutClient(Window* frame);
 // Draws the border, title bar, boxes and title text.

@@ -5,6 +5,7 @@
 #include "services/bitmap_io.h"
 #include "services/bmp_file.h"
 #include "services/resources.h"
+#include "windows/desktop_frames.h"
 #include "windows/frame.h"
 #include "windows/window_create.h"
 #include "windows/window_tree.h"
@@ -37,11 +38,12 @@ HBITMAP LoadIcon(USHORT id) {
 
 }  // namespace
 
-HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PSZ pszClientClass, PSZ pszTitle,
-                        ULONG styleClient, HMODULE, USHORT idResources, PHWND phwndClient) {
+namespace win {
+
+HWND CreateStandardFrame(HWND hwndParent, ULONG flStyle, ULONG flags, PSZ pszClientClass, PSZ pszTitle,
+                         ULONG styleClient, USHORT idResources, PHWND phwndClient, HWND boxOwner) {
   if (phwndClient != nullptr) *phwndClient = 0;
   Window* parent = Find(hwndParent);
-  const ULONG flags = pflCreateFlags != nullptr ? *pflCreateFlags : 0;
   const bool withClient = pszClientClass != nullptr && pszClientClass[0] != '\0';
   if (parent == nullptr || Core().queue == 0 || (withClient && !Core().classes.count(pszClientClass))) return 0;
 
@@ -53,6 +55,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
   if (f == nullptr) return 0;
   f->frameFlags = flags;
   if (flags & FCF_ICON) f->icon = LoadIcon(idResources);
+  AnnounceCreated(f, boxOwner, boxOwner != 0);
 
   if (withClient) {
     RECTL r = ClientRectInFrame(f);
@@ -71,4 +74,12 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
   if (Find(frame) == nullptr) return 0;
   if (flStyle & WS_VISIBLE) WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE);
   return frame;
+}
+
+}  // namespace win
+
+HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PSZ pszClientClass, PSZ pszTitle,
+                        ULONG styleClient, HMODULE, USHORT idResources, PHWND phwndClient) {
+  return CreateStandardFrame(hwndParent, flStyle, pflCreateFlags != nullptr ? *pflCreateFlags : 0, pszClientClass,
+                             pszTitle, styleClient, idResources, phwndClient, 0);
 }

@@ -1,6 +1,7 @@
 // The frame window's procedure: painting its parts, moving by the title bar,
 // sizing by the border, the system-menu box and the min/max buttons, and the
 // close command.
+#include "windows/desktop_frames.h"
 #include "windows/frame.h"
 #include "windows/procedures.h"
 #include "windows/window_tree.h"
@@ -12,6 +13,10 @@ namespace {
 // puts the frame where the outline was dropped.
 void TrackFrame(Window* frame, USHORT edges) {
   const HWND hwnd = frame->handle;
+  // A desktop's window manager moves and sizes its windows itself (snapping
+  // to edges and other windows as it does for every program).
+  if (IsDesktopFrame(frame) && Core().driver->HandOverFrameDrag(hwnd, edges, Core().pointer.x, Core().pointer.y))
+    return;
   POINTL origin = ScreenOrigin(frame);
   TRACKINFO track{};
   track.cxBorder = track.cyBorder = static_cast<SHORT>(FrameBorder(frame) > 0 ? FrameBorder(frame) : 1);

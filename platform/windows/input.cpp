@@ -23,6 +23,18 @@ MPARAM PointIn(const Window* w, POINTL screen) {
                       static_cast<USHORT>(static_cast<SHORT>(screen.y - o.y)));
 }
 
+// The window under the pointer: within the frame whose own desktop window
+// the pointer is over, where the driver shows frames as windows of their own.
+Window* UnderPointer() {
+  CoreState& core = Core();
+  return WindowFromPoint(core.pointer, Find(core.pointerFrame));
+}
+
+Window* PointerTarget() {
+  Window* target = Find(Core().capture);
+  return target != nullptr ? target : UnderPointer();
+}
+
 USHORT HeldButtons() {
   CoreState& core = Core();
   return static_cast<USHORT>(std::count_if(core.keysDown.begin(), core.keysDown.end(),
@@ -45,8 +57,7 @@ bool TakeHeld(ULONG id) {
 
 void ButtonDown(const drv::InputEvent& e) {
   CoreState& core = Core();
-  Window* target = Find(core.capture);
-  if (target == nullptr) target = WindowFromPoint(core.pointer);
+  Window* target = PointerTarget();
   if (target == nullptr) return;
   if (Window* frame = TopLevelFrame(target); frame != nullptr && frame->handle != core.activeFrame) {
     WinSetWindowPos(frame->handle, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
@@ -74,8 +85,7 @@ void ButtonDown(const drv::InputEvent& e) {
 void ButtonUp(const drv::InputEvent& e) {
   CoreState& core = Core();
   if (!TakeHeld(0x20000u + e.button)) return;  // a release whose press nobody saw
-  Window* target = Find(core.capture);
-  if (target == nullptr) target = WindowFromPoint(core.pointer);
+  Window* target = PointerTarget();
   if (HeldButtons() == 0) core.capture = 0;
   if (target == nullptr) return;
   USHORT msg = static_cast<USHORT>(WM_BUTTON1UP + 3 * (e.button - 1));
@@ -84,10 +94,48 @@ void ButtonUp(const drv::InputEvent& e) {
 
 void PointerMove() {
   CoreState& core = Core();
-  Window* target = Find(core.capture);
-  if (target == nullptr) target = WindowFromPoint(core.pointer);
+  Window* target = PointerTarget();
   if (target == nullptr || target->handle == HWND_DESKTOP) return;
   PostInput(target->handle, WM_MOUSEMOVE, PointIn(target, core.pointer), MPFROM2SHORT(0, ModifierFlags()));
+}
+
+// A wheel step scrolls the window under the pointer by a line; over a push
+// button its owner scrolls.
+void Wheel(const drv::InputEvent& e) {
+  Window* target = UnderPointer();
+  if (IsButton(target)) target = Find(target->owner);
+  if (target == nullptr || target->handle == HWND_DESKTOP) return;
+  PostInput(target->handle, WM_VSCROLL, 0, MPFROM2SHORT(0, e.button == 1 ? SB_LINEUP : SB_LINEDOWN));
+}
+
+// What the desktop's window manager did to a frame of the program.
+void FrameEvent(const drv::InputEvent& e) {
+  CoreState& core = Core();
+  Window* frame = Find(e.window);
+  if (!IsFrame(frame)) return;
+  const HWND hwnd = frame->handle;
+  core.placedByDesktop = true;
+  switch (e.type) {
+    case drv::EventType::FramePlaced:
+      WinSetWindowPos(hwnd, 0, static_cast<SHORT>(e.x), static_cast<SHORT>(e.y), static_cast<SHORT>(e.cx),
+                      static_cast<SHORT>(e.cy), SWP_MOVE | SWP_SIZE);
+      break;
+    case drv::EventType::FrameMaximized:
+      if (!frame->maximized) WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
+      break;
+    case drv::EventType::FrameMinimized:
+      if (!frame->minimized) WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+      break;
+    case drv::EventType::FrameRestored:
+      if (frame->maximized || frame->minimized) WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE);
+      break;
+    case drv::EventType::FrameActivated:
+      if (core.activeFrame != hwnd) WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
+      break;
+    default:
+      break;
+  }
+  core.placedByDesktop = false;
 }
 
 void SetModifier(USHORT virtualKey, bool down) {
@@ -124,9 +172,9 @@ void Key(const drv::InputEvent& e, bool down) {
 
 }  // namespace
 
-void RequestClose() {
+void RequestClose(HWND window) {
   CoreState& core = Core();
-  Window* frame = Find(core.activeFrame);
+  Window* frame = IsFrame(Find(window)) ? Find(window) : Find(core.activeFrame);
   if (frame == nullptr) {
     // The front-most frame, shown or not.
     const auto& top = Desktop()->children;
@@ -144,11 +192,14 @@ void HandleInputEvent(const drv::InputEvent& e) {
     case drv::EventType::ButtonDown:
     case drv::EventType::ButtonUp:
     case drv::EventType::PointerMove:
+    case drv::EventType::Wheel:
+      core.pointerFrame = e.window;
       if (core.pointer.x != e.x || core.pointer.y != e.y || e.type == drv::EventType::PointerMove) {
         core.pointer = POINTL{e.x, e.y};
         PointerMove();
       }
       if (e.button < 1 || e.button > 3) return;
+      if (e.type == drv::EventType::Wheel) Wheel(e);
       if (e.type == drv::EventType::ButtonDown) ButtonDown(e);
       if (e.type == drv::EventType::ButtonUp) ButtonUp(e);
       return;
@@ -159,7 +210,17 @@ void HandleInputEvent(const drv::InputEvent& e) {
       Key(e, false);
       return;
     case drv::EventType::Close:
-      RequestClose();
+      RequestClose(e.window);
+      return;
+    case drv::EventType::FramePlaced:
+    case drv::EventType::FrameMaximized:
+    case drv::EventType::FrameMinimized:
+    case drv::EventType::FrameRestored:
+    case drv::EventType::FrameActivated:
+      FrameEvent(e);
+      return;
+    case drv::EventType::WorkAreaChanged:
+      core.metrics.workArea = core.driver->ScreenMetrics().workArea;
       return;
   }
 }

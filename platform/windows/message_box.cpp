@@ -7,6 +7,7 @@
 
 #include "graphics/screen.h"
 #include "platform/gpi.h"
+#include "windows/frame.h"
 #include "windows/message_box_log.h"
 #include "windows/window_create.h"
 #include "windows/window_tree.h"
@@ -58,7 +59,9 @@ MRESULT BoxClientProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
       return 0;
     case WM_CHAR:
       if ((USHORT1FROMMP(mp1) & KC_KEYUP) || !(USHORT1FROMMP(mp1) & KC_VIRTUALKEY)) return FALSE;
-      if (USHORT2FROMMP(mp2) == VK_NEWLINE || USHORT2FROMMP(mp2) == VK_ENTER) answer = MBID_OK;
+      // Enter and Space press the first button, Esc the last.
+      if (USHORT2FROMMP(mp2) == VK_NEWLINE || USHORT2FROMMP(mp2) == VK_ENTER || USHORT2FROMMP(mp2) == VK_SPACE)
+        answer = MBID_OK;
       if (USHORT2FROMMP(mp2) == VK_ESC) answer = WinWindowFromID(hwnd, MBID_CANCEL) != 0 ? MBID_CANCEL : MBID_OK;
       return TRUE;
     case WM_CLOSE:
@@ -71,7 +74,17 @@ MRESULT BoxClientProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
 
 bool IsInput(USHORT msg) { return (msg >= WM_MOUSEMOVE && msg <= WM_BUTTON3DBLCLK) || msg == WM_CHAR; }
 
-USHORT ShowModalBox(PSZ text, PSZ caption, USHORT style) {
+// Centred on the owner's frame, or on the screen without one.
+POINTL BoxPlace(HWND owner, LONG cx, LONG cy) {
+  RECTL around{0, 0, Core().metrics.screenWidth, Core().metrics.screenHeight};
+  if (const Window* frame = TopLevelFrame(Find(owner)); frame != nullptr && IsShowing(frame)) {
+    const POINTL o = ScreenOrigin(frame);
+    around = RECTL{o.x, o.y, o.x + frame->cx, o.y + frame->cy};
+  }
+  return POINTL{(around.xLeft + around.xRight - cx) / 2, (around.yBottom + around.yTop - cy) / 2};
+}
+
+USHORT ShowModalBox(HWND owner, PSZ text, PSZ caption, USHORT style) {
   Core().classes[kBoxClientClass] = WindowClass{BoxClientProcedure, CS_SIZEREDRAW};
   const std::vector<std::string> lines = Lines(text);
   LONG textWidth = 0;
@@ -83,13 +96,15 @@ USHORT ShowModalBox(PSZ text, PSZ caption, USHORT style) {
 
   ULONG flags = FCF_TITLEBAR | FCF_DLGBORDER;
   HWND client = 0;
-  HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, kBoxClientClass, caption, 0, 0, 0, &client);
+  HWND frame = CreateStandardFrame(HWND_DESKTOP, 0, flags, kBoxClientClass, caption, 0, 0, &client,
+                                   owner != 0 ? owner : HWND_DESKTOP);
   if (frame == 0) return MBID_ERROR;
   Window* c = Find(client);
   c->text = text != nullptr ? text : "";
   const LONG b = Core().metrics.sizeBorder, t = Core().metrics.titleBar;
   const LONG cx = clientWidth + 2 * b, cy = clientHeight + 2 * b + t;
-  LONG x = (Core().metrics.screenWidth - cx) / 2, y = (Core().metrics.screenHeight - cy) / 2;
+  const POINTL at = BoxPlace(owner, cx, cy);
+  const LONG x = at.x, y = at.y;
   LONG bx = (clientWidth - buttons * kButtonWidth - (buttons - 1) * kMargin) / 2;
   WinCreateWindow(client, WC_BUTTON, "OK", WS_VISIBLE, static_cast<SHORT>(bx), kMargin, kButtonWidth,
                   kButtonHeight, client, HWND_TOP, MBID_OK, nullptr, nullptr);
@@ -127,5 +142,5 @@ USHORT WinMessageBox(HWND hwndParent, HWND hwndOwner, PSZ pszText, PSZ pszCaptio
   RecordMessageBox(MessageBoxRecord{hwndParent, hwndOwner, pszCaption != nullptr ? pszCaption : "",
                                     pszText != nullptr ? pszText : "", idWindow, flStyle});
   if (USHORT given = Core().driver->AnswerMessageBox(pszCaption, pszText, flStyle)) return given;
-  return ShowModalBox(pszText, pszCaption, flStyle);
+  return ShowModalBox(hwndOwner, pszText, pszCaption, flStyle);
 }

@@ -2,8 +2,10 @@
 // order, then WM_PAINT for windows that need painting, then WM_TIMER; when
 // there is none of these the driver is asked for input until the next timer
 // is due.
+#include "drivers/screen_bmp.h"
 #include "graphics/screen.h"
 #include "windows/core_state.h"
+#include "windows/desktop_frames.h"
 #include "windows/frame.h"
 #include "windows/input.h"
 #include "windows/painting.h"
@@ -50,6 +52,13 @@ void Present() {
   if (!IsEmpty(dirty)) Core().driver->Present(dirty);
 }
 
+// The screen is up to date before the loop waits: frames painted for the
+// first time can show.
+void PresentAndShow() {
+  Present();
+  AnnounceShowing();
+}
+
 }  // namespace
 
 BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, USHORT msgFilterFirst, USHORT msgFilterLast) {
@@ -60,11 +69,12 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, USHORT msgFilterFirst, USH
     if (TakePosted(filter, pqmsg)) {
       if (pqmsg->msg != WM_QUIT) return TRUE;
       Present();
-      Core().driver->MessageLoopEnding();
+      // The screen as the loop leaves it, before any window is destroyed.
+      if (!Core().screenshot.empty()) drv::WriteScreenBmp(Core().screenshot);
       return FALSE;
     }
     if (TakePaint(filter, pqmsg) || TakeDueTimer(timerFilter, pqmsg)) return TRUE;
-    Present();
+    PresentAndShow();
     drv::InputEvent event;
     if (Core().driver->NextEvent(MillisecondsToNextTimer(timerFilter), &event)) HandleInputEvent(event);
   }

@@ -139,8 +139,10 @@ BOOL WinTrackRect(HWND hwnd, HPS, PTRACKINFO pti) {
         break;
       case drv::EventType::Close:
         pti->rclTrack = start;
-        RequestClose();
+        RequestClose(e.window);
         return finish(FALSE);
+      default:
+        break;  // the wheel and the desktop's changes wait for the end of the drag
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/gpi.h"
 #include "windows/window_create.h"
+#include "windows/desktop_frames.h"
 #include "windows/painting.h"
 #include "windows/procedures.h"
 #include "windows/timers.h"
@@ -65,6 +66,8 @@ void DestroyTree(HWND hwnd) {
                                    [hwnd](const QMSG& m) { return m.hwnd == hwnd; }),
                     core.posted.end());
   if (core.capture == hwnd) core.capture = 0;
+  if (core.pointerFrame == hwnd) core.pointerFrame = 0;
+  AnnounceDestroyed(w);
   if (core.activeFrame == hwnd) core.activeFrame = 0;
   if (Window* parent = Find(w->parent)) {
     auto& siblings = parent->children;

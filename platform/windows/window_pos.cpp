@@ -3,6 +3,7 @@
 // follow.
 #include <algorithm>
 
+#include "windows/desktop_frames.h"
 #include "windows/frame.h"
 #include "windows/painting.h"
 #include "windows/window_create.h"
@@ -12,13 +13,14 @@ using namespace win;
 
 namespace {
 
-// The frame's place when maximised: the borders just outside the screen.
+// The frame's place when maximised: the borders just outside the work area.
 void MaximizedPlace(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy) {
-  LONG b = FrameBorder(frame);
-  *x = -b;
-  *y = -b;
-  *cx = Core().metrics.screenWidth + 2 * b;
-  *cy = Core().metrics.screenHeight + 2 * b;
+  const LONG b = FrameBorder(frame);
+  const RECTL work = WorkArea();
+  *x = work.xLeft - b;
+  *y = work.yBottom - b;
+  *cx = work.xRight - work.xLeft + 2 * b;
+  *cy = work.yTop - work.yBottom + 2 * b;
 }
 
 // Invalidates what a window showing at 'before' leaves uncovered when it only
@@ -57,6 +59,7 @@ void SetActiveFrame(Window* frame) {
   if (Window* old = Find(core.activeFrame)) InvalidateWindowArea(old, TitleBarRect(old), false);
   core.activeFrame = frame->handle;
   InvalidateWindowArea(frame, TitleBarRect(frame), false);
+  AnnounceActive(frame);
 }
 
 }  // namespace
@@ -108,6 +111,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT c
   } else if (frame && (fs & (SWP_MOVE | SWP_SIZE))) {
     w->maximized = false;
   }
+  if (frame && !w->maximized && !w->minimized) KeepInWorkArea(w, &nx, &ny, &ncx, &ncy);
 
   const bool wasShowing = IsShowing(w);
   const RECTL before = VisibleScreenRect(w);
@@ -132,9 +136,11 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT c
   const bool sized = w->cx != oldCx || w->cy != oldCy;
   const bool restacked = parent->children != orderBefore;
   const bool showing = IsShowing(w);
-  if (!moved && !sized && !restacked && showing == wasShowing) return TRUE;
+  const bool restated = frame && (fs & (SWP_MAXIMIZE | SWP_MINIMIZE | SWP_RESTORE));
+  if (!moved && !sized && !restacked && showing == wasShowing && !restated) return TRUE;
 
   if (frame && sized && !w->minimized) LayOutClient(w);
+  if (moved || sized || restated) AnnouncePlace(w);
   UpdatePresentationSpaces();
 
   if (wasShowing && (moved || restacked || !showing)) InvalidateScreenArea(before);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "windows/desktop_frames.h"
 #include "windows/frame.h"
 #include "windows/painting.h"
 #include "windows/window_tree.h"
@@ -12,7 +13,10 @@ BOOL WinSetWindowText(HWND hwnd, PSZ pszText) {
   Window* w = Find(hwnd);
   if (w == nullptr) return FALSE;
   w->text = pszText != nullptr ? pszText : "";
-  if (IsFrame(w)) InvalidateWindowArea(w, TitleBarRect(w), false);
+  if (IsFrame(w)) {
+    InvalidateWindowArea(w, TitleBarRect(w), false);
+    AnnounceTitle(w);
+  }
   else if (IsButton(w)) InvalidateWholeWindow(w, false);
   return TRUE;
 }

@@ -79,8 +79,8 @@ void ForEachInPaintOrder(const std::function<void(Window*)>& visit) {
   if (Window* desktop = Desktop()) VisitSubtree(desktop, visit);
 }
 
-Window* WindowFromPoint(POINTL screen) {
-  Window* w = Desktop();
+Window* WindowFromPoint(POINTL screen, Window* within) {
+  Window* w = within != nullptr ? within : Desktop();
   while (w != nullptr) {
     Window* hit = nullptr;
     for (auto it = w->children.rbegin(); it != w->children.rend() && hit == nullptr; ++it) {

@@ -35,8 +35,9 @@ RECTL VisibleScreenRect(const Window* w);
 // Every window in the order the screen is painted: the desktop, then each
 // window before its children, siblings from the bottom of the z-order up.
 void ForEachInPaintOrder(const std::function<void(Window*)>& visit);
-// The front-most showing window under a screen point (the desktop at least).
-Window* WindowFromPoint(POINTL screen);
+// The front-most showing window under a screen point (the desktop at least);
+// with within, the front-most in that window's tree (within itself at least).
+Window* WindowFromPoint(POINTL screen, Window* within = nullptr);
 
 // Creates a record in the tree, at the top of its siblings; sends nothing.
 Window* AddWindow(Window* parent, const std::string& className, PFNWP procedure, ULONG classStyle,

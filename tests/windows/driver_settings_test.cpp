@@ -1,9 +1,12 @@
-// The null display's settings: PM_DISPLAY, PM_METRICS and the PM_INPUT
-// script format.
+// The display settings: PM_DISPLAY, PM_METRICS, the files PM_INPUT and
+// PM_SCREENSHOT name, and the PM_INPUT script format.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include "drivers/null/input_script.h"
-#include "drivers/null/metrics_setting.h"
+#include "windows/metrics_setting.h"
 #include "window_session.h"
 
 namespace {
@@ -17,7 +20,7 @@ TEST(MetricsSetting, ParsesSizesAndRefusesOtherForms) {
     bool ok;
     LONG width, height, border, title;
   } cases[] = {
-      {"", true, 640, 480, 4, 20},
+      {"", true, 1024, 768, 4, 20},
       {"640x480", true, 640, 480, 4, 20},
       {"800x600:6:24", true, 800, 600, 6, 24},
       {"1024x768:0:0", true, 1024, 768, 0, 0},
@@ -33,11 +36,10 @@ TEST(MetricsSetting, ParsesSizesAndRefusesOtherForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    drv::Metrics m;
-    m.screenWidth = 1;
-    ASSERT_EQ(drv::ParseMetrics(c.text, &m), c.ok);
+    drv::Metrics m;  // the default screen, kept by an empty or a refused text
+    ASSERT_EQ(win::ParseMetrics(c.text, &m), c.ok);
     if (!c.ok) {
-      EXPECT_EQ(m.screenWidth, 1);
+      EXPECT_EQ(m.screenWidth, 1024);
       continue;
     }
     EXPECT_EQ(m.screenWidth, c.width);
@@ -51,10 +53,10 @@ TEST(InputScript, ExpandsCommandsIntoEvents) {
   std::vector<ScriptStep> steps;
   std::string error;
   ASSERT_TRUE(drv::ParseInputScript("# comment\n\nkey f3\npress ctrl\nrelease a\ndblclick 1 10 20\n"
-                                    "moveby -5 7\nwait 250\nscreenshot /tmp/x.bmp\nend\n",
+                                    "moveby -5 7\nwait 250\nscreenshot /tmp/x.bmp\nend\nwheel up\nwheel down 3 4\n",
                                     &steps, &error))
       << error;
-  ASSERT_EQ(steps.size(), 12u);
+  ASSERT_EQ(steps.size(), 14u);
   EXPECT_EQ(steps[0].event.type, EventType::KeyDown);
   EXPECT_EQ(steps[0].event.virtualKey, VK_F3);
   EXPECT_EQ(steps[0].event.scanCode, 0x3D);
@@ -76,11 +78,17 @@ TEST(InputScript, ExpandsCommandsIntoEvents) {
   EXPECT_EQ(steps[9].milliseconds, 250);
   EXPECT_EQ(steps[10].file, "/tmp/x.bmp");
   EXPECT_EQ(steps[11].kind, ScriptStep::End);
+  EXPECT_EQ(steps[12].event.type, EventType::Wheel);
+  EXPECT_EQ(steps[12].event.button, 1);
+  EXPECT_TRUE(steps[12].relative);
+  EXPECT_EQ(steps[13].event.button, 2);
+  EXPECT_FALSE(steps[13].relative);
+  EXPECT_EQ(steps[13].event.y, 4);
 }
 
 TEST(InputScript, NamesTheFirstLineThatIsNoCommand) {
   const char* bad[] = {"jump 1 2", "key nosuchkey", "down 4 10 10", "down 1 10", "wait -1", "move 1 2 3",
-                       "screenshot", "end now"};
+                       "screenshot", "end now", "wheel", "wheel left", "wheel up 1"};
   for (const char* line : bad) {
     SCOPED_TRACE(line);
     std::vector<ScriptStep> steps;
@@ -141,6 +149,62 @@ TEST_F(ScriptPosition, StartedProgramsContinueTheScript) {
   auto keys = wintest::ReceivedOf(WM_CHAR);
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(USHORT1FROMMP(keys[0].mp2), 'b');
+}
+
+}  // namespace
+
+namespace {
+
+class FileSetting : public wintest::WindowSession {};
+
+// Only regular files are read or written: a FIFO without a writer or a
+// device that never ends refuses the start at once with one line.
+TEST_F(FileSetting, InputAndScreenshotTakeOnlyRegularFiles) {
+  const std::string fifo = Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* setting;
+    std::string value;
+  } cases[] = {{"PM_INPUT", fifo}, {"PM_INPUT", "/dev/zero"}, {"PM_INPUT", dir_.str()},
+               {"PM_SCREENSHOT", fifo}, {"PM_SCREENSHOT", "/dev/null"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.setting) + "=" + c.value);
+    testenv::ScopedEnv setting(c.setting, c.value);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinInitialize(0), 0u);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.setting), std::string::npos) << said;
+    EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+}
+
+TEST_F(FileSetting, AScriptScreenshotToAFifoIsRefusedWithoutWaiting) {
+  const std::string fifo = Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  testing::internal::CaptureStderr();
+  Start("screenshot " + fifo + "\nend\n");
+  RunLoop();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("screenshot " + fifo + ": "), std::string::npos);
+}
+
+TEST_F(FileSetting, AScreenTooSmallForTheSmallestFrameIsRefusedWithTheSizeItTakes) {
+  const struct {
+    const char* metrics;
+    bool ok;
+  } cases[] = {{"104x104", false}, {"327x296", false}, {"328x295", false}, {"328x296", true},
+               {"330x400:8:30", false}, {"336x324:8:30", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.metrics);
+    testenv::ScopedEnv metrics("PM_METRICS", c.metrics);
+    testing::internal::CaptureStderr();
+    const HAB hab = WinInitialize(0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(hab != 0, c.ok) << said;
+    if (hab != 0) WinTerminate(hab);
+    else EXPECT_NE(said.find(std::string(c.metrics) == "330x400:8:30" ? "336x324" : "328x296"), std::string::npos)
+        << said;
+  }
 }
 
 }  // namespace

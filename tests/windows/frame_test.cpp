@@ -10,6 +10,15 @@ class Frames : public wintest::WindowSession {};
 
 HWND clientOutput = 0;
 
+void ExpectPlace(HWND frame, SHORT x, SHORT y, SHORT cx, SHORT cy) {
+  SWP swp;
+  ASSERT_TRUE(WinQueryWindowPos(frame, &swp));
+  EXPECT_EQ(swp.x, x);
+  EXPECT_EQ(swp.y, y);
+  EXPECT_EQ(swp.cx, cx);
+  EXPECT_EQ(swp.cy, cy);
+}
+
 TEST_F(Frames, ClientHandleIsStoredBeforeItsCreateMessage) {
   Start();
   HWND seenDuringCreate = 1;
@@ -129,7 +138,7 @@ TEST_F(Frames, TextsAreKeptAndDestroyedWindowsAreGone) {
 
 namespace {
 
-// The frame's own parts: frame (100, 100) 328 x 296 on the default metrics,
+// The frame's own parts: frame (100, 100) 328 x 296 on a 640 x 480 screen,
 // title bar from y 372 to 392, its boxes 20 wide.
 TEST_F(Frames, FramePartsMoveSizeMaximiseMinimiseAndClose) {
   struct Case {
@@ -146,7 +155,7 @@ TEST_F(Frames, FramePartsMoveSizeMaximiseMinimiseAndClose) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    Start(std::string(c.script) + "wait 0\nscreenshot " + Path("s.bmp") + "\n");
+    Start(std::string(c.script) + "wait 0\nscreenshot " + Path("s.bmp") + "\n", "640x480:4:20");
     HWND client = 0;
     HWND frame = CreateShownFrame(100, 100, 328, 296, &client);
     int closes = 0;
@@ -155,17 +164,43 @@ TEST_F(Frames, FramePartsMoveSizeMaximiseMinimiseAndClose) {
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     };
     RunLoop();
-    SWP swp;
-    ASSERT_TRUE(WinQueryWindowPos(frame, &swp));
-    EXPECT_EQ(swp.x, c.x);
-    EXPECT_EQ(swp.y, c.y);
-    EXPECT_EQ(swp.cx, c.cx);
-    EXPECT_EQ(swp.cy, c.cy);
+    ExpectPlace(frame, c.x, c.y, c.cx, c.cy);
     // The end of the input closes too: a close from the system menu comes first.
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(wintest::ReceivedOf(WM_BUTTON1DOWN).empty());
     TearDown();
     hab_ = 0;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// No frame of the desktop goes beyond the work area (the screen here), its
+// sizing border aside: too large a frame is cut to it, one placed off the
+// screen comes back, one whose 16-bit size wrapped keeps its title bar on
+// the screen. A frame whose client covers exactly the whole screen stays so.
+TEST_F(Frames, FramesStayOnTheWorkArea) {
+  Start("", "640x480:4:20");
+  const struct {
+    SHORT x, y, cx, cy;
+    SHORT keptX, keptY, keptCx, keptCy;
+  } cases[] = {
+      {100, 100, 328, 296, 100, 100, 328, 296},
+      {-4, -4, 648, 488, -4, -4, 648, 488},            // borders just outside
+      {0, 0, 2000, 1500, -4, -4, 648, 488},            // larger than the screen
+      {600, 450, 100, 100, 544, 384, 100, 100},        // partly beyond the top right
+      {-300, -300, 100, 100, -4, -4, 100, 100},        // beyond the bottom left
+      {10, 20, static_cast<SHORT>(32768), 300, 10, 20, 68, 300},  // a width that wrapped
+      {-4, -4, 648, 508, -4, -4, 648, 508},            // client over the whole screen
+  };
+  HWND client = 0;
+  const HWND frame = CreateShownFrame(0, 0, 100, 100, &client);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.cx << "x" << c.cy);
+    WinSetWindowPos(frame, HWND_TOP, c.x, c.y, c.cx, c.cy, SWP_MOVE | SWP_SIZE);
+    ExpectPlace(frame, c.keptX, c.keptY, c.keptCx, c.keptCy);
   }
 }
 

@@ -138,3 +138,28 @@ TEST_F(Input, PointerShapeIsRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+class Wheel : public wintest::WindowSession {};
+
+// A wheel step scrolls the window under the pointer by a line; over a push
+// button its owner scrolls.
+TEST_F(Wheel, StepsArriveAsLineScrollsAtTheWindowUnderThePointer) {
+  Start("wheel up 150 160\nwheel down\nwheel down 120 110\nwheel up 600 600\nend\n");
+  HWND client = 0;
+  CreateShownFrame(100, 100, 208, 128, &client);
+  ASSERT_NE(WinCreateWindow(client, WC_BUTTON, "OK", WS_VISIBLE, 0, 0, 40, 28, client, HWND_TOP, 1, nullptr, nullptr),
+            0u);
+  RunLoop();
+  const auto scrolls = ReceivedOf(WM_VSCROLL);
+  ASSERT_EQ(scrolls.size(), 3u);  // the desktop takes the last one
+  const USHORT expected[] = {SB_LINEUP, SB_LINEDOWN, SB_LINEDOWN};
+  for (size_t i = 0; i < scrolls.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(scrolls[i].hwnd, client);
+    EXPECT_EQ(SHORT2FROMMP(scrolls[i].mp2), expected[i]);
+  }
+}
+
+}  // namespace

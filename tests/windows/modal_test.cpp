@@ -15,16 +15,17 @@ class Modal : public wintest::WindowSession {
  protected:
   void StartWith(std::deque<drv::InputEvent> events) {
     drv::SetNextDriver(std::make_unique<wintest::ScriptedDriver>(std::move(events), &record_));
-    Start();
+    Start("", "640x480:4:20");
   }
   wintest::DriverRecord record_;
 };
 
-// A one-line box with OK and Cancel on a 640 x 480 screen: client 192 x 88
-// at (224, 186), OK at (248, 202), Cancel at (328, 202), each 64 x 24.
+// A one-line box with OK and Cancel, centred on its owner's frame at (0, 0),
+// 300 x 300: frame 200 x 116 at (50, 92), client 192 x 88 at (54, 96), OK at
+// (78, 112), Cancel at (158, 112), each 64 x 24.
 TEST_F(Modal, MessageBoxWaitsForItsButtonAndKeepsInputFromOtherWindows) {
   StartWith({Click(EventType::ButtonDown, 20, 20), Click(EventType::ButtonUp, 20, 20),
-             Click(EventType::ButtonDown, 340, 210), Click(EventType::ButtonUp, 340, 210)});
+             Click(EventType::ButtonDown, 170, 120), Click(EventType::ButtonUp, 170, 120)});
   HWND client = 0;
   CreateShownFrame(0, 0, 300, 300, &client);
   EXPECT_EQ(WinMessageBox(HWND_DESKTOP, client, "Really?", "Ask", 7, MB_OKCANCEL), MBID_CANCEL);
@@ -36,8 +37,8 @@ TEST_F(Modal, MessageBoxWaitsForItsButtonAndKeepsInputFromOtherWindows) {
   EXPECT_TRUE(WinQueryWindowRect(client, &r));
 }
 
-// An OK box for "Done": frame 120 x 116 at (260, 182), its title bar from
-// y 274 to 294.
+// An OK box for "Done", centred on its owner's frame: 120 x 116 at (90, 92),
+// its title bar from y 184 to 204.
 TEST_F(Modal, EnterAnswersOkOfABoxDrawnOnTheScreen) {
   StartWith({Key(EventType::KeyDown, VK_NEWLINE)});
   HWND client = 0;
@@ -45,8 +46,8 @@ TEST_F(Modal, EnterAnswersOkOfABoxDrawnOnTheScreen) {
   EXPECT_EQ(WinMessageBox(HWND_DESKTOP, client, "Done", "Note", 0, MB_OK), MBID_OK);
   // Its owner has not painted since: the screen still shows the box.
   const BYTE* pels = gfx::ScreenPels();
-  EXPECT_EQ(pels[284 * gfx::ScreenWidth() + 270], gfx::LogicalColourToDevice(CLR_DARKBLUE));
-  EXPECT_EQ(pels[250 * gfx::ScreenWidth() + 270], gfx::LogicalColourToDevice(CLR_PALEGRAY));
+  EXPECT_EQ(pels[194 * gfx::ScreenWidth() + 150], gfx::LogicalColourToDevice(CLR_DARKBLUE));
+  EXPECT_EQ(pels[150 * gfx::ScreenWidth() + 150], gfx::LogicalColourToDevice(CLR_PALEGRAY));
 }
 
 TEST_F(Modal, TrackingShowsTheOutlineAndRemovesIt) {

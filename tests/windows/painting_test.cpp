@@ -45,7 +45,7 @@ std::string Rgb(LONG colour) {
 }
 
 TEST_F(Painting, ClientDrawingAndFrameReachTheScreenshot) {
-  Start("end\n", "322x240:4:20");  // rows of 322 pels, padded to 324 bytes
+  Start("end\n", "330x300:4:20");  // rows of 330 pels, padded to 332 bytes
   wintest::reaction = FillRedOnPaint;
   HWND client = 0;
   HWND frame = CreateShownFrame(50, 40, 208, 128, &client);
@@ -54,18 +54,18 @@ TEST_F(Painting, ClientDrawingAndFrameReachTheScreenshot) {
 
   // Client at (54, 44) to (254, 144); title bar from y 144 to 164.
   const std::vector<unsigned char> file = testenv::ReadFile(Path("screen.bmp"));
-  ASSERT_EQ(file.size(), 794u + 324u * 240u);
+  ASSERT_EQ(file.size(), 794u + 332u * 300u);
   EXPECT_EQ(file[0], 'B');
   EXPECT_EQ(file[10] | file[11] << 8, 794);
   EXPECT_EQ(file[14], 12);
   EXPECT_EQ(file[24], 8);
-  const std::string expected = "322x240\n" + Rgb(CLR_RED) + "\n" + Rgb(CLR_RED) + "\n" + Rgb(CLR_PALEGRAY) + "\n" +
+  const std::string expected = "330x300\n" + Rgb(CLR_RED) + "\n" + Rgb(CLR_RED) + "\n" + Rgb(CLR_PALEGRAY) + "\n" +
                                Rgb(CLR_DARKBLUE) + "\n" + Rgb(CLR_DARKCYAN) + "\n";
-  EXPECT_EQ(PillowPixels(Path("screen.bmp"), {{54, 44}, {253, 143}, {51, 60}, {150, 146}, {321, 239}}), expected);
+  EXPECT_EQ(PillowPixels(Path("screen.bmp"), {{54, 44}, {253, 143}, {51, 60}, {150, 146}, {329, 299}}), expected);
 }
 
 TEST_F(Painting, ButtonsStayOverTheClientsDrawing) {
-  Start("wait 0\nscreenshot " + Path("during.bmp") + "\nend\n");
+  Start("wait 0\nscreenshot " + Path("during.bmp") + "\nend\n", "640x480:4:20");
   wintest::reaction = FillRedOnPaint;
   HWND client = 0;
   CreateShownFrame(0, 0, 208, 128, &client);
@@ -118,7 +118,7 @@ TEST_F(Painting, TitleBarBoxesShowTheirSquares) {
   };
   // One frame, maximised for the second case; each loop ends at the close
   // request that the input, having run out, makes again.
-  Start("end\n");
+  Start("end\n", "640x480:4:20");
   HWND client = 0;
   const HWND frame = CreateShownFrame(0, 0, 208, 128, &client);
   for (const Case& c : cases) {

@@ -20,7 +20,6 @@ class ScriptedDriver final : public drv::Driver {
   ScriptedDriver(std::deque<drv::InputEvent> events, DriverRecord* record)
       : events_(std::move(events)), record_(record) {}
 
-  drv::Metrics ScreenMetrics() const override { return drv::Metrics{}; }
   bool NextEvent(LONG, drv::InputEvent* event) override {
     if (events_.empty()) {
       *event = drv::InputEvent{};
@@ -31,14 +30,9 @@ class ScriptedDriver final : public drv::Driver {
     events_.pop_front();
     return true;
   }
-  void Present(const RECTL&) override {}
-  void SetPointerShape(SHORT) override {}
-  void SetPointerPosition(LONG, LONG) override {}
   void ShowTrackingRect(const RECTL* screen) override {
     record_->outlines.push_back(screen != nullptr ? *screen : RECTL{0, 0, 0, 0});
   }
-  USHORT AnswerMessageBox(PSZ, PSZ, USHORT) override { return 0; }
-  void MessageLoopEnding() override {}
 
  private:
   std::deque<drv::InputEvent> events_;

@@ -81,6 +81,17 @@ bool AtEnd(std::istringstream& in) {
 
 constexpr LONG kCoordinateLimit = 32767;
 
+// The rest of a line: "X Y", or nothing for where the pointer is.
+bool ReadOptionalPosition(std::istringstream& in, ScriptStep* step) {
+  const std::streampos at = in.tellg();
+  step->relative = AtEnd(in);
+  if (step->relative) return true;
+  in.clear();
+  in.seekg(at);
+  return ReadNumber(in, -kCoordinateLimit, kCoordinateLimit, &step->event.x) &&
+         ReadNumber(in, -kCoordinateLimit, kCoordinateLimit, &step->event.y) && AtEnd(in);
+}
+
 // Parses one command into steps; false when the line is not a command.
 bool ParseLine(const std::string& line, int number, std::vector<ScriptStep>* steps) {
   std::istringstream in(line);
@@ -104,17 +115,7 @@ bool ParseLine(const std::string& line, int number, std::vector<ScriptStep>* ste
   }
   if (command == "down" || command == "up" || command == "click" || command == "dblclick") {
     LONG button = 0;
-    if (!ReadNumber(in, 1, 3, &button)) return false;
-    // Without a position the button acts where the pointer is.
-    step.relative = AtEnd(in);
-    if (!step.relative) {
-      std::istringstream again(line);
-      std::string skip;
-      again >> skip >> skip;
-      if (!ReadNumber(again, -kCoordinateLimit, kCoordinateLimit, &step.event.x) ||
-          !ReadNumber(again, -kCoordinateLimit, kCoordinateLimit, &step.event.y) || !AtEnd(again))
-        return false;
-    }
+    if (!ReadNumber(in, 1, 3, &button) || !ReadOptionalPosition(in, &step)) return false;
     step.event.button = static_cast<USHORT>(button);
     if (command == "down" || command == "up") {
       step.event.type = command == "down" ? EventType::ButtonDown : EventType::ButtonUp;
@@ -133,6 +134,14 @@ bool ParseLine(const std::string& line, int number, std::vector<ScriptStep>* ste
       step.event.type = rest[i];
       steps->push_back(step);
     }
+    return true;
+  }
+  if (command == "wheel") {
+    std::string way;
+    if (!(in >> way) || (way != "up" && way != "down") || !ReadOptionalPosition(in, &step)) return false;
+    step.event.type = EventType::Wheel;
+    step.event.button = way == "up" ? 1 : 2;
+    steps->push_back(step);
     return true;
   }
   if (command == "move" || command == "moveby") {

@@ -5,14 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "drivers/null/input_script.h"
-#include "drivers/null/metrics_setting.h"
+#include "drivers/regular_file.h"
 #include "drivers/screen_bmp.h"
 #include "platform/win.h"
 
@@ -23,6 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 // PM_INPUT_LINE once the whole script has been read.
 constexpr int kAfterScript = 1 << 30;
+// The largest script read: far more lines than any session runs.
+constexpr size_t kScriptLimit = 4 << 20;
 
 std::string Setting(const char* name) {
   const char* value = std::getenv(name);
@@ -40,8 +40,7 @@ std::string OneLine(PSZ text) {
 
 class NullDriver final : public Driver {
  public:
-  NullDriver(const Metrics& metrics, std::vector<ScriptStep> steps, std::string screenshot)
-      : metrics_(metrics), steps_(steps.begin(), steps.end()), screenshot_(std::move(screenshot)) {
+  explicit NullDriver(std::vector<ScriptStep> steps) : steps_(steps.begin(), steps.end()) {
     if (const char* line = std::getenv("PM_INPUT_LINE")) inheritedLine_ = line;
   }
 
@@ -50,8 +49,6 @@ class NullDriver final : public Driver {
     if (inheritedLine_) setenv("PM_INPUT_LINE", inheritedLine_->c_str(), 1);
     else unsetenv("PM_INPUT_LINE");
   }
-
-  Metrics ScreenMetrics() const override { return metrics_; }
 
   bool NextEvent(LONG timeoutMs, InputEvent* event) override {
     const Clock::time_point limit =
@@ -75,7 +72,7 @@ class NullDriver final : public Driver {
             event->y = pointerY_ + step.event.y;
           }
           if (event->type == EventType::ButtonDown || event->type == EventType::ButtonUp ||
-              event->type == EventType::PointerMove) {
+              event->type == EventType::PointerMove || event->type == EventType::Wheel) {
             pointerX_ = event->x;
             pointerY_ = event->y;
           }
@@ -104,10 +101,6 @@ class NullDriver final : public Driver {
     return false;
   }
 
-  void Present(const RECTL&) override {}
-  void ShowTrackingRect(const RECTL*) override {}
-  void SetPointerShape(SHORT) override {}
-
   void SetPointerPosition(LONG x, LONG y) override {
     pointerX_ = x;
     pointerY_ = y;
@@ -116,10 +109,6 @@ class NullDriver final : public Driver {
   USHORT AnswerMessageBox(PSZ caption, PSZ text, USHORT) override {
     std::fprintf(stderr, "message box [%s]: %s\n", OneLine(caption).c_str(), OneLine(text).c_str());
     return MBID_OK;
-  }
-
-  void MessageLoopEnding() override {
-    if (!screenshot_.empty()) WriteScreenBmp(screenshot_);
   }
 
  private:
@@ -137,9 +126,7 @@ class NullDriver final : public Driver {
     setenv("PM_INPUT_LINE", std::to_string(next).c_str(), 1);
   }
 
-  Metrics metrics_;
   std::deque<ScriptStep> steps_;
-  std::string screenshot_;
   Clock::time_point waitUntil_{};
   LONG pointerX_ = 0;
   LONG pointerY_ = 0;
@@ -161,12 +148,6 @@ bool ParseFirstLine(const std::string& text, int* line) {
 }  // namespace
 
 std::unique_ptr<Driver> OpenNullDriver(std::string* error) {
-  Metrics metrics;
-  std::string metricsText = Setting("PM_METRICS");
-  if (!ParseMetrics(metricsText, &metrics)) {
-    *error = MetricsError(metricsText);
-    return nullptr;
-  }
   std::vector<ScriptStep> steps;
   std::string inputPath = Setting("PM_INPUT");
   int firstLine = 1;
@@ -175,21 +156,18 @@ std::unique_ptr<Driver> OpenNullDriver(std::string* error) {
     return nullptr;
   }
   if (!inputPath.empty()) {
-    std::ifstream in(inputPath, std::ios::binary);
-    if (!in) {
-      *error = "PM_INPUT " + inputPath + ": cannot be read";
+    std::string text, reason;
+    if (!ReadRegularFile(inputPath, kScriptLimit, &text, &reason)) {
+      *error = "PM_INPUT " + inputPath + ": " + reason;
       return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string reason;
-    if (!ParseInputScript(text.str(), &steps, &reason)) {
+    if (!ParseInputScript(text, &steps, &reason)) {
       *error = "PM_INPUT " + inputPath + ": " + reason;
       return nullptr;
     }
     std::erase_if(steps, [firstLine](const ScriptStep& step) { return step.line < firstLine; });
   }
-  return std::make_unique<NullDriver>(metrics, std::move(steps), Setting("PM_SCREENSHOT"));
+  return std::make_unique<NullDriver>(std::move(steps));
 }
 
 }  // namespace drv

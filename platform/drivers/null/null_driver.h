@@ -1,6 +1,6 @@
-// The null display: no window on any screen. The screen size and metrics come
-// from PM_METRICS, input from the script PM_INPUT names, and the whole screen
-// goes to the BMP file PM_SCREENSHOT names when the message loop ends.
+// The null display: no window on any screen, a screen of the interface's
+// default metrics (1024 x 768, border 4, title bar 20), and input from the
+// script PM_INPUT names.
 #pragma once
 
 #include <memory>

@@ -12,8 +12,6 @@
 #include <optional>
 #include <vector>
 
-#include "drivers/null/metrics_setting.h"
-#include "drivers/screen_bmp.h"
 #include "drivers/x11/desktop_window.h"
 #include "drivers/x11/key_translation.h"
 #include "drivers/x11/pointer_shapes.h"
@@ -66,11 +64,8 @@ USHORT LayerButton(unsigned xButton) {
 
 class X11Driver final : public Driver {
  public:
-  X11Driver(DisplayPtr display, const Metrics& metrics, std::string screenshot)
-      : display_(std::move(display)),
-        metrics_(metrics),
-        screenshot_(std::move(screenshot)),
-        pointers_(display_.get()) {}
+  X11Driver(DisplayPtr display, const Metrics& metrics)
+      : display_(std::move(display)), metrics_(metrics), pointers_(display_.get()) {}
 
   ~X11Driver() override {
     if (desktop_.window == 0) return;
@@ -80,7 +75,8 @@ class X11Driver final : public Driver {
   }
 
   // Creates and maps the window; false with the reason in *error.
-  bool Open(std::string* error) {
+  bool UseMetrics(const Metrics& metrics, std::string* error) override {
+    metrics_ = metrics;
     Display* d = display_.get();
     const int screen = DefaultScreen(d);
     Visual* visual = DefaultVisual(d, screen);
@@ -173,10 +169,6 @@ class X11Driver final : public Driver {
 
   // The layer shows the box itself and waits for the user.
   USHORT AnswerMessageBox(PSZ, PSZ, USHORT) override { return 0; }
-
-  void MessageLoopEnding() override {
-    if (!screenshot_.empty()) WriteScreenBmp(screenshot_);
-  }
 
   const clip::Store& ClipboardStore() const override { return xsel::SelectionStore(); }
 
@@ -283,7 +275,6 @@ class X11Driver final : public Driver {
 
   DisplayPtr display_;
   Metrics metrics_;
-  std::string screenshot_;
   WindowImage image_;
   PointerShapes pointers_;
   GC gc_ = nullptr;
@@ -311,14 +302,7 @@ std::unique_ptr<Driver> OpenX11Driver(std::string* error) {
     return nullptr;
   }
   Metrics metrics = FittingMetrics(display.get());
-  const std::string metricsText = Setting("PM_METRICS");
-  if (!metricsText.empty() && !ParseMetrics(metricsText, &metrics)) {
-    *error = MetricsError(metricsText);
-    return nullptr;
-  }
-  auto driver = std::make_unique<X11Driver>(std::move(display), metrics, Setting("PM_SCREENSHOT"));
-  if (!driver->Open(error)) return nullptr;
-  return driver;
+  return std::make_unique<X11Driver>(std::move(display), metrics);
 }
 
 }  // namespace drv

@@ -1,9 +1,12 @@
+#include "drivers/driver.h"
+
 #include <cstdlib>
 #include <string>
 
-#include "drivers/driver.h"
 #include "drivers/null/null_driver.h"
+#ifdef PM_WITH_X11
 #include "drivers/x11/x11_driver.h"
+#endif
 
 namespace drv {
 namespace {
@@ -15,11 +18,20 @@ std::unique_ptr<Driver>& NextDriver() {
 
 // Without a setting, a real window where there is an X display, else none.
 std::string DefaultDriverName() {
+#ifdef PM_WITH_X11
   const char* display = std::getenv("DISPLAY");
-  return display != nullptr && display[0] != '\0' ? "x11" : "null";
+  if (display != nullptr && display[0] != '\0') return "x11";
+#endif
+  return "null";
 }
 
 }  // namespace
+
+bool Driver::NextEvent(LONG, InputEvent* event) {
+  *event = InputEvent{};
+  event->type = EventType::Close;
+  return true;
+}
 
 void SetNextDriver(std::unique_ptr<Driver> driver) { NextDriver() = std::move(driver); }
 
@@ -28,8 +40,12 @@ std::unique_ptr<Driver> OpenDriver(std::string* error) {
   const char* setting = std::getenv("PM_DISPLAY");
   std::string name = setting != nullptr && setting[0] != '\0' ? setting : DefaultDriverName();
   if (name == "null") return OpenNullDriver(error);
+#ifdef PM_WITH_X11
   if (name == "x11") return OpenX11Driver(error);
   *error = "PM_DISPLAY \"" + name + "\" names no display driver (known: null, x11)";
+#else
+  *error = "PM_DISPLAY \"" + name + "\" names no display driver of this build (known: null; x11 left out)";
+#endif
   return nullptr;
 }
 

@@ -1,0 +1,104 @@
+#include "windows/desktop_frames.h"
+
+#include <algorithm>
+
+#include "windows/frame.h"
+#include "windows/window_tree.h"
+
+namespace win {
+namespace {
+
+bool NeedsPainting(const Window* w) {
+  if (!IsShowing(w)) return false;
+  if (w->invalid && !IsEmpty(VisibleScreenRect(w))) return true;
+  for (HWND child : w->children) {
+    if (NeedsPainting(Find(child))) return true;
+  }
+  return false;
+}
+
+drv::FrameState StateOf(const Window* frame) {
+  if (frame->minimized) return drv::FrameState::Minimized;
+  if (frame->maximized) return drv::FrameState::Maximized;
+  if (CoversScreen(frame, frame->x, frame->y, frame->cx, frame->cy)) return drv::FrameState::FullScreen;
+  return drv::FrameState::Normal;
+}
+
+}  // namespace
+
+bool IsDesktopFrame(const Window* w) { return IsFrame(w) && w->parent == HWND_DESKTOP; }
+
+bool CoversScreen(const Window* frame, LONG x, LONG y, LONG cx, LONG cy) {
+  const LONG b = FrameBorder(frame), t = FrameTitleHeight(frame);
+  const drv::Metrics& m = Core().metrics;
+  return x + b == 0 && y + b == 0 && cx - 2 * b == m.screenWidth && cy - 2 * b - t == m.screenHeight;
+}
+
+RECTL WorkArea() {
+  RECTL work{0, 0, 0, 0};
+  WinQueryWorkArea(HWND_DESKTOP, &work);
+  return work;
+}
+
+void KeepInWorkArea(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy) {
+  if (!IsDesktopFrame(frame) || Core().placedByDesktop || CoversScreen(frame, *x, *y, *cx, *cy)) return;
+  // The sizing border may lie outside, as a maximised frame's does: the
+  // title bar and the client stay on the work area.
+  const LONG b = FrameBorder(frame);
+  const RECTL area = WorkArea();
+  const RECTL work{area.xLeft - b, area.yBottom - b, area.xRight + b, area.yTop + b};
+  // At least a title bar's worth stays to take hold of, however the size
+  // came out (a 16-bit size that wrapped gives 0).
+  const LONG smallestWidth = 2 * FrameBorder(frame) + 3 * FrameTitleHeight(frame);
+  const LONG smallestHeight = 2 * FrameBorder(frame) + FrameTitleHeight(frame);
+  *cx = std::clamp(*cx, std::min(smallestWidth, work.xRight - work.xLeft), work.xRight - work.xLeft);
+  *cy = std::clamp(*cy, std::min(smallestHeight, work.yTop - work.yBottom), work.yTop - work.yBottom);
+  *x = std::clamp(*x, work.xLeft, work.xRight - *cx);
+  *y = std::clamp(*y, work.yBottom, work.yTop - *cy);
+}
+
+void AnnounceCreated(const Window* frame, HWND owner, bool messageBox) {
+  if (!IsDesktopFrame(frame)) return;
+  drv::FrameInfo info;
+  info.frame = frame->handle;
+  const Window* ownerFrame = TopLevelFrame(Find(owner));
+  info.owner = ownerFrame != nullptr ? ownerFrame->handle : 0;
+  info.messageBox = messageBox;
+  info.sizeable = (frame->frameFlags & FCF_SIZEBORDER) != 0;
+  Core().driver->FrameCreated(info);
+  AnnouncePlace(const_cast<Window*>(frame));
+  AnnounceTitle(frame);
+}
+
+void AnnouncePlace(Window* frame) {
+  if (!IsDesktopFrame(frame)) return;
+  const RECTL place{frame->x, frame->y, frame->x + frame->cx, frame->y + frame->cy};
+  Core().driver->FramePlaced(frame->handle, place, StateOf(frame));
+}
+
+void AnnounceTitle(const Window* frame) {
+  if (IsDesktopFrame(frame)) Core().driver->FrameTitled(frame->handle, frame->text);
+}
+
+void AnnounceActive(const Window* frame) {
+  if (IsDesktopFrame(frame) && frame->shownByDriver) Core().driver->FrameActivated(frame->handle);
+}
+
+void AnnounceDestroyed(Window* frame) {
+  if (IsDesktopFrame(frame)) Core().driver->FrameDestroyed(frame->handle);
+}
+
+void AnnounceShowing() {
+  std::vector<HWND> top = Desktop()->children;
+  for (HWND hwnd : top) {
+    Window* frame = Find(hwnd);
+    if (!IsDesktopFrame(frame)) continue;
+    const bool show = IsShowing(frame) && !NeedsPainting(frame);
+    if (show == frame->shownByDriver || (show == false && IsShowing(frame))) continue;
+    frame->shownByDriver = show;
+    Core().driver->FrameShown(hwnd, show);
+    if (show && Core().activeFrame == hwnd) Core().driver->FrameActivated(hwnd);
+  }
+}
+
+}  // namespace win

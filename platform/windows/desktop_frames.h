@@ -1,0 +1,32 @@
+// The frames whose parent is the desktop, as the driver sees them: their
+// creation, place and state, title, showing and end are passed on, and the
+// work-area guard keeps the program from placing them out of reach.
+// Internal to the window services.
+#pragma once
+
+#include "windows/core_state.h"
+
+namespace win {
+
+bool IsDesktopFrame(const Window* w);
+// The frame's client covers exactly the whole screen (full-screen play).
+bool CoversScreen(const Window* frame, LONG x, LONG y, LONG cx, LONG cy);
+// The work area: the screen less the desktop's panels.
+RECTL WorkArea();
+
+// Keeps a frame's new place within the work area (its sizing border may lie
+// just outside): no larger than it, and moved onto it; a frame whose client covers the whole screen, a place the
+// desktop gave, a maximised or minimised frame are left as they are.
+void KeepInWorkArea(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy);
+
+void AnnounceCreated(const Window* frame, HWND owner, bool messageBox);
+void AnnouncePlace(Window* frame);
+void AnnounceTitle(const Window* frame);
+void AnnounceActive(const Window* frame);
+// Before the frame leaves the tree.
+void AnnounceDestroyed(Window* frame);
+// Frames shown on the screen with nothing in them left to paint are shown by
+// the driver; frames hidden again are taken away.
+void AnnounceShowing();
+
+}  // namespace win

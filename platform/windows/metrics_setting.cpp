@@ -1,0 +1,94 @@
+#include "windows/metrics_setting.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "drivers/regular_file.h"
+
+namespace win {
+namespace {
+
+// Reads a decimal number in [min, max] at text[*pos]; advances *pos.
+bool ReadNumber(const std::string& text, size_t* pos, LONG min, LONG max, LONG* value) {
+  size_t start = *pos;
+  LONG v = 0;
+  while (*pos < text.size() && std::isdigit(static_cast<unsigned char>(text[*pos]))) {
+    v = v * 10 + (text[*pos] - '0');
+    if (v > max) return false;
+    ++*pos;
+  }
+  if (*pos == start || v < min) return false;
+  *value = v;
+  return true;
+}
+
+bool Expect(const std::string& text, size_t* pos, char c) {
+  if (*pos >= text.size() || text[*pos] != c) return false;
+  ++*pos;
+  return true;
+}
+
+std::string Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+bool ParseMetrics(const std::string& text, drv::Metrics* metrics) {
+  if (text.empty()) return true;
+  drv::Metrics m = *metrics;
+  size_t pos = 0;
+  if (!ReadNumber(text, &pos, 64, 8192, &m.screenWidth) || !Expect(text, &pos, 'x') ||
+      !ReadNumber(text, &pos, 64, 8192, &m.screenHeight))
+    return false;
+  if (pos < text.size()) {
+    if (!Expect(text, &pos, ':') || !ReadNumber(text, &pos, 0, 32, &m.sizeBorder) ||
+        !Expect(text, &pos, ':') || !ReadNumber(text, &pos, 0, 64, &m.titleBar) || pos != text.size())
+      return false;
+  }
+  RECTL& work = m.workArea;
+  if (work.xRight > 0 && work.yTop > 0) {
+    work = RECTL{std::min(work.xLeft, m.screenWidth), std::min(work.yBottom, m.screenHeight),
+                 std::min(work.xRight, m.screenWidth), std::min(work.yTop, m.screenHeight)};
+    if (work.xLeft >= work.xRight || work.yBottom >= work.yTop) work = RECTL{0, 0, 0, 0};
+  }
+  *metrics = m;
+  return true;
+}
+
+std::string MetricsError(const std::string& text) {
+  return "PM_METRICS \"" + text +
+         "\" is not WIDTHxHEIGHT or WIDTHxHEIGHT:BORDER:TITLEBAR (width and height 64 to 8192, border 0 to 32, "
+         "title bar 0 to 64)";
+}
+
+LONG SmallestScreenWidth(const drv::Metrics& m) { return 320 + 2 * m.sizeBorder; }
+LONG SmallestScreenHeight(const drv::Metrics& m) { return 240 + 2 * m.sizeBorder + 2 * m.titleBar + 8; }
+
+bool ReadScreenSettings(drv::Metrics* metrics, std::string* screenshot, std::string* error) {
+  const std::string metricsText = Setting("PM_METRICS");
+  drv::Metrics m = *metrics;
+  if (!ParseMetrics(metricsText, &m)) {
+    *error = MetricsError(metricsText);
+    return false;
+  }
+  if (!metricsText.empty() && (m.screenWidth < SmallestScreenWidth(m) || m.screenHeight < SmallestScreenHeight(m))) {
+    *error = "PM_METRICS \"" + metricsText + "\": the screen is smaller than the programs' smallest frame; it takes " +
+             std::to_string(SmallestScreenWidth(m)) + "x" + std::to_string(SmallestScreenHeight(m)) +
+             " or more with this border and title bar";
+    return false;
+  }
+  const std::string shot = Setting("PM_SCREENSHOT");
+  std::string reason;
+  if (!shot.empty() && !drv::WritablePlace(shot, &reason)) {
+    *error = "PM_SCREENSHOT " + shot + ": " + reason;
+    return false;
+  }
+  *metrics = m;
+  *screenshot = shot;
+  return true;
+}
+
+}  // namespace win
