@@ -12,7 +12,7 @@ packages=(
   python3 python3-pil
   xvfb openbox x11-utils xclip xdotool imagemagick
   webp giflib-tools libtiff-tools netpbm feh
-  desktop-file-utils appstream lintian dpkg-dev fakeroot file man-db
+  desktop-file-utils appstream lintian dpkg-dev fakeroot file man-db debootstrap
 )
 
 missing=()

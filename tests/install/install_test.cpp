@@ -3,10 +3,12 @@
 // desktop's own validators accept them.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "installed_tree.h"
+#include "option_checks.h"
 
 namespace installtest {
 namespace {
@@ -16,6 +18,34 @@ std::string Text(const std::filesystem::path& file) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The words of a menu entry's Exec line (no quoting in ours), with %f
+// replaced by file as one word, the way a launcher hands a file over.
+std::vector<std::string> ExecWords(const std::string& entry, const std::string& file) {
+  const size_t start = entry.find("\nExec=");
+  std::istringstream line(entry.substr(start + 6, entry.find('\n', start + 1) - start - 6));
+  std::vector<std::string> words;
+  for (std::string word; line >> word;) words.push_back(word == "%f" ? file : word);
+  return words;
+}
+
+// Pillow's reading of the colour at screen point (x, y), origin at the
+// lower left: "red green blue".
+std::string ColourAt(const std::filesystem::path& screenshot, int x, int y) {
+  const testenv::ProgramResult result = testenv::RunProgram(
+      {"/usr/bin/python3", "-c",
+       "import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGB'); "
+       "print(*im.getpixel((int(sys.argv[2]), im.size[1] - 1 - int(sys.argv[3]))))",
+       screenshot.string(), std::to_string(x), std::to_string(y)});
+  return result.output;
+}
+
+// A character count of UTF-8 text.
+size_t Characters(const std::string& text) {
+  size_t count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  return count;
 }
 
 class Installed : public testing::Test {
@@ -89,6 +119,92 @@ TEST_F(Installed, MenuEntriesNameTheProgramsAndTheirIcons) {
   const std::string tiler = Text(tree_ / "share/applications/tesmar.desktop");
   EXPECT_NE(std::string::npos, tiler.find("\nExec=tesmar\n")) << tiler;
   EXPECT_NE(std::string::npos, tiler.find("\nIcon=tesmar\n")) << tiler;
+}
+
+// The viewer's menu entry, as a launcher runs it on a file a file manager
+// hands over: a 150-character host path with blanks and non-ASCII
+// characters. The installed viewer shows that picture (white, which the dither
+// makes nearly white), and its name
+// button, pressed twice, lists the picture's directory and shows its first
+// entry, A.BMP (red). Screen points with the default frame on a 640 x 480
+// screen: the picture area's centre (264, 252), the name button (300, 118).
+TEST_F(Installed, MenuEntryOpensAHostPathAndTheViewerBrowsesItsDirectory) {
+  testenv::TempDir work;
+  std::filesystem::path folder = work.path() / "Bilder från sommaren 2025 – Ålesund" / "Strand und Möwen";
+  const std::string name = "IMG 20250801 123456 ütsikt.bmp";
+  const size_t length = Characters((folder / name).string());
+  ASSERT_LT(length + 2, 150u);
+  folder /= "Ö" + std::string(150 - length - 2, 'x');
+  const std::filesystem::path picture = folder / name;
+  ASSERT_EQ(150u, Characters(picture.string()));
+  std::filesystem::create_directories(folder);
+  testenv::WriteFile(picture, SolidBmp24(120, 90, 255, 255, 255));
+  testenv::WriteFile(folder / "A.BMP", SolidBmp24(100, 50, 255, 0, 0));
+
+  const std::filesystem::path shown = work.path() / "shown.bmp", browsed = work.path() / "browsed.bmp";
+  const std::filesystem::path script = work.path() / "input.txt";
+  std::ofstream(script) << "wait 300\nscreenshot " << shown.string()
+                        << "\nclick 1 300 118\nwait 200\nclick 1 300 118\nwait 400\nscreenshot " << browsed.string()
+                        << "\nend\n";
+  std::vector<std::string> words{"/usr/bin/env"};
+  for (const std::string& word : ExecWords(Text(tree_ / "share/applications/quilvo.desktop"), picture.string())) {
+    words.push_back(word);
+  }
+  ASSERT_EQ(3u, words.size());
+  const std::string home = work.str();
+  const testenv::ProgramResult result = testenv::RunProgram(
+      words, {"PATH=" + (tree_ / "bin").string() + ":/usr/bin:/bin", "PM_DISPLAY=null", "PM_METRICS=640x480:4:20",
+              "PM_INPUT=" + script.string(), "PM_SCREENSHOT=", "PM_DRIVES=", "PM_CLIPBOARD=" + home + "/clipboard",
+              "HOME=" + home, "XDG_DATA_HOME=" + home + "/data", "XDG_RUNTIME_DIR=" + home});
+  ASSERT_EQ(0, result.status) << result.output;
+  int red = 0, green = 0, blue = 0;
+  std::istringstream(ColourAt(shown, 264, 252)) >> red >> green >> blue;
+  EXPECT_GT(red + green + blue, 600) << "white, dithered: " << red << " " << green << " " << blue;
+  std::istringstream(ColourAt(browsed, 264, 252)) >> red >> green >> blue;
+  EXPECT_GT(red, 200) << "red: " << red << " " << green << " " << blue;
+  EXPECT_LT(green + blue, 100) << "red: " << red << " " << green << " " << blue;
+}
+
+// The types of the menu entry's MimeType line are those of the metainfo,
+// and the installed viewer loads a picture of each type as Pillow writes it
+// (and puts it on the clipboard).
+TEST_F(Installed, TheViewerOpensEveryTypeItsMenuEntryNames) {
+  const std::string entry = Text(tree_ / "share/applications/quilvo.desktop");
+  const size_t start = entry.find("\nMimeType=");
+  ASSERT_NE(std::string::npos, start) << entry;
+  std::istringstream line(entry.substr(start + 10, entry.find('\n', start + 1) - start - 10));
+  std::vector<std::string> types;
+  for (std::string type; std::getline(line, type, ';');) types.push_back(type);
+  for (const char* expected : {"image/bmp", "image/jpeg", "image/tiff"}) {
+    EXPECT_NE(types.end(), std::find(types.begin(), types.end(), expected)) << expected;
+  }
+
+  const std::string metainfo = Text(tree_ / "share/metainfo/org.example.quilvo.metainfo.xml");
+  std::vector<std::string> mediaTypes;
+  for (size_t at = metainfo.find("<mediatype>"); at != std::string::npos; at = metainfo.find("<mediatype>", at + 1)) {
+    mediaTypes.push_back(metainfo.substr(at + 11, metainfo.find("</mediatype>", at) - at - 11));
+  }
+  EXPECT_EQ(types, mediaTypes);
+
+  for (const std::string& type : types) {
+    SCOPED_TRACE(type);
+    testenv::TempDir work;
+    const testenv::ProgramResult written = testenv::RunProgram({"/usr/bin/python3", WRITE_PICTURE_SCRIPT, type, work.str()});
+    ASSERT_EQ(0, written.status) << written.output;
+    const std::string picture = written.output.substr(0, written.output.find('\n'));
+    const std::string home = work.str();
+    const testenv::ProgramResult loaded = testenv::RunProgram(
+        {(tree_ / "bin/quilvo").string(), "?" + picture},
+        {"PM_DISPLAY=null", "PM_INPUT=", "PM_SCREENSHOT=", "PM_CLIPBOARD=" + home + "/clipboard", "HOME=" + home,
+         "XDG_DATA_HOME=" + home + "/data", "XDG_RUNTIME_DIR=" + home});
+    EXPECT_EQ(0, loaded.status) << loaded.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(work.path() / "clipboard/bitmap.bmp"));
+  }
+}
+
+TEST_F(Installed, ProgramsAnswerHelpVersionAndUnknownOptions) {
+  testenv::ExpectStandardOptions((tree_ / "bin/quilvo").string(), "quilvo", "Quilvo " PROJECT_VERSION);
+  testenv::ExpectStandardOptions((tree_ / "bin/tesmar").string(), "tesmar", "Tesmar " PROJECT_VERSION);
 }
 
 }  // namespace

@@ -21,6 +21,35 @@ inline testenv::ProgramResult RunTool(const std::vector<std::string>& words,
   return testenv::RunProgram(argv, extra);
 }
 
+// A Windows BMP of width x height, 24 bits, every pel of one colour.
+inline std::vector<unsigned char> SolidBmp24(int width, int height, unsigned char red, unsigned char green,
+                                             unsigned char blue) {
+  const int rowBytes = (width * 3 + 3) / 4 * 4;
+  const int size = 54 + rowBytes * height;
+  std::vector<unsigned char> bmp(static_cast<size_t>(size), 0);
+  auto put32 = [&](int at, int value) {
+    for (int i = 0; i < 4; ++i) bmp[static_cast<size_t>(at + i)] = static_cast<unsigned char>(value >> (8 * i));
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put32(2, size);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, width);
+  put32(22, height);
+  bmp[26] = 1;
+  bmp[28] = 24;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      unsigned char* pel = &bmp[static_cast<size_t>(54 + y * rowBytes + 3 * x)];
+      pel[0] = blue;
+      pel[1] = green;
+      pel[2] = red;
+    }
+  }
+  return bmp;
+}
+
 // A prefix that cmake --install has filled from the build.
 class InstalledTree {
  public:

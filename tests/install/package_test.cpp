@@ -61,18 +61,7 @@ TEST(Package, BuildsPassesLintianAndRunsWhereItUnpacks) {
 
   const std::filesystem::path clipboard = work.path() / "clipboard";
   const std::filesystem::path picture = work.path() / "pic.bmp";
-  {
-    // A 2 x 2 24-bit Windows BMP, grey.
-    std::vector<unsigned char> bmp{'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2,
-                                   0,   0,   0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                   0,   0,   0, 0, 0, 0,  0, 0, 0};
-    for (int row = 0; row < 2; ++row) {
-      for (int i = 0; i < 6; ++i) bmp.push_back(128);
-      bmp.push_back(0);
-      bmp.push_back(0);
-    }
-    testenv::WriteFile(picture, bmp);
-  }
+  testenv::WriteFile(picture, SolidBmp24(2, 2, 128, 128, 128));
   const testenv::ProgramResult ran = testenv::RunProgram(
       {(root / "usr/bin/quilvo").string(), "?" + picture.string()},
       {"PM_DISPLAY=null", "PM_CLIPBOARD=" + clipboard.string(), "PM_INPUT=", "PM_SCREENSHOT=",
