@@ -1,6 +1,7 @@
 // The bytes go to a private temporary file (mode 0600, in the user's
 // runtime directory, removed at once after the load) and through
-// LoadPictureBitmap with the kind of their MIME type: the loader's own code
+// LoadPictureBitmap with the kind the table of picture formats gives their
+// MIME type: the loader's own code
 // with its checks, colour reduction and dither, so its results are those of
 // the same file opened in the viewer. The current kind is left as it was.
 #include "readers/clipboard_decoder.h"
@@ -16,23 +17,47 @@
 #include "display/memory_ps.h"
 #include "picture_loader.h"
 #include "platform/clipboard_decoder.h"
+#include "readers/picture_formats.h"
 
 namespace {
 
-struct MimeKind {
-  const char* mimeType;
-  PictureKind kind;
-};
-// Most wanted first: the lossless forms before JPEG.
-constexpr MimeKind kMimeKinds[] = {
-    {"image/bmp", Bmp}, {"image/x-bmp", Bmp}, {"image/x-MS-bmp", Bmp}, {"image/tiff", Tiff}, {"image/jpeg", Jpeg},
-};
-constexpr size_t kTypeCount = sizeof kMimeKinds / sizeof kMimeKinds[0];
+// Of the table's MIME types, the lossless forms most wanted first; then the
+// others in table order.
+constexpr const char* kFirstWanted[] = {"image/png", "image/bmp"};
 
-const char* const* MimeTypes() {
-  static const char* types[kTypeCount + 1] = {};
-  for (size_t i = 0; i < kTypeCount; ++i) types[i] = kMimeKinds[i].mimeType;
-  return types;
+struct MimeKinds {
+  const char* types[2 * 16 + 1] = {};
+  PictureKind kinds[2 * 16] = {};
+  size_t count = 0;
+
+  void Add(const char* type, PictureKind kind) {
+    for (size_t i = 0; i < count; ++i) {
+      if (std::strcmp(types[i], type) == 0) return;
+    }
+    if (count + 1 >= sizeof types / sizeof types[0]) return;
+    types[count] = type;
+    kinds[count++] = kind;
+  }
+};
+
+const MimeKinds& Table() {
+  static const MimeKinds table = [] {
+    MimeKinds t;
+    for (const char* first : kFirstWanted) {
+      for (USHORT i = 0; i < PictureFormatCount(); ++i) {
+        for (const char* type : PictureFormatAt(i).mimeTypes) {
+          if (type && std::strcmp(type, first) == 0) t.Add(type, PictureFormatAt(i).kind);
+        }
+      }
+    }
+    for (USHORT i = 0; i < PictureFormatCount(); ++i) {
+      for (const char* type : PictureFormatAt(i).mimeTypes) {
+        if (type) t.Add(type, PictureFormatAt(i).kind);
+      }
+    }
+    return t;
+  }();
+  return table;
 }
 
 std::string TemporaryTemplate() {
@@ -53,11 +78,12 @@ bool WriteAll(int fd, const BYTE* bytes, ULONG size) {
 }
 
 HBITMAP DecodeClipboardPicture(HAB hab, PSZ mimeType, const BYTE* bytes, ULONG size) {
-  const MimeKind* found = nullptr;
-  for (const MimeKind& m : kMimeKinds) {
-    if (std::strcmp(m.mimeType, mimeType) == 0) found = &m;
+  const MimeKinds& table = Table();
+  const PictureKind* kind = nullptr;
+  for (size_t i = 0; i < table.count; ++i) {
+    if (std::strcmp(table.types[i], mimeType) == 0) kind = &table.kinds[i];
   }
-  if (!found) return 0;
+  if (!kind) return 0;
   std::string path = TemporaryTemplate();
   const int fd = mkostemp(path.data(), O_CLOEXEC);
   if (fd < 0) return 0;
@@ -66,7 +92,7 @@ HBITMAP DecodeClipboardPicture(HAB hab, PSZ mimeType, const BYTE* bytes, ULONG s
   HBITMAP bitmap = 0;
   if (written) {
     const PictureKind before = CurrentPictureKind;
-    SetPictureKind(found->kind);
+    SetPictureKind(*kind);
     bitmap = LoadPictureBitmap(hab, path.data());
     SetPictureKind(before);
   }
@@ -78,4 +104,4 @@ HBITMAP DecodeClipboardPicture(HAB hab, PSZ mimeType, const BYTE* bytes, ULONG s
 
 }  // namespace
 
-void InstallClipboardDecoder() { PmSetClipboardDecoder(DecodeClipboardPicture, MimeTypes()); }
+void InstallClipboardDecoder() { PmSetClipboardDecoder(DecodeClipboardPicture, Table().types); }

@@ -101,9 +101,24 @@ class ClipboardX11 : public ::testing::Test {
     Run("PM_DISPLAY=null PM_CLIPBOARD='" + store + "' " QUILVO_PATH " '?" + Path(picture) + "'");
     return store + "/bitmap.bmp";
   }
-  // Pillow reads both with the same pixels.
-  static void ExpectSamePixels(const std::string& a, const std::string& b) {
-    EXPECT_EQ(Run("/usr/bin/python3 " SCRIPTS_DIR "/same_pixels.py '" + a + "' '" + b + "'"), 0) << a << " " << b;
+  // Pillow reads both with the same pixels (b in a at the place given).
+  static void ExpectSamePixels(const std::string& a, const std::string& b, const std::string& at = "") {
+    EXPECT_EQ(Run("/usr/bin/python3 " SCRIPTS_DIR "/same_pixels.py '" + a + "' '" + b + "' " + at), 0) << a << " " << b;
+  }
+  // Sends keys to the program's X windows.
+  static void Keys(const char* program, const std::string& keys) {
+    Run(std::string("for w in $(xdotool search --name '^") + program + "$'); do xdotool key --window $w " + keys +
+        "; done");
+  }
+  // The centre of the program's X window, on the root window.
+  static bool Centre(const char* program, int* x, int* y) {
+    const std::string geometry = Output(std::string("xdotool search --sync --name '^") + program +
+                                        "$' getwindowgeometry --shell | head -n 5");
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    if (std::sscanf(geometry.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &wx, &wy, &ww, &wh) != 4) return false;
+    *x = wx + ww / 2;
+    *y = wy + wh / 2;
+    return true;
   }
   std::string Paste(const std::string& target, const std::string& name) {
     Run("xclip -o -selection clipboard -t " + target + " > '" + Path(name) + "'");
@@ -185,6 +200,46 @@ TEST_F(ClipboardX11, TheViewersCopyIsServedAsPngAndBmpAfterItEnded) {
   EXPECT_EQ(Run("file '" + Path("pasted.png") + "' | grep -q 'PNG image data, 157 x 93'"), 0);
 }
 
+TEST_F(ClipboardX11, ADoubleClickInTheViewerCopiesItsPicture) {
+  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is missing";
+  const std::string viewer = std::string(QUILVO_PATH) + " '" + Path("photo24.bmp") + "'";
+  ASSERT_EQ(Run("PM_METRICS=800x600:4:20 " + viewer + " > /dev/null 2>&1 & echo $! > '" + Path("viewer.pid") + "'"), 0);
+  int x = 0, y = 0;
+  ASSERT_TRUE(Centre("quilvo", &x, &y));
+  // The picture area fills the middle of the viewer's frame.
+  bool copied = false;
+  for (int attempt = 0; attempt < 50 && !copied; ++attempt) {
+    Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat 2 --delay 60 1");
+    copied = Output("xclip -o -selection clipboard -t TARGETS 2>/dev/null").find("image/png") != std::string::npos;
+    if (!copied) usleep(100 * 1000);
+  }
+  ASSERT_TRUE(copied);
+  EXPECT_NE(Output("xclip -o -selection clipboard -t TARGETS").find("image/bmp"), std::string::npos);
+  Run("kill $(cat '" + Path("viewer.pid") + "')");
+  usleep(200 * 1000);
+  ExpectSamePixels(Paste("image/png", "clicked.png"), ViewerBitmap("photo24.bmp"));  // after the viewer ended
+}
+
+TEST_F(ClipboardX11, TheTilerTakesTheViewersPictureThroughTheSelection) {
+  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is missing";
+  const std::string shot = Path("tiler.bmp");
+  ASSERT_EQ(Run("PM_METRICS=1024x768:4:20 PM_SCREENSHOT='" + shot + "' " TESMAR_PATH " '" + Path("save.bmp") +
+                "' > /dev/null 2>&1 & echo $! > '" + Path("tiler.pid") + "'"),
+            0);
+  int x = 0, y = 0;
+  ASSERT_TRUE(Centre("tesmar", &x, &y));
+  usleep(300 * 1000);  // the tiler has emptied the clipboard
+  ASSERT_EQ(ViewerCopies("photo24.bmp"), 0);
+  usleep(1500 * 1000);  // the tiler polls once a second
+  Keys("tesmar", "F3");
+  const std::string pid = Output("cat '" + Path("tiler.pid") + "'");
+  for (int i = 0; i < 100 && Run("kill -0 " + pid + " 2>/dev/null") == 0; ++i) usleep(50 * 1000);
+  ASSERT_TRUE(fs::exists(shot)) << "the tiler ended on F3 and wrote its screen";
+  // The 157 x 93 picture stands centred in cell 0's thumbnail box, whose
+  // lower-left corner is at (108, 364) on the screen of 768 rows.
+  ExpectSamePixels(shot, ViewerBitmap("photo24.bmp"), "109 " + std::to_string(768 - 377 - 93));
+}
+
 TEST_F(ClipboardX11, TwelveMegapixelsTravelBothWays) {
   ASSERT_EQ(ViewerCopies("big.bmp"), 0);
   const std::string bitmap = ViewerBitmap("big.bmp");
@@ -206,6 +261,7 @@ TEST_F(ClipboardX11, PicturesOfOtherProgramsAreTakenAsTheViewerLoadsThem) {
     const char* likeFile;
   } cases[] = {
       {"image/bmp", "photo24.bmp", "photo24.bmp"},
+      {"image/x-MS-bmp", "photo24.bmp", "photo24.bmp"},
       {"image/jpeg", "photo.jpg", "photo.jpg"},
   };
   for (const auto& c : cases) {

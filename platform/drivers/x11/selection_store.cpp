@@ -1,6 +1,6 @@
 // A content is named by its owner's window and the time of its ownership,
-// which XFixes reports with each change of owner: an unchanged selection is
-// known without a word to the server or the owner, and the content this
+// which XFixes reports with each change of owner: at a poll, an unchanged
+// selection is known without a word to the server or the owner, and the content this
 // process put there (its holder's) is answered by the clipboard's own
 // bitmap. A new content is asked for its TARGETS and then for the first of
 // the layer's own bitmap form and the types the program's decoder reads that
@@ -65,8 +65,14 @@ void CatchUp() {
   }
 }
 
-bool Lock(clip::Wait) {
-  if (state) return true;
+// A poll learns of a new owner from the events already sent; any other
+// opening makes one round trip to the server (not to the owner), after
+// which every change made before it has reached this connection.
+bool Lock(clip::Wait wait) {
+  if (state) {
+    if (wait == clip::Wait::Bounded) XSync(state->link.display(), False);
+    return true;
+  }
   auto made = std::make_unique<SelectionState>();
   if (!made->link.Open()) return false;
   state = std::move(made);
@@ -112,8 +118,16 @@ HBITMAP Import(HAB hab) {
   for (size_t i = 0; i < offered.size(); ++i) offered[i] = reinterpret_cast<const long*>(value.data())[i];
   auto isOffered = [&](Atom a) { return std::find(offered.begin(), offered.end(), a) != offered.end(); };
 
-  std::vector<std::pair<Atom, const char*>> wanted{{state->link.atoms().layerBitmap, nullptr}};
-  for (const char* const* t = clip::DecodableTypes(); *t; ++t) wanted.emplace_back(TypeAtom(*t), *t);
+  const Atoms& a = state->link.atoms();
+  std::vector<std::pair<Atom, const char*>> wanted{{a.layerBitmap, nullptr}};
+  for (const char* const* t = clip::DecodableTypes(); *t; ++t) {
+    wanted.emplace_back(TypeAtom(*t), *t);
+    // Some programs offer BMP files under the older names only.
+    if (wanted.back().first == a.bmp) {
+      wanted.emplace_back(a.xBmp, *t);
+      wanted.emplace_back(a.msBmp, *t);
+    }
+  }
   for (const auto& [target, mimeType] : wanted) {
     if (!isOffered(target)) continue;
     const Clock::time_point asked = Clock::now();
