@@ -4,7 +4,7 @@
 # MIME_LIST (the output of mime_types, one type a line) it also sets
 #   MIME_TYPES    image/bmp;image/jpeg;       for a menu entry's MimeType=
 #   MEDIA_TYPES   <mediatype> lines           for a metainfo's <provides>
-#   PICTURE_TYPES image/bmp, image/jpeg       for a manual page
+#   PICTURE_TYPES image/bmp, image/jpeg       for a manual page (roff)
 if(MIME_LIST)
   file(STRINGS ${MIME_LIST} types)
   set(MIME_TYPES "")
@@ -13,6 +13,8 @@ if(MIME_LIST)
     string(APPEND MIME_TYPES "${type};")
     string(APPEND MEDIA_TYPES "\n    <mediatype>${type}</mediatype>")
   endforeach()
-  list(JOIN types ", " PICTURE_TYPES)
+  # \% keeps the manual page from hyphenating a type.
+  list(TRANSFORM types PREPEND "\\%" OUTPUT_VARIABLE unbroken)
+  list(JOIN unbroken ", " PICTURE_TYPES)
 endif()
 configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
