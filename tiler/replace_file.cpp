@@ -32,15 +32,29 @@ bool CreateBeside(const char* target, char* temporary, HFILE* file) {
   return false;
 }
 
-// Whether a save may take target's place: a missing file, a symbolic link
-// (replaced, never followed), or a regular file this process could open for
-// writing. A read-only file, a directory or a device is left alone, as
-// opening it for writing would have been refused.
-bool MayReplace(const char* target) {
+enum class Target { Missing, Writable, Link, Refused };
+
+// What stands at target. A regular file is writable only with a write
+// permission bit set and the access check passed: the superuser passes the
+// check for any file, and a read-only file must stay.
+Target Examine(const char* target) {
   struct stat st;
-  if (lstat(target, &st) != 0) return true;
-  if (S_ISLNK(st.st_mode)) return true;
-  return S_ISREG(st.st_mode) && access(target, W_OK) == 0;
+  if (lstat(target, &st) != 0) return Target::Missing;
+  if (S_ISLNK(st.st_mode)) return Target::Link;
+  const bool writable = S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+                        access(target, W_OK) == 0;
+  return writable ? Target::Writable : Target::Refused;
+}
+
+// Writes the block into target itself, emptied first.
+USHORT WriteInPlace(const char* target, BYTE* start, ULONG size, bool* blockFreed) {
+  HFILE file = 0;
+  if (OpenForWrite(const_cast<PSZ>(target), &file) != NO_ERROR) return 0;
+  if (!WriteHuge(file, start, size)) {
+    *blockFreed = true;  // and the file closed
+    return 0;
+  }
+  return CloseFile(file) == NO_ERROR;
 }
 
 }  // namespace
@@ -51,7 +65,11 @@ USHORT WriteReplacingFile(PSZ fileName, BYTE* start, ULONG size, bool* blockFree
   char temporary[HostPathSize];
   HFILE file = 0;
   if (PlatformHostPath(fileName, target, sizeof target) != NO_ERROR) return 0;
-  if (!MayReplace(target) || !CreateBeside(target, temporary, &file)) return 0;
+  const Target standing = Examine(target);
+  if (standing == Target::Refused) return 0;
+  if (!CreateBeside(target, temporary, &file)) {
+    return standing == Target::Writable ? WriteInPlace(target, start, size, blockFreed) : 0;
+  }
   if (!WriteHuge(file, start, size)) {
     *blockFreed = true;  // and the file closed
     unlink(temporary);

@@ -12,6 +12,8 @@
 
 namespace {
 
+PSZ problem = "";
+
 // Writes the bitmap selected in memory, w x h at 8 bits per pel, as a BMP
 // file image: header, the bitmap's colour table and its rows.
 USHORT WriteSelectedBitmap(HPS memory, USHORT w, USHORT h, PSZ fileName) {
@@ -35,23 +37,31 @@ void BuildSlotFileName(SHORT s) {
   Tiler.slotFile[7] = static_cast<CHAR>('A' + s);
 }
 
+PSZ SaveProblem() { return problem; }
+
 USHORT SaveSlotImage(HAB anchorBlock, HBITMAP bitmap, PSZ fileName) {
   LibraryAnchorBlock = anchorBlock;
+  problem = "";
   HDC dc = 0;
   HPS memory = 0;
   if (!OpenMemoryPS(&dc, &memory)) return 0;
   USHORT saved = 0;
   BITMAPINFOHEADER header = {};
   header.cbFix = sizeof header;
-  if (GpiSetBitmap(memory, bitmap) != HBM_ERROR && GpiQueryBitmapParameters(bitmap, &header) &&
-      header.cBitCount == 8)
-    saved = WriteSelectedBitmap(memory, header.cx, header.cy, fileName);
+  if (GpiSetBitmap(memory, bitmap) != HBM_ERROR && GpiQueryBitmapParameters(bitmap, &header)) {
+    if (header.cBitCount == 8) {
+      saved = WriteSelectedBitmap(memory, header.cx, header.cy, fileName);
+    } else {
+      problem = "only 8-bit pictures can be saved";
+    }
+  }
   CloseMemoryPS(0, memory, dc);  // deselects the picture, which stays on the board
   return saved;
 }
 
 USHORT SaveWindowImage(HAB anchorBlock, HPS hps, HWND client, PSZ fileName) {
   LibraryAnchorBlock = anchorBlock;
+  problem = "";
   RECTL area = {0, 0, 0, 0};
   if (!WinQueryWindowRect(client, &area) || area.xRight <= 0 || area.yTop <= 0) return 0;
   const USHORT w = static_cast<USHORT>(area.xRight);

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -111,6 +112,9 @@ void EndTiler() {
 }
 
 int TilerMain(int argc, char** argv) {
+  // A save beyond the file-size limit fails like a full disk and is
+  // reported, instead of ending the tiler with the composition lost.
+  signal(SIGXFSZ, SIG_IGN);
   if (const int answered = AnswerOption(argc, argv); answered >= 0) return answered;
   if (!StartTiler(argc, argv)) return 1;
   RunTiler();

@@ -106,8 +106,10 @@ void RepaintSelection() {
 }
 
 void ReportFailedSave(PSZ fileName) {
-  char text[PictureFileSize + 48];
-  std::snprintf(text, sizeof text, "The picture could not be saved to %s.", fileName);
+  char text[PictureFileSize + 96];
+  const PSZ problem = SaveProblem();
+  std::snprintf(text, sizeof text, "The picture could not be saved to %s%s%s.", fileName, problem[0] ? ": " : "",
+                problem);
   WinMessageBox(HWND_DESKTOP, Tiler.client, text, Tiler.title, 0, MB_OK | MB_ICONEXCLAMATION);
 }
 

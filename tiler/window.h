@@ -10,5 +10,6 @@ void Repaint();
 // Invalidates the client area for a paint of the two selection frames only,
 // unless a full paint is already due.
 void RepaintSelection();
-// Tells the user that fileName could not be written.
+// Tells the user that fileName could not be written, and why where the
+// saver says (SaveProblem).
 void ReportFailedSave(PSZ fileName);

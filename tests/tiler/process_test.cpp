@@ -78,6 +78,27 @@ TEST(TilerProgramTest, ALongSavePathIsAHostPathInAnExistingDirectory) {
       << refused.output;
 }
 
+// A save beyond the process's file-size limit (100 KB; the capture is 323 KB)
+// fails like a full disk: the tiler says so and runs on to its F3, the
+// earlier file stays and no temporary file is left.
+TEST(TilerProgramTest, ASaveBeyondTheFileSizeLimitIsReportedAndTheTilerRunsOn) {
+  World world;
+  const fs::path target = world.work / "SHOT.BMP";
+  const std::vector<unsigned char> earlier(5000, 0x5A);
+  testenv::WriteFile(target, earlier);
+  const tilertest::ProgramResult r = RunProgram(
+      {"/bin/sh", "-c", "ulimit -f 100 && exec \"$0\" \"$1\"", TESMAR_PATH, target.string()},
+      world.Environment("key f2\nkey f4\nwait 100\nkey f3\n"), world.work);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("message box [Tesmar 1.0]: The picture could not be saved to " + target.string() + "."),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(testenv::ReadFile(target), earlier);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(world.work)) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"SHOT.BMP"});
+}
+
 TEST(TilerProgramTest, HelpVersionAndUnknownOptions) {
   testenv::ExpectStandardOptions(TESMAR_PATH, "tesmar", "Tesmar 1.0");
 }

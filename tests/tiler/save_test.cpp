@@ -139,7 +139,8 @@ TEST_F(SaveTest, AFailedSaveTellsTheUserAndNamesTheFile) {
   EXPECT_EQ(Bytes(tilertest::WorkDir() / "RURADURA.BMP"), (std::vector<unsigned char>{'o', 'l', 'd'}))
       << "a 4-bit picture writes nothing";
   ASSERT_EQ(win::MessageBoxLog().size(), 1u);
-  EXPECT_NE(win::MessageBoxLog()[0].text.find("RURADURA.BMP"), std::string::npos);
+  EXPECT_EQ(win::MessageBoxLog()[0].text,
+            "The picture could not be saved to RURADURA.BMP: only 8-bit pictures can be saved.");
   EXPECT_EQ(win::MessageBoxLog()[0].caption, "Tesmar 1.0");
 
   std::strcpy(Tiler.pictureFile, (tilertest::WorkDir() / "missing" / "SHOT.BMP").c_str());
@@ -148,6 +149,7 @@ TEST_F(SaveTest, AFailedSaveTellsTheUserAndNamesTheFile) {
   WinSendMsg(Tiler.client, WM_PAINT, 0, 0);
   ASSERT_EQ(win::MessageBoxLog().size(), 2u);
   EXPECT_NE(win::MessageBoxLog()[1].text.find("missing"), std::string::npos);
+  EXPECT_EQ(win::MessageBoxLog()[1].text.find("8-bit"), std::string::npos) << "a failed write gives no depth";
   EXPECT_EQ(Listing(tilertest::WorkDir()), std::vector<std::string>{"RURADURA.BMP"});
   GpiDeleteBitmap(grey);
 }
@@ -193,6 +195,7 @@ TEST_F(SaveTest, AFailingSaveLeavesTheEarlierFileIntact) {
       {"a full disk", SmallFileSizeLimit, fs::perms::owner_all, fs::perms(0644)},
       {"an unwritable directory", Unprivileged, fs::perms(0555), fs::perms(0644)},
       {"a read-only file", Unprivileged, fs::perms(0777), fs::perms(0444)},
+      {"a read-only file, for the superuser too", [] {}, fs::perms(0777), fs::perms(0444)},
   };
   fs::permissions(tilertest::Root(), fs::perms(0755));
   fs::permissions(tilertest::WorkDir(), fs::perms(0755));
@@ -209,6 +212,31 @@ TEST_F(SaveTest, AFailingSaveLeavesTheEarlierFileIntact) {
   }
   fs::permissions(tilertest::Root(), fs::perms::owner_all);
   EXPECT_EQ(SaveInChild(copy, file.string(), [] {}), 1) << "the same save works without the limits";
+  GpiDeleteBitmap(picture);
+}
+
+// Where no file can be made beside it, a file the user may write is written
+// in place, as an open for writing always did.
+TEST_F(SaveTest, AWritableFileInADirectoryThatIsNotIsWrittenInPlace) {
+  const HBITMAP picture = tilertest::MakeBitmap(20, 10, Pattern);
+  tilertest::TakeIn(picture);
+  const fs::path dir = tilertest::WorkDir() / "shared";
+  fs::create_directories(dir);
+  const fs::path file = dir / "RURADURA.BMP";
+  testenv::WriteFile(file, std::vector<unsigned char>(5000, 0x5A));
+  fs::permissions(file, fs::perms(0666));
+  fs::permissions(dir, fs::perms(0555));
+  fs::permissions(tilertest::Root(), fs::perms(0755));
+  fs::permissions(tilertest::WorkDir(), fs::perms(0755));
+  const HBITMAP copy = Tiler.board.slots[0].bitmap;
+  const int saved = SaveInChild(copy, file.string(), Unprivileged);
+  fs::permissions(tilertest::Root(), fs::perms::owner_all);
+  fs::permissions(dir, fs::perms::owner_all);
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(Listing(dir), std::vector<std::string>{"RURADURA.BMP"});
+  EXPECT_EQ(tilertest::CheckBmpWithPillow(file.string(), 20, 10, tilertest::BitmapPels(copy),
+                                          tilertest::BitmapColourTable(copy)),
+            "");
   GpiDeleteBitmap(picture);
 }
 
