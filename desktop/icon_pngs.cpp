@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "services/bmp_file.h"
+#include "platform/bmp_file.h"
 
 namespace {
 
@@ -40,9 +40,10 @@ BYTE ToSrgb(double linear) {
 }
 
 // The icon's pels in linear light, top row first.
-std::vector<Linear> Pels(const std::vector<BYTE>& image, const bmpfile::Picture& p) {
+std::vector<Linear> Pels(const std::vector<BYTE>& image, const BmpPicture& picture) {
+  const BmpLayout& p = picture.layout;
   std::vector<Linear> pels(static_cast<size_t>(p.width) * p.height);
-  const size_t rowBytes = bmpfile::RowBytes(p.width, p.bitCount);
+  const size_t rowBytes = static_cast<size_t>(p.rowBytes);
   for (size_t y = 0; y < p.height; ++y) {
     const BYTE* row = image.data() + p.bitsOffset + (p.height - 1 - y) * rowBytes;
     for (size_t x = 0; x < p.width; ++x) {
@@ -52,7 +53,7 @@ std::vector<Linear> Pels(const std::vector<BYTE>& image, const bmpfile::Picture&
       } else {
         const size_t bit = x * p.bitCount;
         const unsigned index = (row[bit / 8] >> (8 - p.bitCount - bit % 8)) & ((1u << p.bitCount) - 1);
-        c = p.colours[index];
+        c = picture.colours[index];
       }
       pels[y * p.width + x] = Linear{ToLinear(c.bRed), ToLinear(c.bGreen), ToLinear(c.bBlue)};
     }
@@ -126,8 +127,8 @@ int main(int argc, char** argv) {
   }
   std::ifstream in(argv[1], std::ios::binary);
   const std::vector<BYTE> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  bmpfile::Picture picture;
-  if (!bmpfile::Parse(image.data(), image.size(), &picture)) {
+  BmpPicture picture;
+  if (!ParseBmpImage(image.data(), image.size(), &picture) || !IsBitmapDepth(picture.layout.bitCount)) {
     std::fprintf(stderr, "icon_pngs: %s is not a supported BMP image\n", argv[1]);
     return 1;
   }

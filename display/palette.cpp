@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/bmp_file.h"
+
 namespace {
 
 struct PaletteData {
@@ -89,7 +91,7 @@ const BYTE (&DitherTable)[2048][16] = kDitherTable.records;
 BYTE DitherPatterns[256][16];
 
 USHORT MapToStandardPalette(BYTE* image, BYTE (**patterns)[16]) {
-  BYTE* palette = image + 26;
+  BYTE* palette = image + BmpPalette;
   for (int c = 0; c < 256; ++c) {
     const BYTE* entry = palette + 3 * c;
     int n = (entry[2] / 16) * 128 + (entry[1] / 16) * 8 + entry[0] / 32;

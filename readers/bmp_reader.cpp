@@ -16,8 +16,7 @@ namespace {
 // Builds the picture in a fresh block instead, with the palette entries that
 // the file holds, the rest black, and the rows right after a full palette.
 ReadOutcome ReadWithFullPalette(FILE* stream, const BmpLayout& layout, BYTE** image) {
-  const ULONG held = (layout.bitsOffset - layout.paletteStart) / layout.paletteEntry;
-  const ULONG headEnd = layout.paletteStart + held * layout.paletteEntry;
+  const ULONG headEnd = layout.paletteStart + layout.paletteHeld * layout.paletteEntry;
   const ULONG bitsOffset = layout.paletteStart + layout.paletteEntries * layout.paletteEntry;
   const uint64_t rows = layout.rowBytes * layout.height;
   BYTE* block = nullptr;

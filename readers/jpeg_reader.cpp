@@ -175,8 +175,8 @@ USHORT StartJpegImage() {
       decoder.output_components != 1 || decoder.output_width != decoder.image_width ||
       decoder.output_height != decoder.image_height)
     return 0;
-  WriteBmpHeader8(glue.image, static_cast<USHORT>(decoder.output_width),
-                  static_cast<USHORT>(decoder.output_height));
+  WriteBmpCoreHeader(glue.image, static_cast<USHORT>(decoder.output_width),
+                     static_cast<USHORT>(decoder.output_height), 8, nullptr, 0);
   const JSAMPARRAY map = decoder.colormap;
   const bool rgb = decoder.out_color_components == 3;
   for (int j = 0; j < colours; ++j) {

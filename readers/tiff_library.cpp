@@ -178,7 +178,7 @@ ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
     BYTE* block = nullptr;
     ULONG size = 0;
     if (!AllocHuge(&block, BmpPixels8 + BmpStride8(width) * height, &size)) return Failed;
-    WriteBmpHeader8(block, static_cast<USHORT>(width), static_cast<USHORT>(height));
+    WriteBmpCoreHeader(block, static_cast<USHORT>(width), static_cast<USHORT>(height), 8, nullptr, 0);
     for (USHORT i = 0; i < 256; ++i) std::memset(block + BmpPalette + 3 * i, i, 3);
     if (!DecodeBands(read, bandRows, block)) {
       FreeHuge();

@@ -28,7 +28,7 @@ USHORT AllocGreyPicture(USHORT width, USHORT height, BYTE** image) {
   ULONG size = 0;
   const uint64_t wanted = BmpPixels8 + uint64_t{BmpStride8(width)} * height;
   if (!AllocHuge(image, static_cast<ULONG>(wanted), &size)) return 0;
-  WriteBmpHeader8(*image, width, height);
+  WriteBmpCoreHeader(*image, width, height, 8, nullptr, 0);
   WriteGreyRamp(*image);
   return 1;
 }

@@ -173,7 +173,7 @@ ReadOutcome Reduce(PixelRun* run, USHORT width, USHORT height, StoredOrder rows,
   const uint64_t wanted = BmpPixels8 + uint64_t{BmpStride8(width)} * height;
   if (!AllocHuge(&block, static_cast<ULONG>(wanted), &size)) return Failed;
   // The block comes zero-filled: an all-zero palette and zero row padding.
-  WriteBmpHeader8(block, width, height);
+  WriteBmpCoreHeader(block, width, height, 8, nullptr, 0);
   BuildReducedPalette(block);
   BuildCellIndex();
   if (!MapPass<channels>(run, width, height, rows, block)) {

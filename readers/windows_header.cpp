@@ -1,29 +1,15 @@
-// The Windows form of a BMP header and its conversion to the 12-byte form.
+// The conversion of a Windows-form BMP header to the 12-byte form.
 #include "bmp_header.h"
 #include "readers/reader.h"
 
-USHORT IsWindowsHeader(ULONG headerSize) {
-  switch (headerSize) {
-    case 40:
-    case 52:
-    case 56:
-    case 64:
-    case 108:
-    case 124:
-      return 1;
-    default:
-      return 0;
-  }
-}
-
 void ConvertWindowsHeader(BYTE* image) {
-  const ULONG paletteStart = 14 + GetU32(image + BmpHeaderSize);
+  const ULONG paletteStart = BmpFileHeaderBytes + GetU32(image + BmpHeaderSize);
   const ULONG bitsOffset = GetU32(image + BmpBitsOffset);
-  PutU32(image + BmpHeaderSize, 12);
+  PutU32(image + BmpHeaderSize, BmpCoreHeaderBytes);
   // The width stays: its low half is already at 18.
-  PutU16(image + BmpHeight, GetU16(image + 22));
-  PutU16(image + BmpPlanes, GetU16(image + 26));
-  PutU16(image + BmpBitCount, GetU16(image + 28));
+  PutU16(image + BmpHeight, GetU16(image + BmpInfoHeight));
+  PutU16(image + BmpPlanes, GetU16(image + BmpInfoPlanes));
+  PutU16(image + BmpBitCount, GetU16(image + BmpInfoBitCount));
   const USHORT bits = GetU16(image + BmpBitCount);
   if (bits != 1 && bits != 4 && bits != 8) return;
   // Each 3-byte destination lies before its 4-byte source and every later

@@ -21,7 +21,7 @@ USHORT WriteSelectedBitmap(HPS memory, USHORT w, USHORT h, PSZ fileName) {
   BYTE* block = nullptr;
   ULONG allocated = 0;
   if (!AllocHuge(&block, size, &allocated)) return 0;
-  WriteBmpHeader8(block, w, h);
+  WriteBmpCoreHeader(block, w, h, 8, nullptr, 0);
   const LONG rows =
       GpiQueryBitmapBits(memory, 0, h, block + BmpPixels8, reinterpret_cast<PBITMAPINFO>(block + BmpHeaderSize));
   bool blockFreed = false;

@@ -6,14 +6,13 @@
 
 #include "platform/gpi.h"
 #include "services/bitmap_io.h"
-#include "services/bmp_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<BYTE> image(data, data + size);
-  bmpfile::Picture picture;
-  if (!bmpfile::Parse(image.data(), image.size(), &picture)) return 0;
+  BmpPicture picture;
+  if (!ParseBmpImage(image.data(), image.size(), &picture)) return 0;
   // Pictures too large to be worth making are only parsed.
-  if (static_cast<size_t>(picture.width) * picture.height > (size_t{1} << 22)) return 0;
-  if (HBITMAP hbm = bmpio::CreateBitmap(1, picture, image.data())) GpiDeleteBitmap(hbm);
+  if (static_cast<size_t>(picture.layout.width) * picture.layout.height > (size_t{1} << 22)) return 0;
+  if (HBITMAP hbm = bmpio::CreateBitmap(1, picture, image)) GpiDeleteBitmap(hbm);
   return 0;
 }

@@ -6,7 +6,7 @@
 
 #include "drivers/regular_file.h"
 #include "graphics/screen.h"
-#include "services/bmp_file.h"
+#include "platform/bmp_file.h"
 
 namespace drv {
 
@@ -14,18 +14,16 @@ bool WriteScreenBmp(const std::string& path) {
   const ULONG width = static_cast<ULONG>(gfx::ScreenWidth());
   const ULONG height = static_cast<ULONG>(gfx::ScreenHeight());
   const BYTE* pels = gfx::ScreenPels();
-  const size_t stride = bmpfile::RowBytes(width, 8);
-
-  std::vector<BYTE> out;
-  size_t bitsOffset = 0;
-  if (!bmpfile::EncodeCore(static_cast<USHORT>(width), static_cast<USHORT>(height), 8, gfx::DeviceColourTable(), 0,
-                           &out, &bitsOffset)) {
+  const size_t stride = static_cast<size_t>(BmpRowBytes(width, 8));
+  std::vector<BYTE> out(BmpPixels8 + stride * height, 0);
+  if (width > 0xFFFF || height > 0xFFFF ||
+      WriteBmpCoreHeader(out.data(), static_cast<USHORT>(width), static_cast<USHORT>(height), 8,
+                         gfx::DeviceColourTable(), 0) == 0) {
     std::fprintf(stderr, "screenshot %s: the screen does not fit a BMP file\n", path.c_str());
     return false;
   }
-  for (ULONG row = 0; row < height; ++row) {
-    std::memcpy(out.data() + bitsOffset + row * stride, pels + static_cast<size_t>(row) * width, width);
-  }
+  for (ULONG row = 0; row < height; ++row)
+    std::memcpy(out.data() + BmpPixels8 + row * stride, pels + static_cast<size_t>(row) * width, width);
 
   std::string reason;
   if (WriteRegularFile(path, out.data(), out.size(), &reason)) return true;

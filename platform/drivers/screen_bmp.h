@@ -1,6 +1,6 @@
-// Writes the screen surface as an 8-bit OS/2 1.x BMP file: 14-byte file
-// header, 12-byte core header, the 256-entry device colour table, pixel rows
-// bottom-up from offset 794, each padded to a multiple of 4 bytes.
+// Writes the screen surface as an 8-bit core-form BMP file: the 256-entry
+// device colour table, then the pel rows bottom-up, each padded to a
+// multiple of 4 bytes.
 #pragma once
 
 #include <string>

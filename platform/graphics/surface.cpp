@@ -1,6 +1,7 @@
 #include "graphics/surface.h"
 
 #include "graphics/colours.h"
+#include "platform/bmp_file.h"
 
 namespace gfx {
 
@@ -9,7 +10,7 @@ static constexpr size_t kMaxSurfaceBytes = size_t{1} << 30;
 
 bool AllocateSurface(Surface* surface, LONG width, LONG height, USHORT bitCount) {
   if (width <= 0 || height <= 0) return false;
-  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24) return false;
+  if (!IsBitmapDepth(bitCount)) return false;
   LONG pelBytes = bitCount == 24 ? 3 : 1;
   size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * pelBytes;
   if (bytes / static_cast<size_t>(height) / pelBytes != static_cast<size_t>(width) ||

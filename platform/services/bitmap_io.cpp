@@ -3,6 +3,7 @@
 #include "services/bitmap_io.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/gpi.h"
@@ -46,18 +47,21 @@ struct InfoBuffer {
 
 }  // namespace
 
-HBITMAP CreateBitmap(HAB hab, const bmpfile::Picture& picture, BYTE* image) {
+HBITMAP CreateBitmap(HAB hab, const BmpPicture& picture, std::vector<BYTE>& image) {
+  const BmpLayout& layout = picture.layout;
+  if (image.size() < layout.bitsOffset + picture.bitsSize)
+    image.resize(layout.bitsOffset + picture.bitsSize, 0);
   MemoryPS memory(hab);
   if (!memory.ps()) return 0;
   InfoBuffer info{};
-  info.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), picture.width, picture.height, 1,
-                                 picture.bitCount};
+  info.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), layout.width, layout.height, 1,
+                                 layout.bitCount};
   std::memcpy(info.colours, picture.colours, sizeof info.colours);
   const HBITMAP hbm = GpiCreateBitmap(memory.ps(), &info.header, 0, nullptr, nullptr);
   if (hbm == 0 || hbm == HBM_ERROR) return 0;
   const bool filled = memory.Select(hbm) &&
-                      GpiSetBitmapBits(memory.ps(), 0, picture.height, image + picture.bitsOffset,
-                                       reinterpret_cast<PBITMAPINFO>(&info)) == picture.height;
+                      GpiSetBitmapBits(memory.ps(), 0, layout.height, image.data() + layout.bitsOffset,
+                                       reinterpret_cast<PBITMAPINFO>(&info)) == layout.height;
   if (filled) return hbm;
   memory.Select(0);
   GpiDeleteBitmap(hbm);
@@ -68,25 +72,19 @@ bool QueryBitmapImage(HAB hab, HBITMAP hbm, ULONG stamp, std::vector<BYTE>* imag
   BITMAPINFOHEADER header{};
   header.cbFix = sizeof header;
   if (!GpiQueryBitmapParameters(hbm, &header) || header.cPlanes != 1) return false;
-  size_t bitsOffset = 0;
-  InfoBuffer info{};
-  if (!bmpfile::EncodeCore(header.cx, header.cy, header.cBitCount, info.colours, stamp, image,
-                           &bitsOffset))
-    return false;
+  const ULONG bitsOffset = BmpCoreBitsOffset(header.cBitCount);
+  const uint64_t size = bitsOffset + BmpRowBytes(header.cx, header.cBitCount) * header.cy;
+  if (header.cx == 0 || header.cy == 0 || size > UINT32_MAX) return false;
+  image->assign(static_cast<size_t>(size), 0);
   MemoryPS memory(hab);
   if (!memory.ps() || !memory.Select(hbm)) return false;
+  InfoBuffer info{};
   info.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), header.cx, header.cy, 1, header.cBitCount};
   if (GpiQueryBitmapBits(memory.ps(), 0, header.cy, image->data() + bitsOffset,
                          reinterpret_cast<PBITMAPINFO>(&info)) != header.cy)
     return false;
-  // The colour table the query returned replaces the blank one written above.
-  BYTE* table = image->data() + bmpfile::kFileHeaderSize + bmpfile::kCoreHeaderSize;
-  const size_t entries = header.cBitCount <= 8 ? size_t{1} << header.cBitCount : 0;
-  for (size_t i = 0; i < entries; ++i) {
-    table[3 * i] = info.colours[i].bBlue;
-    table[3 * i + 1] = info.colours[i].bGreen;
-    table[3 * i + 2] = info.colours[i].bRed;
-  }
+  // The headers, with the colour table the query returned.
+  WriteBmpCoreHeader(image->data(), header.cx, header.cy, header.cBitCount, info.colours, stamp);
   return true;
 }
 
@@ -97,7 +95,7 @@ bool StreamRows(HAB hab, HBITMAP hbm, size_t bandBytes,
   if (!GpiQueryBitmapParameters(hbm, &header) || header.cPlanes != 1) return false;
   MemoryPS memory(hab);
   if (!memory.ps() || !memory.Select(hbm)) return false;
-  const size_t rowBytes = bmpfile::RowBytes(header.cx, header.cBitCount);
+  const size_t rowBytes = static_cast<size_t>(BmpRowBytes(header.cx, header.cBitCount));
   const LONG bandRows = static_cast<LONG>(std::max<size_t>(1, bandBytes / rowBytes));
   std::vector<BYTE> band(rowBytes * static_cast<size_t>(std::min<LONG>(bandRows, header.cy)));
   for (LONG row = 0; row < header.cy; row += bandRows) {

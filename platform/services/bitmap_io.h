@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "platform/types.h"
-#include "services/bmp_file.h"
+#include "platform/bmp_file.h"
 
 namespace bmpio {
 
 // A bitmap of the picture's size and depth holding the rows at
-// image + picture.bitsOffset with the picture's colour table; 0 on failure.
-HBITMAP CreateBitmap(HAB hab, const bmpfile::Picture& picture, BYTE* image);
+// image + bitsOffset with the picture's colour table (an image that lacks
+// the padding of its last row is padded first); 0 on failure.
+HBITMAP CreateBitmap(HAB hab, const BmpPicture& picture, std::vector<BYTE>& image);
 
 // The bitmap as an OS/2 1.x file image in its own depth with its colour
 // table, stamp in the file header's reserved bytes; false on failure.

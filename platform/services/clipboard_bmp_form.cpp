@@ -1,37 +1,13 @@
 #include "services/clipboard_bmp_form.h"
 
 #include "graphics/objects.h"
+#include "platform/bmp_file.h"
 #include "services/bitmap_io.h"
-#include "services/bmp_file.h"
 
 namespace clip {
 namespace {
 
 constexpr size_t kBandBytes = size_t{256} << 10;
-
-using bmpfile::Put16;
-using bmpfile::Put32;
-
-// Colour entries blue, green, red, each of entryBytes (the rest zero).
-void PutColours(BYTE* at, const std::vector<RGB>& colours, size_t entryBytes) {
-  for (const RGB& c : colours) {
-    at[0] = c.bBlue;
-    at[1] = c.bGreen;
-    at[2] = c.bRed;
-    at += entryBytes;
-  }
-}
-
-// The 14-byte file header and room for the rest of a head of headBytes.
-std::vector<BYTE> FileHeader(const BmpForm& form, size_t headBytes, ULONG stamp) {
-  std::vector<BYTE> head(headBytes, 0);
-  head[0] = 'B';
-  head[1] = 'M';
-  Put32(&head[2], static_cast<ULONG>(headBytes + form.RowsBytes()));
-  Put32(&head[6], stamp);
-  Put32(&head[10], static_cast<ULONG>(headBytes));
-  return head;
-}
 
 }  // namespace
 
@@ -43,38 +19,42 @@ bool DescribeBitmap(HBITMAP hbm, BmpForm* form) {
   form->height = static_cast<USHORT>(surface.height);
   form->bitCount = surface.bitCount;
   form->colours = surface.table;
-  form->rowBytes = bmpfile::RowBytes(form->width, form->bitCount);
+  form->rowBytes = static_cast<size_t>(BmpRowBytes(form->width, form->bitCount));
   return true;
 }
 
 std::vector<BYTE> CoreFileHead(const BmpForm& form, ULONG stamp) {
-  const size_t tableAt = bmpfile::kFileHeaderSize + bmpfile::kCoreHeaderSize;
-  std::vector<BYTE> head = FileHeader(form, tableAt + 3 * form.colours.size(), stamp);
-  BYTE* h = &head[bmpfile::kFileHeaderSize];
-  Put32(h, bmpfile::kCoreHeaderSize);
-  Put16(h + 4, form.width);
-  Put16(h + 6, form.height);
-  Put16(h + 8, 1);
-  Put16(h + 10, form.bitCount);
-  PutColours(&head[tableAt], form.colours, 3);
+  std::vector<BYTE> head(BmpCoreBitsOffset(form.bitCount), 0);
+  if (form.colours.size() < BmpTableEntries(form.bitCount) ||
+      !WriteBmpCoreHeader(head.data(), form.width, form.height, form.bitCount, form.colours.data(), stamp))
+    head.clear();
   return head;
 }
 
 std::vector<BYTE> WindowsFileHead(const BmpForm& form) {
-  constexpr size_t kInfoSize = 40;
-  const size_t tableAt = bmpfile::kFileHeaderSize + kInfoSize;
-  std::vector<BYTE> head = FileHeader(form, tableAt + 4 * form.colours.size(), 0);
-  BYTE* h = &head[bmpfile::kFileHeaderSize];
-  Put32(h, kInfoSize);
-  Put32(h + 4, form.width);
-  Put32(h + 8, form.height);  // positive: rows bottom-up
-  Put16(h + 12, 1);
-  Put16(h + 14, form.bitCount);
-  Put32(h + 20, static_cast<ULONG>(form.RowsBytes()));
-  Put32(h + 24, 2835);  // 72 dots per inch
-  Put32(h + 28, 2835);
-  Put32(h + 32, static_cast<ULONG>(form.colours.size()));
-  PutColours(&head[tableAt], form.colours, 4);
+  constexpr ULONG kInfoSize = 40;
+  const size_t tableAt = BmpFileHeaderBytes + kInfoSize;
+  std::vector<BYTE> head(tableAt + 4 * form.colours.size(), 0);
+  BYTE* h = head.data();
+  h[0] = 'B';
+  h[1] = 'M';
+  PutU32(h + BmpFileSize, static_cast<ULONG>(head.size() + form.RowsBytes()));
+  PutU32(h + BmpBitsOffset, static_cast<ULONG>(head.size()));
+  PutU32(h + BmpHeaderSize, kInfoSize);
+  PutU32(h + BmpInfoWidth, form.width);
+  PutU32(h + BmpInfoHeight, form.height);  // positive: rows bottom-up
+  PutU16(h + BmpInfoPlanes, 1);
+  PutU16(h + BmpInfoBitCount, form.bitCount);
+  PutU32(h + BmpInfoImageSize, static_cast<ULONG>(form.RowsBytes()));
+  PutU32(h + BmpInfoXPelsPerMeter, 2835);  // 72 dots per inch
+  PutU32(h + BmpInfoYPelsPerMeter, 2835);
+  PutU32(h + BmpInfoColoursUsed, static_cast<ULONG>(form.colours.size()));
+  for (size_t i = 0; i < form.colours.size(); ++i) {
+    BYTE* e = h + tableAt + 4 * i;
+    e[0] = form.colours[i].bBlue;
+    e[1] = form.colours[i].bGreen;
+    e[2] = form.colours[i].bRed;
+  }
   return head;
 }
 

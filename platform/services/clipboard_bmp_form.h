@@ -26,6 +26,7 @@ bool DescribeBitmap(HBITMAP hbm, BmpForm* form);
 
 // File header ("BM", the whole file's size, stamp in the reserved bytes),
 // the 12-byte core header and 3-byte colour entries: the OS/2 1.x form.
+// Empty when the file would reach 4 GiB.
 std::vector<BYTE> CoreFileHead(const BmpForm& form, ULONG stamp);
 // File header, the 40-byte header and 4-byte colour entries: the Windows
 // form other programs expect.

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/bmp_file.h"
 #include "services/bitmap_io.h"
-#include "services/bmp_file.h"
 #include "services/clipboard_bmp_form.h"
 #include "services/clipboard_store.h"
 
@@ -38,7 +38,6 @@ constexpr int kPollWaitMs = 10;    // a poll, which comes back at the next tick
 constexpr int kLockPollMs = 2;
 // Larger files are not read: no picture the programs make comes near it.
 constexpr off_t kLargestImage = off_t{512} << 20;
-constexpr size_t kStampOffset = 6;
 
 struct DirectoryState {
   std::string dir;  // the directory of the session in progress
@@ -163,9 +162,9 @@ ReadResult ReadBitmap(HAB hab, const ContentId* known, ContentId* id, HBITMAP* b
   Fd fd(open(PathOf(kBitmapFile).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   struct stat st;
   if (fd.get() < 0 || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ReadResult::Absent;
-  BYTE head[kStampOffset + 4] = {};
+  BYTE head[BmpStamp + 4] = {};
   if (st.st_size >= static_cast<off_t>(sizeof head)) ReadAll(fd.get(), head, sizeof head, 0);
-  const ContentId now = Identity(st, head + kStampOffset);
+  const ContentId now = Identity(st, head + BmpStamp);
   if (known && *known == now) return ReadResult::Same;
   *id = now;
   *bitmap = 0;
@@ -173,10 +172,10 @@ ReadResult ReadBitmap(HAB hab, const ContentId* known, ContentId* id, HBITMAP* b
   // holds no bitmap.
   if (st.st_size > kLargestImage) return ReadResult::New;
   std::vector<BYTE> image(static_cast<size_t>(st.st_size));
-  bmpfile::Picture picture;
+  BmpPicture picture;
   if (ReadAll(fd.get(), image.data(), image.size(), 0) &&
-      bmpfile::Parse(image.data(), image.size(), &picture))
-    *bitmap = bmpio::CreateBitmap(hab, picture, image.data());
+      ParseBmpImage(image.data(), image.size(), &picture))
+    *bitmap = bmpio::CreateBitmap(hab, picture, image);
   return ReadResult::New;
 }
 
@@ -191,12 +190,12 @@ bool WriteBitmap(HAB hab, HBITMAP hbm, ContentId* id) {
   const std::vector<BYTE> head = CoreFileHead(form, stamp);
   auto write = [&](const BYTE* p, size_t size) { return WriteAll(fd.get(), p, size); };
   struct stat st;
-  if (!write(head.data(), head.size()) || !SendRows(hab, hbm, form, write) || fstat(fd.get(), &st) != 0 ||
+  if (head.empty() || !write(head.data(), head.size()) || !SendRows(hab, hbm, form, write) || fstat(fd.get(), &st) != 0 ||
       rename(temp.c_str(), PathOf(kBitmapFile).c_str()) != 0) {
     unlink(temp.c_str());
     return false;
   }
-  *id = Identity(st, head.data() + kStampOffset);
+  *id = Identity(st, head.data() + BmpStamp);
   return true;
 }
 

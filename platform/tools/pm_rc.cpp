@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "services/bmp_file.h"
+#include "platform/bmp_file.h"
 #include "services/resources.h"
 
 namespace {
@@ -82,8 +82,8 @@ bool ReadImage(Table& t, int line, const std::string& name, std::vector<BYTE>* b
   std::ifstream in(file, std::ios::binary);
   if (!in) return Fail(t, line, "cannot read " + file.string());
   bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  bmpfile::Picture picture;
-  if (!bmpfile::Parse(bytes->data(), bytes->size(), &picture))
+  BmpPicture picture;
+  if (!ParseBmpImage(bytes->data(), bytes->size(), &picture) || !IsBitmapDepth(picture.layout.bitCount))
     return Fail(t, line, file.string() + " is not a supported BMP image");
   t.inputs.push_back(file.string());
   return true;

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "services/bitmap_io.h"
-#include "services/bmp_file.h"
 #include "services/resources.h"
 #include "windows/desktop_frames.h"
 #include "windows/frame.h"
@@ -30,10 +29,10 @@ void ShellPosition(LONG* x, LONG* y, LONG* cx, LONG* cy) {
 // The frame's icon from the pointer resource, 0 when there is none.
 HBITMAP LoadIcon(USHORT id) {
   const res::Resource* r = res::Find(res::Pointer, id);
-  bmpfile::Picture picture;
-  if (r == nullptr || !bmpfile::Parse(r->data, r->size, &picture)) return 0;
+  BmpPicture picture;
+  if (r == nullptr || !ParseBmpImage(r->data, r->size, &picture)) return 0;
   std::vector<BYTE> image(r->data, r->data + r->size);
-  return bmpio::CreateBitmap(0, picture, image.data());
+  return bmpio::CreateBitmap(0, picture, image);
 }
 
 }  // namespace

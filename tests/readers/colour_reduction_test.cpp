@@ -17,7 +17,7 @@ using fixtures::Rgb;
 // An 8-bit picture block with an all-zero palette.
 std::vector<BYTE> EmptyPicture() {
   std::vector<BYTE> image(BmpPixels8, 0);
-  WriteBmpHeader8(image.data(), 1, 1);
+  WriteBmpCoreHeader(image.data(), 1, 1, 8, nullptr, 0);
   return image;
 }
 

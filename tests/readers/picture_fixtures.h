@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bmp_file.h"
 #include "test_env.h"
 
 namespace fixtures {
@@ -26,24 +27,19 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
-inline void Put16(Bytes& out, size_t at, uint32_t v) {
-  out[at] = static_cast<unsigned char>(v);
-  out[at + 1] = static_cast<unsigned char>(v >> 8);
-}
-inline void Put32(Bytes& out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<unsigned char>(v >> (8 * i));
-}
+inline void Put16(Bytes& out, size_t at, uint32_t v) { PutU16(out.data() + at, static_cast<USHORT>(v)); }
+inline void Put32(Bytes& out, size_t at, uint32_t v) { PutU32(out.data() + at, v); }
 inline void Append16(Bytes& out, uint32_t v) {
   out.resize(out.size() + 2);
   Put16(out, out.size() - 2, v);
 }
-inline uint32_t Get16(const Bytes& in, size_t at) { return in[at] | (in[at + 1] << 8); }
-inline uint32_t Get32(const Bytes& in, size_t at) {
-  return in[at] | (in[at + 1] << 8) | (in[at + 2] << 16) | (uint32_t{in[at + 3]} << 24);
-}
+inline uint32_t Get16(const Bytes& in, size_t at) { return GetU16(in.data() + at); }
+inline uint32_t Get32(const Bytes& in, size_t at) { return GetU32(in.data() + at); }
 
 // Bytes of one stored BMP row of width pixels at bits per pixel.
-inline size_t RowBytes(int bits, int width) { return (size_t(bits) * width + 31) / 32 * 4; }
+inline size_t RowBytes(int bits, int width) {
+  return static_cast<size_t>(BmpRowBytes(static_cast<uint64_t>(width), static_cast<USHORT>(bits)));
+}
 
 // Stored rows (bottom row first, each padded to 4 bytes) of a palette
 // picture; value(x, y) gives the index of pixel x of stored row y.
@@ -64,23 +60,14 @@ inline Bytes PackRows(int bits, int width, int height, const std::function<int(i
 // An OS/2 1.x BMP: 12-byte header, 2^bits palette triples, bits right after.
 inline Bytes Os2Bmp(int bits, int width, int height, const std::vector<Rgb>& palette,
                     const Bytes& rows) {
-  const size_t entries = bits <= 8 ? size_t{1} << bits : 0;
-  Bytes out(26 + 3 * entries, 0);
-  out[0] = 'B';
-  out[1] = 'M';
-  Put32(out, 10, static_cast<uint32_t>(out.size()));
-  Put32(out, 14, 12);
-  Put16(out, 18, width);
-  Put16(out, 20, height);
-  Put16(out, 22, 1);
-  Put16(out, 24, bits);
-  for (size_t i = 0; i < std::min(entries, palette.size()); ++i) {
-    out[26 + 3 * i] = palette[i].blue;
-    out[27 + 3 * i] = palette[i].green;
-    out[28 + 3 * i] = palette[i].red;
-  }
+  std::vector<RGB> colours(BmpTableEntries(static_cast<USHORT>(bits)), RGB{0, 0, 0});
+  for (size_t i = 0; i < std::min(colours.size(), palette.size()); ++i)
+    colours[i] = RGB{palette[i].blue, palette[i].green, palette[i].red};
+  Bytes out(BmpCoreBitsOffset(static_cast<USHORT>(bits)), 0);
+  WriteBmpCoreHeader(out.data(), static_cast<USHORT>(width), static_cast<USHORT>(height),
+                     static_cast<USHORT>(bits), colours.data(), 0);
   out.insert(out.end(), rows.begin(), rows.end());
-  Put32(out, 2, static_cast<uint32_t>(out.size()));
+  Put32(out, BmpFileSize, static_cast<uint32_t>(out.size()));  // the rows as given
   return out;
 }
 
@@ -95,28 +82,28 @@ struct WindowsBmpOptions {
 // bits right after the palette written.
 inline Bytes WindowsBmp(int bits, int width, int height, const std::vector<Rgb>& palette,
                         const Bytes& rows, const WindowsBmpOptions& options = {}) {
-  const int full = bits <= 8 ? 1 << bits : 0;
+  const int full = static_cast<int>(BmpTableEntries(static_cast<USHORT>(bits)));
   const int entries = options.paletteEntries < 0 ? full : options.paletteEntries;
-  Bytes out(14 + options.headerSize + 4 * size_t(entries), 0);
+  Bytes out(BmpFileHeaderBytes + options.headerSize + 4 * size_t(entries), 0);
   out[0] = 'B';
   out[1] = 'M';
-  Put32(out, 10, static_cast<uint32_t>(out.size()));
-  Put32(out, 14, options.headerSize);
-  Put32(out, 18, static_cast<uint32_t>(width));
-  Put32(out, 22, static_cast<uint32_t>(options.height != 0 ? options.height : height));
-  Put16(out, 26, 1);
-  Put16(out, 28, bits);
-  Put32(out, 30, options.compression);
-  Put32(out, 34, static_cast<uint32_t>(rows.size()));
-  Put32(out, 46, entries == full ? 0 : entries);
-  const size_t palette0 = 14 + options.headerSize;
+  Put32(out, BmpBitsOffset, static_cast<uint32_t>(out.size()));
+  Put32(out, BmpHeaderSize, options.headerSize);
+  Put32(out, BmpInfoWidth, static_cast<uint32_t>(width));
+  Put32(out, BmpInfoHeight, static_cast<uint32_t>(options.height != 0 ? options.height : height));
+  Put16(out, BmpInfoPlanes, 1);
+  Put16(out, BmpInfoBitCount, bits);
+  Put32(out, BmpInfoCompression, options.compression);
+  Put32(out, BmpInfoImageSize, static_cast<uint32_t>(rows.size()));
+  Put32(out, BmpInfoColoursUsed, entries == full ? 0 : entries);
+  const size_t palette0 = BmpFileHeaderBytes + options.headerSize;
   for (size_t i = 0; i < std::min<size_t>(entries, palette.size()); ++i) {
     out[palette0 + 4 * i] = palette[i].blue;
     out[palette0 + 4 * i + 1] = palette[i].green;
     out[palette0 + 4 * i + 2] = palette[i].red;
   }
   out.insert(out.end(), rows.begin(), rows.end());
-  Put32(out, 2, static_cast<uint32_t>(out.size()));
+  Put32(out, BmpFileSize, static_cast<uint32_t>(out.size()));
   return out;
 }
 

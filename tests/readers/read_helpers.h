@@ -38,9 +38,9 @@ inline ReadResult Read(ReadOutcome (*reader)(PSZ, BYTE**), const std::filesystem
   result.outcome = reader(name.c_str(), &image);
   if (result.outcome == Failed) return result;
   const bool windows = IsWindowsHeader(GetU32(image + BmpHeaderSize));
-  const ULONG width = windows ? GetU32(image + 18) : GetU16(image + BmpWidth);
-  const ULONG height = windows ? GetU32(image + 22) : GetU16(image + BmpHeight);
-  const USHORT bits = windows ? GetU16(image + 28) : GetU16(image + BmpBitCount);
+  const ULONG width = windows ? GetU32(image + BmpInfoWidth) : GetU16(image + BmpWidth);
+  const ULONG height = windows ? GetU32(image + BmpInfoHeight) : GetU16(image + BmpHeight);
+  const USHORT bits = windows ? GetU16(image + BmpInfoBitCount) : GetU16(image + BmpBitCount);
   const size_t end = GetU32(image + BmpBitsOffset) + fixtures::RowBytes(bits, width) * height;
   if (convert && windows) ConvertWindowsHeader(image);
   result.image.assign(image, image + end);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/bmp_file.h"
 #include "platform/gpi.h"
 #include "platform/win.h"
 
@@ -39,7 +40,16 @@ struct BitmapContents {
   }
 };
 
-inline size_t RowBytes(int width, int bits) { return (static_cast<size_t>(width) * bits + 31) / 32 * 4; }
+inline size_t RowBytes(int width, int bits) {
+  return static_cast<size_t>(BmpRowBytes(static_cast<uint64_t>(width), static_cast<USHORT>(bits)));
+}
+
+// A whole core-form file image: headers, colour table, rows of zeros.
+inline std::vector<BYTE> CoreImage(USHORT width, USHORT height, USHORT bits, const RGB* colours) {
+  std::vector<BYTE> image(BmpCoreBitsOffset(bits) + RowBytes(width, bits) * height, 0);
+  WriteBmpCoreHeader(image.data(), width, height, bits, colours, 0);
+  return image;
+}
 
 // A picture of the given depth with a recognisable colour table and rows.
 inline BitmapContents Pattern(USHORT width, USHORT height, USHORT bits, int seed) {

@@ -14,7 +14,6 @@
 
 #include "bitmap_helpers.h"
 #include "platform/win.h"
-#include "services/bmp_file.h"
 #include "services/clipboard.h"
 #include "test_env.h"
 
@@ -125,9 +124,9 @@ TEST_F(ClipboardTest, FileIsAnOs2BitmapThatPillowReads) {
     std::vector<BYTE> image = testenv::ReadFile(File());
     ASSERT_GE(image.size(), 26u);
     EXPECT_EQ(image[14], 12);  // the 12-byte core header
-    bmpfile::Picture parsed;
-    ASSERT_TRUE(bmpfile::Parse(image.data(), image.size(), &parsed));
-    EXPECT_EQ(parsed.bitCount, bits);
+    BmpPicture parsed;
+    ASSERT_TRUE(ParseBmpImage(image.data(), image.size(), &parsed));
+    EXPECT_EQ(parsed.layout.bitCount, bits);
 
     const std::string script =
         "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert('RGB')\n"
@@ -205,10 +204,8 @@ TEST_F(ClipboardTest, ReplacedBitmapStaysValidUntilTheSessionEnds) {
   ASSERT_TRUE(WinOpenClipbrd(hab_));
   EXPECT_EQ(WinQueryClipbrdData(hab_, CF_BITMAP), mine);
   // Another program replaces the file without taking the lock.
-  std::vector<BYTE> other;
-  size_t off = 0;
   RGB colours[256] = {};
-  ASSERT_TRUE(bmpfile::EncodeCore(7, 2, 8, colours, 0, &other, &off));
+  const std::vector<BYTE> other = svctest::CoreImage(7, 2, 8, colours);
   testenv::WriteFile(File(), other);
   const HBITMAP theirs = WinQueryClipbrdData(hab_, CF_BITMAP);
   EXPECT_NE(theirs, 0u);
@@ -252,10 +249,8 @@ TEST_F(ClipboardTest, OnlyBitmapsInsideASession) {
 }
 
 TEST_F(ClipboardTest, BrokenFileHoldsNoBitmap) {
-  std::vector<BYTE> valid;
-  size_t off = 0;
   RGB colours[256] = {};
-  ASSERT_TRUE(bmpfile::EncodeCore(6, 6, 8, colours, 0, &valid, &off));
+  const std::vector<BYTE> valid = svctest::CoreImage(6, 6, 8, colours);
   std::vector<BYTE> truncated(valid.begin(), valid.end() - 1);
   std::vector<BYTE> pastEnd = valid;
   pastEnd[10] = 0xF0;  // rows begin beyond the end of the file
@@ -380,8 +375,8 @@ TEST_F(ClipboardTest, ReadersNeverSeeAPartlyWrittenFile) {
     (void)ignored;
     for (int i = 0; i < 2000 && !stop; ++i) {
       std::vector<BYTE> image = testenv::ReadFile(dir_.path() / "bitmap.bmp");
-      bmpfile::Picture p;
-      if (!bmpfile::Parse(image.data(), image.size(), &p) || p.bitsOffset + p.bitsSize != image.size())
+      BmpPicture p;
+      if (!ParseBmpImage(image.data(), image.size(), &p) || p.layout.bitsOffset + p.bitsSize != image.size())
         ++bad;
       if (fs::exists(dir_.path() / "stop")) stop = 1;
     }

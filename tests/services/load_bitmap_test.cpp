@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bitmap_helpers.h"
-#include "services/bmp_file.h"
+#include "platform/bmp_file.h"
 #include "services/resources.h"
 
 namespace {
@@ -26,17 +26,17 @@ TEST_F(LoadBitmapTest, MakesEachBitmapAtItsStoredSize) {
     SCOPED_TRACE(id);
     const res::Resource* r = res::Find(res::Bitmap, id);
     ASSERT_NE(r, nullptr);
-    bmpfile::Picture picture;
-    ASSERT_TRUE(bmpfile::Parse(r->data, r->size, &picture));
+    BmpPicture picture;
+    ASSERT_TRUE(ParseBmpImage(r->data, r->size, &picture));
 
     const HBITMAP hbm = GpiLoadBitmap(space.ps(), 0, id, 0, 0);
     ASSERT_NE(hbm, 0u);
     svctest::BitmapContents got = svctest::ReadBitmap(hab_, hbm);
-    EXPECT_EQ(got.header.cx, picture.width);
-    EXPECT_EQ(got.header.cy, picture.height);
-    EXPECT_EQ(got.header.cBitCount, picture.bitCount);
+    EXPECT_EQ(got.header.cx, picture.layout.width);
+    EXPECT_EQ(got.header.cy, picture.layout.height);
+    EXPECT_EQ(got.header.cBitCount, picture.layout.bitCount);
     ASSERT_EQ(got.rows.size(), picture.bitsSize);
-    EXPECT_EQ(std::memcmp(got.rows.data(), r->data + picture.bitsOffset, picture.bitsSize), 0);
+    EXPECT_EQ(std::memcmp(got.rows.data(), r->data + picture.layout.bitsOffset, picture.bitsSize), 0);
     for (size_t i = 0; i < got.colours.size(); ++i) {
       EXPECT_EQ(got.colours[i].bRed, picture.colours[i].bRed);
       EXPECT_EQ(got.colours[i].bGreen, picture.colours[i].bGreen);

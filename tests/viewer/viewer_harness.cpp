@@ -11,7 +11,7 @@ namespace viewertest {
 
 std::vector<unsigned char> SolidBmp8(int width, int height, BYTE red, BYTE green, BYTE blue) {
   std::vector<unsigned char> image(BmpPixels8 + BmpStride8(width) * height, 0);
-  WriteBmpHeader8(image.data(), static_cast<USHORT>(width), static_cast<USHORT>(height));
+  WriteBmpCoreHeader(image.data(), static_cast<USHORT>(width), static_cast<USHORT>(height), 8, nullptr, 0);
   image[BmpPalette + 3] = blue;  // entry 1; every pel uses it
   image[BmpPalette + 4] = green;
   image[BmpPalette + 5] = red;

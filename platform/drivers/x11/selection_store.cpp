@@ -21,7 +21,6 @@
 #include "drivers/x11/selection_holder.h"
 #include "drivers/x11/selection_link.h"
 #include "services/bitmap_io.h"
-#include "services/bmp_file.h"
 #include "services/clipboard_decoder.h"
 
 namespace xsel {
@@ -104,9 +103,9 @@ bool Fetch(Atom target, const FetchLimits& limits, std::vector<unsigned char>* v
 
 HBITMAP Decode(HAB hab, Atom target, const char* mimeType, std::vector<unsigned char>& value) {
   if (target != state->link.atoms().layerBitmap) return clip::DecodePicture(hab, mimeType, value.data(), value.size());
-  bmpfile::Picture picture;
-  if (!bmpfile::Parse(value.data(), value.size(), &picture)) return 0;
-  return bmpio::CreateBitmap(hab, picture, value.data());
+  BmpPicture picture;
+  if (!ParseBmpImage(value.data(), value.size(), &picture)) return 0;
+  return bmpio::CreateBitmap(hab, picture, value);
 }
 
 // The picture of the current owner's content, or 0.
