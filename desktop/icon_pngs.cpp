@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = std::filesystem::path(argv[2]) / sizeName / "apps";
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / (std::string(argv[3]) + ".png");
-    if (!WritePng(file, Scaled(pels, picture.width, picture.height, static_cast<size_t>(size)),
+    if (!WritePng(file, Scaled(pels, picture.layout.width, picture.layout.height, static_cast<size_t>(size)),
                   static_cast<size_t>(size))) {
       std::fprintf(stderr, "icon_pngs: cannot write %s\n", file.c_str());
       return 1;

@@ -1,10 +1,12 @@
 // The standard palette and the dither table, both computed at compile time
-// from the rules that define them.
+// from the rules that define them (the palette from the layer's, which the
+// device colour table shares).
 #include "display/palette.h"
 
 #include <cstring>
 
 #include "platform/bmp_file.h"
+#include "platform/standard_palette.h"
 
 namespace {
 
@@ -16,23 +18,13 @@ struct DitherData {
   BYTE records[2048][16];
 };
 
-// level * 255 / (levels - 1), a half rounded up.
-constexpr BYTE LevelValue(int level, int levels) {
-  return static_cast<BYTE>((level * 510 + (levels - 1)) / (2 * (levels - 1)));
-}
-
 constexpr PaletteData BuildStandardPalette() {
   PaletteData palette{};
   for (int k = 0; k < 256; ++k) {
-    BYTE* entry = palette.entries[k];
-    if (k >= 112 && k < 144) {
-      entry[0] = entry[1] = entry[2] = LevelValue(k - 112, 32);
-      continue;
-    }
-    int m = k < 112 ? k : k - 32;
-    entry[0] = LevelValue(m % 4, 4);
-    entry[1] = LevelValue((m / 4) % 8, 8);
-    entry[2] = LevelValue(m / 32, 7);
+    const RGB colour = StandardColour(k);
+    palette.entries[k][0] = colour.bBlue;
+    palette.entries[k][1] = colour.bGreen;
+    palette.entries[k][2] = colour.bRed;
   }
   return palette;
 }

@@ -4,25 +4,14 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/standard_palette.h"
+
 namespace gfx {
 namespace {
 
-constexpr BYTE Level(int level, int levels) {
-  // level * 255 / (levels - 1), a half rounded up.
-  return static_cast<BYTE>((level * 510 + (levels - 1)) / (2 * (levels - 1)));
-}
-
 constexpr std::array<RGB, 256> BuildDeviceTable() {
   std::array<RGB, 256> table{};
-  for (int k = 0; k < 256; ++k) {
-    if (k >= 112 && k < 144) {
-      BYTE grey = Level(k - 112, 32);
-      table[k] = RGB{grey, grey, grey};
-      continue;
-    }
-    int m = k < 112 ? k : k - 32;
-    table[k] = RGB{Level(m % 4, 4), Level((m / 4) % 8, 8), Level(m / 32, 7)};
-  }
+  for (int k = 0; k < 256; ++k) table[k] = StandardColour(k);
   return table;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/palette.h"
+#include "graphics/colours.h"
 
 namespace {
 
@@ -47,6 +48,19 @@ TEST(StandardPalette, CubeWithGreyRampInTheMiddle) {
   // Black twice, white twice.
   EXPECT_EQ(StandardPalette[112][0] + StandardPalette[0][1], 0);
   EXPECT_EQ(StandardPalette[143][2] & StandardPalette[255][2], 255);
+}
+
+// The device colour table, which every new 8-bit bitmap and the screen
+// carry, holds the same colours in the same order.
+TEST(StandardPalette, IsTheDeviceColourTable) {
+  const RGB* device = gfx::DeviceTable();
+  ASSERT_EQ(gfx::DefaultTable(8), device);
+  for (int k = 0; k < 256; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(device[k].bBlue, StandardPalette[k][0]);
+    EXPECT_EQ(device[k].bGreen, StandardPalette[k][1]);
+    EXPECT_EQ(device[k].bRed, StandardPalette[k][2]);
+  }
 }
 
 TEST(DitherTable, EdgeCaseRecords) {
