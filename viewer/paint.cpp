@@ -1,6 +1,10 @@
 #include "paint.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "clipboard_copy.h"
+#include "fit.h"
 #include "obtain_picture.h"
 #include "viewer_state.h"
 
@@ -16,16 +20,21 @@ void MeasurePicture(HBITMAP shown) {
   }
 }
 
-// Resizes the frame around a picture area of at least 320 x 240 above the
-// button row, keeping its lower-left corner.
-void FitFrame(ULONG width, ULONG height, ULONG extraWidth, ULONG extraHeight) {
-  SWP position{};
-  WinQueryWindowPos(ViewerState.frame, &position);
-  const LONG cx = static_cast<LONG>(width + extraWidth) + 2 * ViewerState.sizeBorderX;
-  const LONG cy = static_cast<LONG>(height + extraHeight) + 2 * ViewerState.sizeBorderY +
-                  ViewerState.titleBarHeight + ViewerState.buttonRowHeight;
-  WinSetWindowPos(ViewerState.frame, HWND_TOP, position.x, position.y, static_cast<SHORT>(cx),
-                  static_cast<SHORT>(cy), SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+// Obtains the picture unless the name's load failed before: a failed name
+// is read again only when it is chosen anew (the name button), not at
+// every paint.
+void ObtainUnlessFailed(HPS space) {
+  if (ViewerState.picture != 0) return;
+  if (ViewerState.loadFailed && std::strcmp(ViewerState.name, ViewerState.failedName) == 0) return;
+  ObtainPicture(space);
+  ViewerState.loadFailed = ViewerState.picture == 0 ? 1 : 0;
+  std::strcpy(ViewerState.failedName, ViewerState.loadFailed ? ViewerState.name : "");
+}
+
+void PlaceFrame(const FramePlace& place) {
+  WinSetWindowPos(ViewerState.frame, HWND_TOP, static_cast<SHORT>(place.x), static_cast<SHORT>(place.y),
+                  static_cast<SHORT>(place.cx), static_cast<SHORT>(place.cy),
+                  SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
 }
 
 void StretchNameButton(const RECTL& clientRect) {
@@ -35,38 +44,57 @@ void StretchNameButton(const RECTL& clientRect) {
                   SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
 }
 
+// Draws the picture into the area whose lower-left corner is at row: whole
+// at its own size, the part that shows at its own size, or shrunk.
+void DrawPicture(HPS space, HBITMAP shown, const PictureView& view, LONG row) {
+  const LONG width = ViewerState.pictureInfo.cx, height = ViewerState.pictureInfo.cy;
+  if (view.drawWidth != width || view.drawHeight != height) {
+    RECTL into{view.left, view.bottom + row, view.left + view.drawWidth, view.bottom + row + view.drawHeight};
+    WinDrawBitmap(space, shown, nullptr, reinterpret_cast<PPOINTL>(&into), CLR_WHITE, CLR_BLACK, DBM_STRETCH);
+    return;
+  }
+  POINTL corner{std::max<LONG>(view.left, 0), std::max<LONG>(view.bottom, 0) + row};
+  if (view.left >= 0 && view.bottom >= 0) {
+    WinDrawBitmap(space, shown, nullptr, &corner, CLR_WHITE, CLR_BLACK, DBM_NORMAL);
+    return;
+  }
+  RECTL part{-std::min<LONG>(view.left, 0), -std::min<LONG>(view.bottom, 0), 0, 0};
+  part.xRight = std::min(width, part.xLeft + view.areaWidth);
+  part.yTop = std::min(height, part.yBottom + view.areaHeight);
+  WinDrawBitmap(space, shown, &part, &corner, CLR_WHITE, CLR_BLACK, DBM_NORMAL);
+}
+
 }  // namespace
 
 void PaintViewer() {
   RECTL update{};
   const HPS space = WinBeginPaint(ViewerState.client, 0, &update);
   LoadBuiltInPictures(space);
-  ObtainPicture(space);
+  const bool newPicture = ViewerState.picture == 0;
+  ObtainUnlessFailed(space);
 
   const HBITMAP shown = ViewerState.picture != 0 ? ViewerState.picture : ViewerState.errorMark;
   MeasurePicture(shown);
   const ULONG width = ViewerState.pictureInfo.cx;
   const ULONG height = ViewerState.pictureInfo.cy;
-  const ULONG extraWidth = width < 320 ? 320 - width : 0;
-  const ULONG extraHeight = height < 240 ? 240 - height : 0;
-  FitFrame(width, height, extraWidth, extraHeight);
-  const LONG leftMargin = static_cast<LONG>(extraWidth / 2);
-  const LONG bottomMargin = static_cast<LONG>(extraHeight / 2);
+  SWP position{};
+  WinQueryWindowPos(ViewerState.frame, &position);
+  if (newPicture && ViewerState.ownSize) CentreOwnSizeView(width, height, position.x, position.y);
+  const PictureView view = ComputeView(width, height, position.x, position.y);
+  PlaceFrame(view.frame);
 
+  const LONG row = ViewerState.fullScreen ? 0 : ViewerState.buttonRowHeight;
   RECTL clientRect{};
   WinQueryWindowRect(ViewerState.client, &clientRect);
-  if (!ViewerState.clipboardOnly) StretchNameButton(clientRect);
-  if (leftMargin != 0 || bottomMargin != 0) {
+  if (!ViewerState.clipboardOnly && !ViewerState.fullScreen) StretchNameButton(clientRect);
+  if (view.left > 0 || view.bottom > 0) {
     RECTL area = clientRect;
-    area.yBottom = ViewerState.buttonRowHeight;
+    area.yBottom = row;
     WinFillRect(space, &area, CLR_BLACK);
   }
 
   if (ViewerState.picture == 0) WinSetWindowText(ViewerState.frame, "ERROR");
-  if (width != 0 && height != 0) {
-    POINTL corner{leftMargin, bottomMargin + ViewerState.buttonRowHeight};
-    WinDrawBitmap(space, shown, nullptr, &corner, CLR_WHITE, CLR_BLACK, DBM_NORMAL);
-  }
+  if (width != 0 && height != 0) DrawPicture(space, shown, view, row);
   if (ViewerState.refreshing) ++ViewerState.paintCount;
 
   if (ViewerState.clipboardOnly) {

@@ -52,6 +52,21 @@ struct ViewerStateRecord {
   // start directory is changed; copies of the viewer start exactly this file.
   // programPath keeps word 0 only as the copy's first argument.
   CHAR programFile[4096];
+
+  // The view (keys of the viewer): ownSize 1 shows the picture at its own
+  // size, the part from pel (viewX, viewY) at the picture area's lower left;
+  // fullScreen 1 covers the whole screen with the client, savedPlace the
+  // frame's place to go back to.
+  USHORT ownSize;
+  LONG viewX;
+  LONG viewY;
+  USHORT fullScreen;
+  SWP savedPlace;
+
+  // A load that failed is not tried again until another name is chosen or
+  // the name button is pressed: loadFailed 1 while failedName is name.
+  USHORT loadFailed;
+  CHAR failedName[64];
 };
 
 extern ViewerStateRecord ViewerState;

@@ -1,8 +1,9 @@
 #include "window_procedure.h"
 
-#include "browsing.h"
+#include "button_command.h"
 #include "copy_launch.h"
 #include "gestures.h"
+#include "keys.h"
 #include "paint.h"
 #include "platform/platform.h"
 #include "refresh.h"
@@ -14,7 +15,7 @@ MRESULT ViewerWindowProc(HWND window, USHORT message, MPARAM first, MPARAM secon
       CreateViewerWindow(window);
       return 0;
     case WM_COMMAND:
-      if (USHORT1FROMMP(second) == CMDSRC_PUSHBUTTON) ViewerCommand(USHORT1FROMMP(first));
+      if (USHORT1FROMMP(second) == CMDSRC_PUSHBUTTON) ButtonCommand(USHORT1FROMMP(first));
       return 0;
     case WM_PAINT:
       PaintViewer();
@@ -36,7 +37,11 @@ MRESULT ViewerWindowProc(HWND window, USHORT message, MPARAM first, MPARAM secon
       return 0;
     case WM_CHAR:
       TrackCtrlKey(first, second);
+      if (ViewerKey(first, second)) return TRUE;
       return WinDefWindowProc(window, message, first, second);
+    case WM_VSCROLL:
+      ViewerWheel(second);
+      return 0;
     default:
       return WinDefWindowProc(window, message, first, second);
   }
