@@ -251,6 +251,31 @@ TEST_F(ViewerProcess, AFolderOfFiveThousandPicturesIsListedWhole) {
   EXPECT_LT(shown.bGreen + shown.bBlue, 100);
 }
 
+// What the viewer shows of its start picture is what a double-click copies,
+// pel for pel: the picture, 64 x 64, stands at (232, 220) on the screen.
+TEST_F(ViewerProcess, TheStartPictureShownIsTheStartPictureCopied) {
+  const std::filesystem::path script = root_.path() / "input.txt";
+  std::ofstream(script) << "wait 300\ndblclick 1 264 252\nwait 300\nend\n";
+  const std::filesystem::path shot = root_.path() / "screen.bmp";
+  settings_["PM_INPUT"] = script.string();
+  settings_["PM_SCREENSHOT"] = shot.string();
+  const Outcome outcome = Run({});
+  ASSERT_EQ(0, outcome.status) << outcome.errors;
+  Screen screen, copied;
+  ASSERT_TRUE(ReadScreen(shot, &screen));
+  ASSERT_TRUE(ReadScreen(clipboard_ / "bitmap.bmp", &copied));
+  ASSERT_EQ(64, copied.width);
+  ASSERT_EQ(64, copied.height);
+  int differing = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const RGB shown = screen.At(232 + x, 220 + y), copy = copied.At(x, y);
+      differing += shown.bRed != copy.bRed || shown.bGreen != copy.bGreen || shown.bBlue != copy.bBlue;
+    }
+  }
+  EXPECT_EQ(0, differing);
+}
+
 TEST_F(ViewerProcess, BadDisplayEndsWithAMessageAndStatusOne) {
   settings_["PM_DISPLAY"] = "no-such-display";
   const Outcome outcome = Run({});

@@ -6,6 +6,15 @@
   error.bmp     32 x 32, 16 colours   a torn picture with a red cross (bitmap 304)
   icon.bmp      64 x 64, one bit      a framed mountain and sun (pointer 256)
 
+Every colour of the pictures is a colour of the standard palette, so that
+the screen shows each pel as stored and a copy to the clipboard holds what
+the screen shows: the start picture carries the standard palette itself and
+is dithered onto it (error diffusion) from its drawing in full colour, the
+portrait takes 16 of the palette's greys and is dithered onto them, and the
+error picture's 16 colours are the standard colours nearest to the 16 of
+the classic 16-colour set. The viewer's tests check that the pictures'
+colours are standard colours.
+
 Run from anywhere; the files land next to this script.
 """
 import math
@@ -47,6 +56,61 @@ def write_core_bmp(path, image, bits):
     core = struct.pack("<IHHHH", 12, width, height, 1, bits)
     with open(path, "wb") as out:
         out.write(header + core + colours + data)
+
+
+def level(value, levels):
+    """Level value of the palette's channels: value * 255 / (levels - 1), a
+    half rounded up."""
+    return (value * 510 + (levels - 1)) // (2 * (levels - 1))
+
+
+def standard_palette():
+    """The 256 standard colours, red-green-blue: a cube of 7 reds, 8 greens
+    and 4 blues, with 32 greys at entries 112 to 143."""
+    colours = []
+    for k in range(256):
+        if 112 <= k < 144:
+            grey = level(k - 112, 32)
+            colours.append((grey, grey, grey))
+            continue
+        m = k if k < 112 else k - 32
+        colours.append((level(m // 32, 7), level((m // 4) % 8, 8), level(m % 4, 4)))
+    return colours
+
+
+def dither(image, colours, strength=0.8):
+    """image onto colours by error diffusion (Floyd-Steinberg weights, rows
+    in alternate directions, colours compared by weighted red, green and
+    blue), as a "P" image whose palette is colours. Only 0.8 of each error
+    is passed on: on a palette this coarse the full error speckles smooth
+    gradients, and less of it bands them again."""
+    width, height = image.size
+    source = image.convert("RGB").load()
+    work = [[list(source[x, y]) for x in range(width)] for y in range(height)]
+    out = Image.new("P", (width, height))
+    flat = [v for c in colours for v in c]
+    out.putpalette(flat + [0] * (768 - len(flat)))
+    pels = out.load()
+
+    def distance(c, wanted):
+        return 0.30 * (c[0] - wanted[0]) ** 2 + 0.59 * (c[1] - wanted[1]) ** 2 + 0.11 * (c[2] - wanted[2]) ** 2
+
+    for y in range(height):
+        step = 1 if y % 2 == 0 else -1
+        for x in range(width) if step == 1 else range(width - 1, -1, -1):
+            wanted = work[y][x]
+            index = min(range(len(colours)), key=lambda i: distance(colours[i], wanted))
+            pels[x, y] = index
+            error = [(wanted[i] - colours[index][i]) * strength for i in range(3)]
+            for dx, dy, weight in ((step, 0, 7), (-step, 1, 3), (0, 1, 5), (step, 1, 1)):
+                if 0 <= x + dx < width and y + dy < height:
+                    for i in range(3):
+                        work[y + dy][x + dx][i] += error[i] * weight / 16
+    return out
+
+
+def nearest_standard(colour):
+    return min(standard_palette(), key=lambda c: sum((c[i] - colour[i]) ** 2 for i in range(3)))
 
 
 def lerp(a, b, t):
@@ -102,7 +166,7 @@ def start_picture():
         top = size - int(size * (0.12 + 0.08 * math.sin(i * 1.7) ** 2))
         draw.line([(x, size), (x + SCALE * ((i % 3) - 1), top)], fill=(14, 12, 26), width=SCALE)
     small = img.resize((64, 64), Image.LANCZOS)
-    return small.quantize(colors=256, method=Image.MEDIANCUT, dither=Image.NONE)
+    return dither(small, standard_palette())
 
 
 def portrait():
@@ -142,16 +206,14 @@ def portrait():
     draw.arc([cx - rx * 0.35, cy + ry * 0.50, cx + rx * 0.35, cy + ry * 0.80], 20, 160, fill=60,
              width=SCALE * 2)  # a faint smile
     small = img.filter(ImageFilter.GaussianBlur(SCALE / 3)).resize((64, 64), Image.LANCZOS)
-    grey16 = small.point(lambda p: p * 15 // 255)
-    out = Image.new("P", (64, 64))
-    out.putdata(list(grey16.getdata()))
-    out.putpalette([v for i in range(16) for v in (i * 17,) * 3])
-    return out
+    greys = [(g, g, g) for g in (level((i * 31 + 7) // 15, 32) for i in range(16))]
+    return dither(small, greys)
 
 
 VGA16 = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
          (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
          (255, 0, 255), (0, 255, 255), (255, 255, 255)]
+ERROR_COLOURS = [nearest_standard(c) for c in VGA16]
 
 
 def error_picture():
@@ -159,7 +221,7 @@ def error_picture():
     edge is crisp: a framed landscape torn in two, crossed out in red."""
     black, dark_green, navy, silver, grey, red, green, yellow, white = 0, 2, 4, 7, 8, 9, 10, 11, 15
     img = Image.new("P", (32, 32), black)
-    img.putpalette([v for c in VGA16 for v in c] + [0] * (768 - 48))
+    img.putpalette([v for c in ERROR_COLOURS for v in c] + [0] * (768 - 48))
     draw = ImageDraw.Draw(img)
     draw.rectangle([2, 4, 29, 27], fill=silver)  # the frame: light above and left, shadow below and right
     draw.line([(2, 4), (29, 4)], fill=white)
