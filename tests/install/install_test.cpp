@@ -106,7 +106,7 @@ TEST_F(Installed, ManualPagesFormatWithoutWarnings) {
     EXPECT_EQ(0, result.status) << program << ": " << result.output;
     EXPECT_EQ("", result.output) << program;
     const testenv::ProgramResult shown = RunTool({"man", "-l", page}, {"MANWIDTH=80", "MAN_KEEP_FORMATTING="});
-    for (const char* section : {"SYNOPSIS", "OPTIONS", "ENVIRONMENT", "FILES", "EXIT STATUS"}) {
+    for (const char* section : {"SYNOPSIS", "OPTIONS", "KEYS", "MOUSE", "ENVIRONMENT", "FILES", "EXIT STATUS"}) {
       EXPECT_NE(std::string::npos, shown.output.find(section)) << program << " lacks " << section;
     }
   }
