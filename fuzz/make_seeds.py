@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the fuzzers' seed corpus: small valid BMP, TIFF and JPEG files.
 
-Usage: make_seeds.py DIR  -> DIR/bmp, DIR/tif, DIR/jpg
+Usage: make_seeds.py DIR  -> DIR/bmp, DIR/tif, DIR/jpg, DIR/clipboard_import
 """
 import io
 import os
@@ -61,6 +61,11 @@ def seeds():
                                                  progressive=True)
     yield "jpg", "no-subsampling.jpg", pillow_bytes(picture("RGB", (9, 9)), "JPEG",
                                                     subsampling=0, quality=95)
+    # The clipboard's intake: a MIME type, a newline, the value.
+    yield "clipboard_import", "png-palette", b"image/png\n" + pillow_bytes(picture("P"), "PNG")
+    yield "clipboard_import", "png-rgb", b"image/png\n" + pillow_bytes(picture("RGB"), "PNG")
+    yield "clipboard_import", "bmp-24bit", b"image/bmp\n" + pillow_bytes(picture("RGB"), "BMP")
+    yield "clipboard_import", "layer-8bit", b"application/x-pm-bitmap\n" + os2_bmp(8)
 
 
 def main():

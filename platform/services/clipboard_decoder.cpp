@@ -1,9 +1,12 @@
 #include "services/clipboard_decoder.h"
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "platform/clipboard_decoder.h"
+#include "services/bitmap_io.h"
+#include "platform/bmp_file.h"
 
 namespace clip {
 namespace {
@@ -20,10 +23,16 @@ DecoderState state;
 
 const char* const* DecodableTypes() { return state.types; }
 
-HBITMAP DecodePicture(HAB hab, const char* mimeType, const BYTE* bytes, size_t size) {
+HBITMAP DecodeOffered(HAB hab, const char* mimeType, std::vector<BYTE>& bytes) {
+  if (std::strcmp(mimeType, kLayerBitmapType) == 0) {
+    BmpPicture picture;
+    if (!ParseBmpImage(bytes.data(), bytes.size(), &picture)) return 0;
+    return bmpio::CreateBitmap(hab, picture, bytes);
+  }
+  const size_t size = bytes.size();
   if (!state.decoder || size == 0 || size > ULONG_MAX) return 0;
   std::string type = mimeType;
-  return state.decoder(hab, type.data(), bytes, static_cast<ULONG>(size));
+  return state.decoder(hab, type.data(), bytes.data(), static_cast<ULONG>(size));
 }
 
 }  // namespace clip

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -12,7 +13,12 @@ namespace clip {
 // only the null pointer) without a decoder.
 const char* const* DecodableTypes();
 
-// A bitmap of the bytes, or 0 when they hold no picture or nothing decodes.
-HBITMAP DecodePicture(HAB hab, const char* mimeType, const BYTE* bytes, size_t size);
+// The layer's own form of a bitmap between its programs: the OS/2 1.x BMP
+// file of the directory store, the bitmap's depth and colours kept exactly.
+inline constexpr const char* kLayerBitmapType = "application/x-pm-bitmap";
+
+// A bitmap of bytes another program offered as the MIME type (the layer's
+// own form, or a type the decoder reads), or 0 when they hold no picture.
+HBITMAP DecodeOffered(HAB hab, const char* mimeType, std::vector<BYTE>& bytes);
 
 }  // namespace clip

@@ -2,14 +2,23 @@
 
 #include <png.h>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <csetjmp>
+#include <cstring>
+#include <thread>
 
 #include "graphics/objects.h"
 #include "services/clipboard_bmp_form.h"
 
 namespace xsel {
 namespace {
+
+// The image data is deflated in at most this many bands side by side, none
+// smaller than kSmallestBand bytes.
+constexpr unsigned kMostBands = 8;
+constexpr size_t kSmallestBand = size_t{1} << 20;
 
 void Append(png_structp png, png_bytep data, png_size_t size) {
   auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
@@ -30,15 +39,87 @@ bool EncodeBmp(HAB hab, HBITMAP hbm, Encoding encoding, std::vector<unsigned cha
   });
 }
 
+// The image data: every row top row first, with filter byte 0 (no filter:
+// the programs' pictures are dithered palette pictures, where filters do not
+// pay), deflated at zlib's fastest level in bands of rows side by side, each
+// band a raw deflate stream ended on a byte boundary (the last one
+// finished), joined into one zlib stream whose Adler-32 is combined from the
+// bands'. 24-bit rows go from blue, green, red to red, green, blue.
+struct Band {
+  LONG firstRow, rows;
+  std::vector<unsigned char> deflated;
+  uLong adler;
+  bool ok;
+};
+
+void DeflateBand(const gfx::Surface& surface, Band* band, bool last) {
+  const size_t rowBytes = surface.Stride();
+  std::vector<unsigned char> raw((rowBytes + 1) * static_cast<size_t>(band->rows));
+  unsigned char* out = raw.data();
+  for (LONG r = 0; r < band->rows; ++r) {
+    const BYTE* row = surface.Row(surface.height - 1 - (band->firstRow + r));
+    *out++ = 0;
+    if (surface.Indexed()) {
+      std::memcpy(out, row, rowBytes);
+    } else {
+      for (size_t x = 0; x < rowBytes; x += 3) {
+        out[x] = row[x + 2];
+        out[x + 1] = row[x + 1];
+        out[x + 2] = row[x];
+      }
+    }
+    out += rowBytes;
+  }
+  band->adler = adler32(adler32(0, nullptr, 0), raw.data(), static_cast<uInt>(raw.size()));
+  z_stream z{};
+  band->ok = deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  if (!band->ok) return;
+  band->deflated.resize(deflateBound(&z, raw.size()) + 16);
+  z.next_in = raw.data();
+  z.avail_in = static_cast<uInt>(raw.size());
+  z.next_out = band->deflated.data();
+  z.avail_out = static_cast<uInt>(band->deflated.size());
+  const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+  band->ok = last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0;
+  band->deflated.resize(band->deflated.size() - z.avail_out);
+  deflateEnd(&z);
+}
+
+bool DeflateRows(const gfx::Surface& surface, std::vector<unsigned char>* stream) {
+  const size_t rawBytes = (surface.Stride() + 1) * static_cast<size_t>(surface.height);
+  const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostBands);
+  const LONG bands = static_cast<LONG>(std::min<size_t>(
+      {threads, std::max<size_t>(1, rawBytes / kSmallestBand), static_cast<size_t>(surface.height)}));
+  std::vector<Band> parts(static_cast<size_t>(bands));
+  for (LONG b = 0; b < bands; ++b) {
+    parts[b].firstRow = surface.height * b / bands;
+    parts[b].rows = surface.height * (b + 1) / bands - parts[b].firstRow;
+  }
+  std::vector<std::thread> workers;
+  for (LONG b = 1; b < bands; ++b) workers.emplace_back(DeflateBand, std::cref(surface), &parts[b], b == bands - 1);
+  DeflateBand(surface, &parts[0], bands == 1);
+  for (std::thread& w : workers) w.join();
+
+  stream->assign({0x78, 0x01});  // deflate, 32 KB window, fastest level
+  uLong adler = 0;
+  for (size_t b = 0; b < parts.size(); ++b) {
+    if (!parts[b].ok) return false;
+    stream->insert(stream->end(), parts[b].deflated.begin(), parts[b].deflated.end());
+    const z_off_t length = static_cast<z_off_t>((surface.Stride() + 1) * static_cast<size_t>(parts[b].rows));
+    adler = b == 0 ? parts[b].adler : adler32_combine(adler, parts[b].adler, length);
+  }
+  for (int shift = 24; shift >= 0; shift -= 8) stream->push_back(static_cast<unsigned char>(adler >> shift));
+  return true;
+}
+
 }  // namespace
 
-// Rows go top row first, straight from the bitmap's pels (kept bottom-up,
-// one byte per index or blue, green, red); zlib's fastest level, and no
-// filter for palette pictures, where filters do not pay.
 bool EncodePng(HBITMAP hbm, std::vector<unsigned char>* out) {
   const gfx::BitmapObject* bitmap = gfx::Bitmaps().Find(hbm);
   if (!bitmap) return false;
   const gfx::Surface& surface = bitmap->surface;
+  std::vector<unsigned char> imageData;
+  if (!DeflateRows(surface, &imageData)) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -50,25 +131,26 @@ bool EncodePng(HBITMAP hbm, std::vector<unsigned char>* out) {
   png_set_write_fn(png, out, Append, NoFlush);
   const auto width = static_cast<png_uint_32>(surface.width);
   const auto height = static_cast<png_uint_32>(surface.height);
-  png_set_compression_level(png, 1);
+  png_color palette[256];
   if (surface.Indexed()) {
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[256];
     const size_t entries = std::min<size_t>(surface.table.size(), 256);
     for (size_t i = 0; i < entries; ++i)
       palette[i] = png_color{surface.table[i].bRed, surface.table[i].bGreen, surface.table[i].bBlue};
     png_set_PLTE(png, info, palette, static_cast<int>(entries));
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   } else {
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   }
   png_write_info(png, info);
-  if (!surface.Indexed()) png_set_bgr(png);
-  for (LONG y = surface.height - 1; y >= 0; --y) png_write_row(png, const_cast<png_bytep>(surface.Row(y)));
-  png_write_end(png, info);
+  static const png_byte kIdat[5] = "IDAT";
+  static const png_byte kIend[5] = "IEND";
+  // A chunk holds at most 2^31 - 1 bytes.
+  constexpr size_t kLargestChunk = size_t{1} << 30;
+  for (size_t at = 0; at < imageData.size(); at += kLargestChunk)
+    png_write_chunk(png, kIdat, imageData.data() + at, std::min(kLargestChunk, imageData.size() - at));
+  png_write_chunk(png, kIend, nullptr, 0);
   png_destroy_write_struct(&png, &info);
   return true;
 }

@@ -1,7 +1,7 @@
 // The values the selection's holder offers for one bitmap, each made the
 // first time another program asks for it and kept for the next: a PNG file
-// (libpng; a palette PNG of the bitmap's colour table for 1 to 8 bits, RGB
-// for 24), a BMP file in the Windows form, and the layer's own BMP form,
+// (written by libpng, its image data deflated on several processors; a
+// palette PNG of the bitmap's colour table for 1 to 8 bits, RGB for 24), a BMP file in the Windows form, and the layer's own BMP form,
 // which keeps the bitmap's depth and colour table exactly (for the programs
 // of this layer). Internal to the layer.
 #pragma once

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "services/clipboard_decoder.h"
+
 namespace xsel {
 namespace {
 
@@ -60,7 +62,7 @@ bool Link::Open() {
                           CopyFromParent, CWEventMask, &attributes);
   const char* names[] = {"CLIPBOARD", "TARGETS", "TIMESTAMP", "MULTIPLE", "INCR", "ATOM", "INTEGER",
                          "CLIPBOARD_MANAGER", "SAVE_TARGETS", "PM_SELECTION_VALUE",
-                         "application/x-pm-bitmap", "image/png", "image/bmp", "image/x-bmp",
+                         clip::kLayerBitmapType, "image/png", "image/bmp", "image/x-bmp",
                          "image/x-MS-bmp"};
   static_assert(sizeof names / sizeof names[0] == sizeof(Atoms) / sizeof(Atom));
   XInternAtoms(display_, const_cast<char**>(names), sizeof names / sizeof names[0], False,

@@ -20,7 +20,6 @@
 #include "drivers/x11/selection_fetch.h"
 #include "drivers/x11/selection_holder.h"
 #include "drivers/x11/selection_link.h"
-#include "services/bitmap_io.h"
 #include "services/clipboard_decoder.h"
 
 namespace xsel {
@@ -101,13 +100,6 @@ bool Fetch(Atom target, const FetchLimits& limits, std::vector<unsigned char>* v
   return FetchTarget(state->link, target, time, limits, NoteEvent, value, type);
 }
 
-HBITMAP Decode(HAB hab, Atom target, const char* mimeType, std::vector<unsigned char>& value) {
-  if (target != state->link.atoms().layerBitmap) return clip::DecodePicture(hab, mimeType, value.data(), value.size());
-  BmpPicture picture;
-  if (!ParseBmpImage(value.data(), value.size(), &picture)) return 0;
-  return bmpio::CreateBitmap(hab, picture, value);
-}
-
 // The picture of the current owner's content, or 0.
 HBITMAP Import(HAB hab) {
   std::vector<unsigned char> value;
@@ -118,7 +110,7 @@ HBITMAP Import(HAB hab) {
   auto isOffered = [&](Atom a) { return std::find(offered.begin(), offered.end(), a) != offered.end(); };
 
   const Atoms& a = state->link.atoms();
-  std::vector<std::pair<Atom, const char*>> wanted{{a.layerBitmap, nullptr}};
+  std::vector<std::pair<Atom, const char*>> wanted{{a.layerBitmap, clip::kLayerBitmapType}};
   for (const char* const* t = clip::DecodableTypes(); *t; ++t) {
     wanted.emplace_back(TypeAtom(*t), *t);
     // Some programs offer BMP files under the older names only.
@@ -131,7 +123,7 @@ HBITMAP Import(HAB hab) {
     if (!isOffered(target)) continue;
     const Clock::time_point asked = Clock::now();
     if (Fetch(target, kValueLimits, &value, &type)) {
-      if (HBITMAP hbm = Decode(hab, target, mimeType, value)) return hbm;
+      if (HBITMAP hbm = clip::DecodeOffered(hab, mimeType, value)) return hbm;
     } else if (Clock::now() - asked >= kValueLimits.answer) {
       return 0;  // an owner that keeps us waiting gets no second request
     }

@@ -1,0 +1,127 @@
+// The clipboard's costs, measured in this process (run.py sets the display
+// and the store and prints the figures):
+//   clipboard_bench copy FILE RUNS     the load, and the copy to the
+//                                      clipboard after it (CopyBitmap and
+//                                      WinSetClipbrdData, as the viewer's)
+//   clipboard_bench export FILE RUNS   on X: from the copy to `xclip -o` of
+//                                      image/png done
+//   clipboard_bench import FILE TYPE RUNS
+//                                      on X: from `xclip -i` of FILE as TYPE
+//                                      to the bitmap taken from the clipboard
+// Each prints medians in milliseconds, one "name value" a line.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_timing.h"
+#include "display/memory_ps.h"
+#include "platform/platform.h"
+#include "readers/clipboard_decoder.h"
+#include "readers/reader.h"
+
+namespace {
+
+HAB hab = 0;
+
+HBITMAP Load(std::string path) {
+  SetPictureKind(ChoosePictureKind(path.data()));
+  return LoadPictureBitmap(hab, path.data());
+}
+
+// The viewer's clipboard copy; *stored receives the milliseconds of the
+// hand-over alone (after CopyBitmap).
+void CopyToClipboard(HBITMAP picture, double* stored = nullptr) {
+  WinOpenClipbrd(hab);
+  const HBITMAP copy = CopyBitmap(hab, picture);
+  ForgetBitmap(copy);
+  const bench::Clock::time_point start = bench::Clock::now();
+  WinSetClipbrdData(hab, copy, CF_BITMAP, CFI_HANDLE);
+  if (stored) *stored = bench::Milliseconds(start);
+  WinCloseClipbrd(hab);
+}
+
+int Copy(const char* file, int runs) {
+  std::vector<double> load, copy, store;
+  for (int i = 0; i < runs; ++i) {
+    bench::Clock::time_point start = bench::Clock::now();
+    const HBITMAP picture = Load(file);
+    load.push_back(bench::Milliseconds(start));
+    if (!picture) return 1;
+    start = bench::Clock::now();
+    double stored = 0;
+    CopyToClipboard(picture, &stored);
+    copy.push_back(bench::Milliseconds(start));
+    store.push_back(stored);
+    ReleaseBitmap(picture);
+  }
+  std::printf("load %.3f\ncopy %.3f\nstore %.3f\n", bench::Median(load), bench::Median(copy), bench::Median(store));
+  return 0;
+}
+
+int Export(const char* file, int runs) {
+  const HBITMAP picture = Load(file);
+  if (!picture) return 1;
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const bench::Clock::time_point start = bench::Clock::now();
+    CopyToClipboard(picture);
+    if (std::system("xclip -o -selection clipboard -t image/png > /dev/null") != 0) return 1;
+    times.push_back(bench::Milliseconds(start));
+  }
+  std::printf("export %.3f\n", bench::Median(times));
+  return 0;
+}
+
+// Starts xclip offering the file; returns once it owns the selection.
+FILE* Offer(const char* file, const char* type) {
+  const std::string command =
+      std::string("exec xclip -i -verbose -selection clipboard -t ") + type + " '" + file + "' 2>&1";
+  FILE* out = popen(command.c_str(), "r");
+  char line[256];
+  while (out && fgets(line, sizeof line, out)) {
+    if (std::strstr(line, "Waiting for selection requests")) return out;
+  }
+  if (out) pclose(out);
+  return nullptr;
+}
+
+int Import(const char* file, const char* type, int runs) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const bench::Clock::time_point start = bench::Clock::now();
+    FILE* offer = Offer(file, type);
+    if (!offer) return 1;
+    WinOpenClipbrd(hab);
+    const HBITMAP taken = WinQueryClipbrdData(hab, CF_BITMAP);
+    WinCloseClipbrd(hab);
+    times.push_back(bench::Milliseconds(start));
+    WinOpenClipbrd(hab);
+    WinEmptyClipbrd(hab);  // xclip loses the selection and ends
+    WinCloseClipbrd(hab);
+    pclose(offer);
+    if (!taken) return 1;
+  }
+  std::printf("import %.3f\n", bench::Median(times));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) return 2;
+  hab = WinInitialize(0);
+  if (!hab) return 1;
+  InstallClipboardDecoder();
+  const std::string mode = argv[1];
+  int result = 2;
+  if (mode == "copy") result = Copy(argv[2], std::atoi(argv[3]));
+  if (mode == "export") result = Export(argv[2], std::atoi(argv[3]));
+  if (mode == "import" && argc >= 5) result = Import(argv[2], argv[3], std::atoi(argv[4]));
+  WinTerminate(hab);
+  return result;
+}
