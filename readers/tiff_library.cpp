@@ -153,6 +153,35 @@ USHORT DecodeBands(LibraryRead* read, uint32_t bandRows, BYTE* image) {
   return 1;
 }
 
+// The most common form, 8-bit red, green and blue samples one after another
+// in strips, rows from the top: the decoded strips are the held rows as they
+// are, so they are decoded straight into them.
+bool PlainColourStrips(TIFF* tiff, const TIFFRGBAImage& decoder) {
+  uint16_t planar = PLANARCONFIG_CONTIG;
+  uint16_t compression = COMPRESSION_NONE;
+  uint16_t extra = 0;
+  uint16_t* extraTypes = nullptr;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
+  return !TIFFIsTiled(tiff) && planar == PLANARCONFIG_CONTIG && compression != COMPRESSION_JPEG &&
+         compression != COMPRESSION_OJPEG && decoder.photometric == PHOTOMETRIC_RGB &&
+         decoder.bitspersample == 8 && decoder.samplesperpixel == 3 && extra == 0 &&
+         decoder.orientation == ORIENTATION_TOPLEFT;
+}
+
+USHORT DecodeStrips(TIFF* tiff, uint64_t bytes, BYTE* held) {
+  const uint64_t stripBytes = static_cast<uint64_t>(TIFFStripSize64(tiff));
+  const uint32_t strips = TIFFNumberOfStrips(tiff);
+  uint64_t at = 0;
+  for (uint32_t s = 0; s < strips && at < bytes; ++s) {
+    const tmsize_t want = static_cast<tmsize_t>(std::min(stripBytes, bytes - at));
+    if (TIFFReadEncodedStrip(tiff, s, held + at, want) != want) return 0;
+    at += static_cast<uint64_t>(want);
+  }
+  return at == bytes ? 1 : 0;
+}
+
 ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
   TIFF* tiff = read->tiff;
   uint32_t width = 0;
@@ -167,13 +196,16 @@ ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
   read->decoding = true;
   const uint16_t photometric = read->decoder.photometric;
   const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+  const bool plain = !grey && PlainColourStrips(tiff, read->decoder);
   const uint32_t bandRows = BandRows(tiff, height);
   const uint64_t heldBytes = grey ? 0 : 3 * uint64_t{width} * height;
-  const uint64_t bandBytes = 4 * uint64_t{width} * bandRows;
+  const uint64_t bandBytes = plain ? 0 : 4 * uint64_t{width} * bandRows;
   const uint64_t stripBytes = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
   if (!AffordPicture(width, height, heldBytes + bandBytes + 2 * stripBytes)) return Failed;
-  read->band = static_cast<uint32_t*>(std::malloc(bandBytes));
-  if (read->band == nullptr) return Failed;
+  if (!plain) {
+    read->band = static_cast<uint32_t*>(std::malloc(bandBytes));
+    if (read->band == nullptr) return Failed;
+  }
   if (grey) {
     BYTE* block = nullptr;
     ULONG size = 0;
@@ -188,7 +220,9 @@ ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
     return GreyRamp;
   }
   read->held = static_cast<BYTE*>(std::malloc(heldBytes));
-  if (read->held == nullptr || !DecodeBands(read, bandRows, nullptr)) return Failed;
+  if (read->held == nullptr) return Failed;
+  const USHORT decoded = plain ? DecodeStrips(tiff, heldBytes, read->held) : DecodeBands(read, bandRows, nullptr);
+  if (!decoded) return Failed;
   PixelRun run{};
   run.held = read->held;
   return ReduceTrueColour(&run, static_cast<USHORT>(width), static_cast<USHORT>(height), RedGreenBlue,

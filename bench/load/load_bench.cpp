@@ -8,6 +8,9 @@
 //                                     picture size
 //   load_bench read RUNS PASSES FILE  reads FILE PASSES times through one
 //                                     reused 64 KB buffer: median ms
+//   load_bench decode RUNS FILE       decodes every strip or tile of a TIFF
+//                                     file with libtiff into one reused
+//                                     buffer, nothing else: median ms
 //   load_bench spawn RUNS PROGRAM ARG...
 //                                     runs the program RUNS times: median ms
 //                                     and its largest peak RSS
@@ -26,6 +29,8 @@
 #include <cstdlib>
 #include <string_view>
 #include <vector>
+
+#include <tiffio.h>
 
 #include "bench_timing.h"
 #include "display/huge.h"
@@ -122,6 +127,37 @@ int Read(int runs, int passes, const char* name) {
   return 0;
 }
 
+// The library's decode alone: every strip or tile of the first directory
+// into one buffer, as tiffcp does before it writes. 1 when all decoded.
+bool DecodeTiff(const char* name) {
+  TIFF* tiff = TIFFOpen(name, "rm");
+  if (tiff == nullptr) return false;
+  const bool tiled = TIFFIsTiled(tiff);
+  const tmsize_t size = tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
+  const uint32_t pieces = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+  std::vector<unsigned char> buffer(static_cast<size_t>(size));
+  bool decoded = true;
+  for (uint32_t piece = 0; decoded && piece < pieces; ++piece)
+    decoded = (tiled ? TIFFReadEncodedTile(tiff, piece, buffer.data(), size)
+                     : TIFFReadEncodedStrip(tiff, piece, buffer.data(), size)) >= 0;
+  TIFFClose(tiff);
+  return decoded;
+}
+
+int Decode(int runs, const char* name) {
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    const double start = ProcessMilliseconds();
+    if (!DecodeTiff(name)) {
+      std::fprintf(stderr, "load_bench: %s did not decode\n", name);
+      return 1;
+    }
+    times.push_back(ProcessMilliseconds() - start);
+  }
+  std::printf("ms=%.3f\n", Median(times));
+  return 0;
+}
+
 // The peak resident size of a program run: the child is traced and stopped
 // just before it exits, while its memory is still there to be measured.
 // (The peak that wait4 reports also counts the parent's, from before exec.)
@@ -180,8 +216,9 @@ int main(int argc, char** argv) {
     return Load(runs, argv[3], argc == 5 ? argv[4] : nullptr);
   if (mode == "read" && argc == 5 && runs > 0) return Read(runs, std::atoi(argv[3]), argv[4]);
   if (mode == "spawn" && argc >= 4 && runs > 0) return Spawn(runs, argv + 3);
+  if (mode == "decode" && argc == 4 && runs > 0) return Decode(runs, argv[3]);
   std::fprintf(stderr,
                "usage: load_bench load RUNS FILE [WARMUP] | read RUNS PASSES FILE | "
-               "spawn RUNS PROGRAM ARG...\n");
+               "spawn RUNS PROGRAM ARG... | decode RUNS FILE\n");
   return 2;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Load benchmark: pictures of about 0.3, 2 and 12 megapixels as colour JPEG,
-greyscale JPEG, 24-bit BMP, 8-bit BMP and RGB TIFF, each loaded through
-LoadPictureBitmap, next to a peer measured on the same file in the same run.
+greyscale JPEG, 24-bit BMP, 8-bit BMP, RGB TIFF and LZW and Deflate TIFF,
+each loaded through LoadPictureBitmap, next to a peer measured on the same
+file in the same run.
 
 The photographs come from Debian packages fetched with apt-get download and
 unpacked with dpkg-deb -x into the work directory (nothing is installed);
@@ -50,6 +51,14 @@ def save_tiff(image, path):
     image.save(path, "TIFF")
 
 
+def save_lzw_tiff(image, path):
+    image.save(path, "TIFF", compression="tiff_lzw")
+
+
+def save_deflate_tiff(image, path):
+    image.save(path, "TIFF", compression="tiff_adobe_deflate")
+
+
 # (name, file name, writer, peer)
 FORMATS = [
     ("colour JPEG", "colour.jpg", save_jpeg, "djpeg"),
@@ -57,11 +66,17 @@ FORMATS = [
     ("24-bit BMP", "rgb24.bmp", save_bmp24, "read2"),
     ("8-bit BMP", "pal8.bmp", save_bmp8, "read1"),
     ("RGB TIFF", "rgb.tif", save_tiff, "read2"),
+    ("LZW TIFF", "lzw.tif", save_lzw_tiff, "decode"),
+    ("Deflate TIFF", "deflate.tif", save_deflate_tiff, "decode"),
 ]
 # Goal on the time ratio against each peer.
 TIME_GOALS = {"djpeg": 1.05, "read2": 10.0, "read1": 8.0}
+# Compressed TIFF: the load within 1.5 x the library's decode alone plus the
+# 24-bit BMP load of the same picture in the same run (its reduction).
+DECODE_FACTOR = 1.5
 PEER_NAMES = {"djpeg": "djpeg -colors 256 -os2", "read2": "2 reads, 64 KB",
-              "read1": "1 read, 64 KB"}
+              "read1": "1 read, 64 KB",
+              "decode": "libtiff decode"}
 
 
 def fetch_photographs(work):
@@ -148,6 +163,7 @@ def main():
         print("|" + "---|" * (header.count("|") - 1))
         failures = 0
         for label, image in source_pictures(photos):
+            bmp24_ms = None  # the 24-bit BMP load of this picture
             for name, file_name, writer, peer in FORMATS:
                 path = os.path.join(work, label.split()[0] + "-" + file_name)
                 writer(image, path)
@@ -159,21 +175,31 @@ def main():
                     theirs = measure(options.program, "spawn", options.runs, *djpeg, path)
                     peer_ms = max(theirs["ms"] - start[name]["ms"], 1e-3)
                     bound = (theirs["rss_kb"] - start[name]["rss_kb"]) * 1024 + 2 * pixels
+                elif peer == "decode":
+                    peer_ms = measure(options.program, "decode", options.runs, path)["ms"]
+                    # As for a 24-bit BMP, and the picture held as red,
+                    # green and blue while it is reduced.
+                    bound = picture_bytes + 4 * pixels + 16 * MIB
                 else:
                     # Reads take a fraction of a millisecond: more runs steady them.
                     peer_ms = measure(options.program, "read", options.runs * 5,
                                       2 if peer == "read2" else 1, path)["ms"]
                     # The 8-bit picture, its bitmap (one byte per pel) and 16 MB.
                     bound = picture_bytes + pixels + 16 * MIB
+                if name == "24-bit BMP":
+                    bmp24_ms = ours["ms"]
                 ratio = ours["ms"] / peer_ms
+                goal = TIME_GOALS.get(peer)
+                if peer == "decode":
+                    goal = (DECODE_FACTOR * peer_ms + bmp24_ms) / peer_ms
                 peak = (ours["rss_kb"] - ours["baseline_kb"]) * 1024
-                time_ok = ratio <= TIME_GOALS[peer]
+                time_ok = ratio <= goal
                 memory_ok = peak <= bound
                 failures += (not time_ok) + (not memory_ok)
-                print("| %s | %s | %.1f | %.1f | %s | %.2f | %.2f | <= %g %s | %.1f | %.1f %s |" % (
+                print("| %s | %s | %.1f | %.1f | %s | %.2f | %.2f | <= %.2f %s | %.1f | %.1f %s |" % (
                     label, name, ours["ms"] / megapixels, ours["reader_ms"] / megapixels,
                     PEER_NAMES[peer],
-                    peer_ms / megapixels, ratio, TIME_GOALS[peer],
+                    peer_ms / megapixels, ratio, goal,
                     "met" if time_ok else "MISSED", peak / MIB, bound / MIB,
                     "met" if memory_ok else "MISSED"))
                 sys.stdout.flush()
