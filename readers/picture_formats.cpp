@@ -1,6 +1,8 @@
 // The table of picture formats.
 #include "readers/picture_formats.h"
 
+#include "bmp_bitmap.h"
+
 namespace {
 
 template <USHORT N>
@@ -20,6 +22,7 @@ constexpr PictureFormat Formats[] = {
         .magics = {Magic("BM")},
         .mimeTypes = {"image/bmp"},
         .read = ReadBmp,
+        .readIntoBitmap = ReadBmpIntoBitmap,
     },
     {
         .kind = Jpeg,
@@ -29,6 +32,7 @@ constexpr PictureFormat Formats[] = {
         .magics = {Magic("\xFF\xD8\xFF")},
         .mimeTypes = {"image/jpeg"},
         .read = ReadJpeg,
+        .readIntoBitmap = nullptr,
     },
     {
         .kind = Tiff,
@@ -38,6 +42,7 @@ constexpr PictureFormat Formats[] = {
         .magics = {Magic("MM"), Magic("II")},
         .mimeTypes = {"image/tiff"},
         .read = ReadTiffFile,
+        .readIntoBitmap = nullptr,
     },
 };
 

@@ -82,21 +82,41 @@ void FillHeader(const Surface& surface, PBITMAPINFOHEADER header) {
   header->cBitCount = surface.bitCount;
 }
 
-}  // namespace
-
-HBITMAP GpiCreateBitmap(HPS hps, PBITMAPINFOHEADER pbmp, ULONG flOptions, PBYTE pbInitData,
-                        PBITMAPINFO pbmiInfoTable) {
+// A new bitmap of the header's format whose surface initialise fills; the
+// bitmap's handle, or GPI_ERROR.
+template <typename Initialise>
+HBITMAP MakeBitmap(HPS hps, PBITMAPINFOHEADER pbmp, Initialise initialise) {
   if (!Spaces().Find(hps) || !pbmp || pbmp->cPlanes != 1) return GPI_ERROR;
   size_t bytes = size_t{pbmp->cx} * pbmp->cy * (pbmp->cBitCount == 24 ? 3 : 1);
   if (bytes > Limits().bitmapBytes - std::min(gBitmapBytes, Limits().bitmapBytes)) return GPI_ERROR;
   auto bitmap = std::make_unique<BitmapObject>();
   if (!AllocateSurface(&bitmap->surface, pbmp->cx, pbmp->cy, pbmp->cBitCount)) return GPI_ERROR;
-  if (flOptions & CBM_INIT) {
-    if (StoreBits(&bitmap->surface, 0, bitmap->surface.height, pbInitData, pbmiInfoTable) < 0)
-      return GPI_ERROR;
-  }
+  if (!initialise(&bitmap->surface)) return GPI_ERROR;
   gBitmapBytes += SurfaceBytes(bitmap->surface);
   return Bitmaps().Add(std::move(bitmap));
+}
+
+}  // namespace
+
+HBITMAP GpiCreateBitmap(HPS hps, PBITMAPINFOHEADER pbmp, ULONG flOptions, PBYTE pbInitData,
+                        PBITMAPINFO pbmiInfoTable) {
+  return MakeBitmap(hps, pbmp, [&](Surface* surface) {
+    return !(flOptions & CBM_INIT) ||
+           StoreBits(surface, 0, surface->height, pbInitData, pbmiInfoTable) >= 0;
+  });
+}
+
+HBITMAP PlatformCreateBitmapFromRows(HPS hps, PBITMAPINFOHEADER pbmp, PBITMAPINFO pbmiInfoTable,
+                                     PFNFILLBITMAP fill, PVOID context) {
+  return MakeBitmap(hps, pbmp, [&](Surface* surface) {
+    if (pbmiInfoTable) {
+      if (pbmiInfoTable->cBitCount != surface->bitCount || pbmiInfoTable->cx != surface->width)
+        return false;
+      std::memcpy(surface->table.data(), pbmiInfoTable->argbColor, surface->table.size() * sizeof(RGB));
+    }
+    return fill != nullptr &&
+           fill(surface->pels.get(), static_cast<ULONG>(surface->Stride()), surface->height, context) != FALSE;
+  });
 }
 
 BOOL GpiDeleteBitmap(HBITMAP hbm) {

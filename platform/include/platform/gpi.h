@@ -47,6 +47,16 @@ BOOL GpiDestroyPS(HPS hps);
 // white, the 16 default colours, or the 256 device colours.
 HBITMAP GpiCreateBitmap(HPS hps, PBITMAPINFOHEADER pbmp, ULONG flOptions, PBYTE pbInitData,
                         PBITMAPINFO pbmiInfoTable);
+// A layer call of its own, not of the original platform: makes a bitmap as
+// GpiCreateBitmap does, with the colour table of pbmiInfoTable (12-byte
+// header and 3-byte entries; null keeps the device's), and hands its pels to
+// fill to be written in place: rows bottom-up, one after another, rowBytes
+// each (one byte per pel for 1-, 4- and 8-bit bitmaps, three for 24-bit,
+// no padding). The pels come zero-filled. GPI_ERROR when the bitmap cannot
+// be made or fill returns FALSE.
+typedef BOOL (*PFNFILLBITMAP)(PBYTE pels, ULONG rowBytes, LONG rows, PVOID context);
+HBITMAP PlatformCreateBitmapFromRows(HPS hps, PBITMAPINFOHEADER pbmp, PBITMAPINFO pbmiInfoTable,
+                                     PFNFILLBITMAP fill, PVOID context);
 // Selects hbm (0: deselects); returns the bitmap selected before (0 for none)
 // or HBM_ERROR.
 HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm);

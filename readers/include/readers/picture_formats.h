@@ -27,6 +27,10 @@ struct PictureFormat {
   const PictureMagic magics[2];
   const char* mimeTypes[2];
   ReadOutcome (*read)(PSZ name, BYTE** image);
+  // Where the format can, makes the bitmap straight from the file into the
+  // bitmap's own pels: 1 when it took the file (*bitmap: the bitmap, or 0),
+  // 0 to leave it to read. nullptr for none.
+  USHORT (*readIntoBitmap)(HPS space, PSZ name, HBITMAP* bitmap);
 };
 
 // Room for the longest magic the sniffing reads.
