@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "placements.h"
 #include "platform/host_paths.h"
 #include "platform/kernel.h"
+#include "platform/stream.h"
 #include "platform/win.h"
 #include "readers/clipboard_decoder.h"
 #include "tiler_state.h"
@@ -26,23 +28,31 @@ constexpr char Usage[] =
     "Takes every picture put on the clipboard into a gallery of 15 and composes\n"
     "them; F1 shows the keys. F4 in play mode saves the window as an 8-bit BMP\n"
     "file to SAVE-PATH (default C:\\OS2\\BITMAP\\ZIRERARE.BMP): a path on the\n"
-    "drives of at most 63 characters, or a host path of any length in an\n"
+    "drives or a host path; one longer than 63 characters must lie in an\n"
     "existing directory. Ctrl+F4 in the gallery saves the selected picture to\n"
     "RURADURA.BMP ... RURADURO.BMP in the current directory.\n"
     "\n"
     "A save path whose name begins with \"--\" is given as ./--NAME.\n";
 
+// Whether a word is written in the drives' form: a drive letter and a colon,
+// or a backslash.
+bool InDriveForm(const char* path) {
+  return std::strchr(path, '\\') != nullptr || (std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':');
+}
+
 // A word of at most 63 characters is a path on the drives, as given; a
-// longer one must be a host path in an existing directory and is kept in
-// its absolute form. Anything else is refused, never cut: a cut path names
-// another file.
+// longer one must name a file in an existing directory and is kept as the
+// absolute host path it names: through the drive map when it is written in
+// the drives' form, else read as a host path. Anything else is refused,
+// never cut: a cut path names another file.
 bool TakeSavePath(int argc, char** argv) {
   const char* path = argc >= 2 ? argv[1] : "C:\\OS2\\BITMAP\\ZIRERARE.BMP";
   if (std::strlen(path) <= DrivePathLimit) {
     std::strcpy(Tiler.pictureFile, path);
     return true;
   }
-  const USHORT rc = PlatformAbsoluteHostPath(const_cast<PSZ>(path), Tiler.pictureFile, PictureFileSize);
+  const USHORT rc = InDriveForm(path) ? PlatformHostPath(const_cast<PSZ>(path), Tiler.pictureFile, PictureFileSize)
+                                      : PlatformAbsoluteHostPath(const_cast<PSZ>(path), Tiler.pictureFile, PictureFileSize);
   if (rc == NO_ERROR) return true;
   Tiler.pictureFile[0] = '\0';
   std::fprintf(stderr, "tesmar: the save path is longer than %zu characters and %s: %s\n", DrivePathLimit,

@@ -52,9 +52,8 @@ void KeepProgramPath(PSZ text) {
 // A picture word: the host path of an existing file takes the viewer to the
 // file's directory under the file's name there; any other word is the name
 // itself. With a start directory as well the word is only the name, found
-// after that change.
-// A file that no drive holds is refused when its word is too long to be
-// kept as it is.
+// after that change. A file that no drive holds is refused when its word is
+// too long to be kept as it is.
 USHORT TakePictureWord(PSZ text, bool startDirectoryGiven, PSZ what) {
   if (startDirectoryGiven) return CopyWord(ViewerState.name, sizeof ViewerState.name, text, what);
   const USHORT rc = PlatformEnterHostFile(text, ViewerState.name, sizeof ViewerState.name);

@@ -6,7 +6,10 @@
 #include "platform/types.h"
 
 // Fills programPath, name, clipboardOnly, the start rectangle (in track) and
-// dirEntry from the words. A word longer than its buffer is refused with a
+// dirEntry from the words. Word 0 is kept as far as it fits. A picture word
+// that is the host path of an existing file enters the file's directory and
+// names the file there (PlatformEnterHostFile), unless a start directory is
+// given too. Any other word longer than its buffer is refused with a
 // message on the standard error stream: 0, and the record holds no part of
 // it. 1 otherwise.
 USHORT ReadCommandLine(SHORT wordCount, CHAR** words);

@@ -60,22 +60,34 @@ TEST(TilerProgramTest, ALongSavePathIsAHostPathInAnExistingDirectory) {
   fs::create_directories(folder);
   const fs::path target = folder / ("Komposition mit einem langen Namen " + std::string(60, 'k') + ".bmp");
   const std::string play = "key f2\nkey f4\nwait 100\nkey f3\n";
-  for (const std::string& word : {target.string(), fs::relative(target, world.work).string()}) {
-    SCOPED_TRACE(word);
-    fs::remove(target);
-    const tilertest::ProgramResult saved = RunProgram({TESMAR_PATH, word}, world.Environment(play), world.work);
+  // A long word in the drives' form goes through the drive map.
+  const std::string onDrive = "SHOT-" + std::string(60, 's') + ".BMP";
+  struct Case {
+    std::string word;
+    fs::path saved;
+  } cases[] = {
+      {target.string(), target},
+      {fs::relative(target, world.work).string(), target},
+      {"C:\\OS2\\BITMAP\\" + onDrive, world.driveC / "OS2" / "BITMAP" / onDrive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    fs::remove(c.saved);
+    const tilertest::ProgramResult saved = RunProgram({TESMAR_PATH, c.word}, world.Environment(play), world.work);
     EXPECT_EQ(saved.status, 0) << saved.output;
-    ASSERT_TRUE(fs::exists(target)) << saved.output;
-    EXPECT_EQ(fs::file_size(target), 794u + 840 * 384);
+    ASSERT_TRUE(fs::exists(c.saved)) << saved.output;
+    EXPECT_EQ(fs::file_size(c.saved), 794u + 840 * 384);
   }
   const std::string longest(63, 'a');
   const tilertest::ProgramResult fits = RunProgram({TESMAR_PATH, longest}, world.Environment(), world.work);
   EXPECT_EQ(fits.status, 0) << fits.output;
-  const tilertest::ProgramResult refused =
-      RunProgram({TESMAR_PATH, "missing/" + longest}, world.Environment(), world.work);
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.output.find("longer than 63 characters and not in an existing directory"), std::string::npos)
-      << refused.output;
+  for (const std::string& word : {"missing/" + longest, "C:\\MISSING\\" + longest}) {
+    SCOPED_TRACE(word);
+    const tilertest::ProgramResult refused = RunProgram({TESMAR_PATH, word}, world.Environment(), world.work);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.output.find("longer than 63 characters and not in an existing directory"), std::string::npos)
+        << refused.output;
+  }
 }
 
 // A save beyond the process's file-size limit (100 KB; the capture is 323 KB)
