@@ -3,6 +3,9 @@
 // threshold matrix, so that the mean over a few pels is the colour itself.
 #pragma once
 
+#include <algorithm>
+#include <array>
+
 #include "platform/types.h"
 
 namespace gfx {
@@ -12,7 +15,33 @@ namespace gfx {
 // each channel between its two nearest levels.
 constexpr int GreySpread = 6;
 
+// For each value 0-255 of one channel: the device level just below or at it
+// and how many of the 16 thresholds take the level above (0-16).
+struct DitherStep {
+  BYTE level;
+  BYTE upper;
+};
+struct DitherTables {
+  std::array<DitherStep, 256> red, green, blue, grey;
+  BYTE matrix[4][4];  // thresholds 0-15 by y and x
+};
+extern const DitherTables TheDitherTables;
+
+inline int DitherLevel(const DitherStep& s, BYTE threshold) { return s.level + (threshold < s.upper ? 1 : 0); }
+
 // The device table index for colour rgb at pel (x, y) of the target.
-BYTE DitherToDevice(RGB rgb, LONG x, LONG y);
+inline BYTE DitherToDevice(RGB rgb, LONG x, LONG y) {
+  const DitherTables& t = TheDitherTables;
+  const BYTE threshold = t.matrix[y & 3][x & 3];
+  const int hi = std::max(rgb.bRed, std::max(rgb.bGreen, rgb.bBlue));
+  const int lo = std::min(rgb.bRed, std::min(rgb.bGreen, rgb.bBlue));
+  if (hi - lo <= GreySpread) {
+    const int mean = (rgb.bRed + rgb.bGreen + rgb.bBlue + 1) / 3;
+    return static_cast<BYTE>(112 + DitherLevel(t.grey[static_cast<size_t>(mean)], threshold));
+  }
+  const int m = 32 * DitherLevel(t.red[rgb.bRed], threshold) + 4 * DitherLevel(t.green[rgb.bGreen], threshold) +
+                DitherLevel(t.blue[rgb.bBlue], threshold);
+  return static_cast<BYTE>(m < 112 ? m : m + 32);
+}
 
 }  // namespace gfx

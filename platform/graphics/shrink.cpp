@@ -87,25 +87,9 @@ constexpr int LevelBits = 16;
 constexpr uint64_t LevelMask = 0xFFFF;
 constexpr LONG LevelSumPels = static_cast<LONG>(LevelMask / 31);  // pels a field holds
 
-#if defined(__x86_64__)
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#endif
-void AddLevels(const BYTE* __restrict row, size_t n, USHORT* __restrict red, USHORT* __restrict green,
-               USHORT* __restrict blue, USHORT* __restrict grey) {
-  for (size_t i = 0; i < n; ++i) {
-    const BYTE k = row[i];
-    const BYTE greyLevel = static_cast<BYTE>(k - 112);
-    const BYTE cube = static_cast<BYTE>(greyLevel < 32 ? 0 : 0xFF);  // a mask, for the vector form
-    const BYTE m = static_cast<BYTE>(k - (k >= 112 ? 32 : 0));
-    red[i] = static_cast<USHORT>(red[i] + ((m >> 5) & cube));
-    green[i] = static_cast<USHORT>(green[i] + ((m >> 2) & 7 & cube));
-    blue[i] = static_cast<USHORT>(blue[i] + (m & 3 & cube));
-    grey[i] = static_cast<USHORT>(grey[i] + (greyLevel & ~cube));
-  }
-}
-
-// The same for eight rows at once, summed in bytes first (eight greys of 31
-// fit), which halves the wide additions.
+// Adds the levels of eight rows' pels to the sums of their columns, summed
+// in bytes first (eight greys of 31 fit). Index 0, black, adds nothing, so a
+// row of zeros fills a group of fewer rows.
 #if defined(__x86_64__)
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
@@ -154,7 +138,8 @@ class DeviceMeans : public RowMeans {
  public:
   DeviceMeans(const Surface& from, const std::vector<Span>& cols)
       : from_(from), cols_(cols), left_(cols.front().begin), width_(static_cast<size_t>(cols.back().end - left_)),
-        red_(width_), green_(width_), blue_(width_), grey_(width_), packed_(width_), sums_(cols.size()) {
+        red_(width_), green_(width_), blue_(width_), grey_(width_), zeros_(width_), packed_(width_),
+        sums_(cols.size()) {
     for (const Span& c : cols) widest_ = std::max(widest_, c.end - c.begin);
     bandRows_ = std::max<LONG>(1, LevelSumPels / widest_);
   }
@@ -164,45 +149,49 @@ class DeviceMeans : public RowMeans {
     for (LONG r = rows.begin; r < rows.end;) {
       const LONG bandEnd = std::min<LONG>(rows.end, r + bandRows_);
       for (auto* v : {&red_, &green_, &blue_, &grey_}) std::fill(v->begin(), v->end(), 0);
-      for (; r + 8 <= bandEnd; r += 8) {
+      for (; r < bandEnd; r = std::min<LONG>(bandEnd, r + 8)) {
         const BYTE* eight[8];
-        for (int k = 0; k < 8; ++k) eight[k] = from_.Row(r + k) + left_;
+        for (LONG k = 0; k < 8; ++k) eight[k] = r + k < bandEnd ? from_.Row(r + k) + left_ : zeros_.data();
         AddEightRowsOfLevels(eight, width_, red_.data(), green_.data(), blue_.data(), grey_.data());
       }
-      for (; r < bandEnd; ++r)
-        AddLevels(from_.Row(r) + left_, width_, red_.data(), green_.data(), blue_.data(), grey_.data());
       PackLevels(width_, red_.data(), green_.data(), blue_.data(), grey_.data(), packed_.data());
       AddBand(cols_, column, widest_ <= LevelSumPels, sums_.data());
     }
     const uint64_t height = static_cast<uint64_t>(rows.end - rows.begin);
     uint64_t scaledFor = 0;
-    double scale = 0;
+    Scales scales{};
     for (size_t x = 0; x < cols_.size(); ++x) {
       const uint64_t pels = height * static_cast<uint64_t>(cols_[x].end - cols_[x].begin);
       if (pels != scaledFor) {  // the count changes only where the spans' lengths do
         scaledFor = pels;
-        scale = 255.0 / (31.0 * static_cast<double>(pels));
+        scales = Scales(static_cast<double>(pels));
       }
       const LevelSums& s = sums_[x];
-      means[x] = RGB{Value(s.blue, s.grey, 4, scale), Value(s.green, s.grey, 8, scale),
-                     Value(s.red, s.grey, 7, scale)};
+      means[x] = RGB{Value(s.blue, s.grey, scales.blue, scales.grey), Value(s.green, s.grey, scales.green, scales.grey),
+                     Value(s.red, s.grey, scales.red, scales.grey)};
     }
   }
 
  private:
-  // The mean value of a channel of levels steps from its cube and grey level
-  // sums, scale being 255 / (31 * pels): level i of n stands for
-  // i * 255 / (n - 1), grey g for g * 255 / 31; halves round up, as the
-  // device table's own levels do (the margin covers the division's error).
-  static BYTE Value(uint64_t cube, uint64_t grey, uint64_t levels, double scale) {
-    const double sum = static_cast<double>(31 * cube + (levels - 1) * grey);
-    return static_cast<BYTE>(sum * scale / static_cast<double>(levels - 1) + 0.5 + 1e-7);
+  // What a level sum of pels pels adds to a channel's mean: cube level i of
+  // n stands for i * 255 / (n - 1), grey g for g * 255 / 31.
+  struct Scales {
+    double red = 0, green = 0, blue = 0, grey = 0;
+    Scales() = default;
+    explicit Scales(double pels)
+        : red(255.0 / (6 * pels)), green(255.0 / (7 * pels)), blue(255.0 / (3 * pels)), grey(255.0 / (31 * pels)) {}
+  };
+  // Halves round up, as the device table's own levels do (the margin covers
+  // the floating-point error).
+  static BYTE Value(uint64_t cube, uint64_t grey, double cubeScale, double greyScale) {
+    return static_cast<BYTE>(static_cast<double>(cube) * cubeScale + static_cast<double>(grey) * greyScale + 0.5 + 1e-7);
   }
   const Surface& from_;
   const std::vector<Span>& cols_;
   LONG left_;
   size_t width_;
   std::vector<USHORT> red_, green_, blue_, grey_;
+  std::vector<BYTE> zeros_;
   std::vector<uint64_t> packed_;
   std::vector<LevelSums> sums_;
   LONG widest_ = 0;

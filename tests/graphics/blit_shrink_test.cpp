@@ -145,6 +145,23 @@ void DrawStretched(HPS screen, HBITMAP bm, LONG tw, LONG th) {
                             DBM_STRETCH));
 }
 
+// The bitmap drawn stretched onto a new 24-bit bitmap of w x 1: its one row
+// of blue, green, red (padded to 4 bytes).
+std::vector<BYTE> DrawnOnTrueColourRow(HBITMAP bm, LONG w) {
+  MemorySpace space;
+  HBITMAP target = MakeBitmap(space.ps, USHORT(w), 1, 24);
+  GpiSetBitmap(space.ps, target);
+  RECTL into{0, 0, w, 1};
+  EXPECT_TRUE(WinDrawBitmap(space.ps, bm, nullptr, reinterpret_cast<PPOINTL>(&into), CLR_WHITE, CLR_BLACK,
+                            DBM_STRETCH));
+  Info info(USHORT(w), 1, 24);
+  std::vector<BYTE> row(RowBytes(w, 24));
+  EXPECT_EQ(GpiQueryBitmapBits(space.ps, 0, 1, row.data(), info.get()), 1);
+  GpiSetBitmap(space.ps, 0);
+  GpiDeleteBitmap(target);
+  return row;
+}
+
 }  // namespace
 
 TEST(Shrink, DitheredPicturesKeepTheirColourInThumbnails) {
@@ -215,19 +232,8 @@ TEST(Shrink, FlatDeviceColoursStayExactAndTrueColourTakesTheMean) {
 
   // Onto 24 bits: the exact mean of each 2 x 2 block (two pels of device
   // index 224, pure red, two of 0, black) is half red.
-  MemorySpace space;
-  HBITMAP rgb = MakeBitmap(space.ps, 2, 1, 24);
-  GpiSetBitmap(space.ps, rgb);
   Picture picture(4, 2, Pattern(4, 2, {224, 0, 0, 224}));
-  RECTL into{0, 0, 2, 1};
-  ASSERT_TRUE(WinDrawBitmap(space.ps, picture.bm, nullptr, reinterpret_cast<PPOINTL>(&into), CLR_WHITE,
-                            CLR_BLACK, DBM_STRETCH));
-  Info info(2, 1, 24);
-  std::vector<BYTE> row(8);
-  ASSERT_EQ(GpiQueryBitmapBits(space.ps, 0, 1, row.data(), info.get()), 1);
-  EXPECT_EQ(row, (std::vector<BYTE>{0, 0, 128, 0, 0, 128, 0, 0}));
-  GpiSetBitmap(space.ps, 0);
-  GpiDeleteBitmap(rgb);
+  EXPECT_EQ(DrawnOnTrueColourRow(picture.bm, 2), (std::vector<BYTE>{0, 0, 128, 0, 0, 128, 0, 0}));
 }
 
 TEST(Shrink, OneAxisShrinksWhileTheOtherEnlarges) {
@@ -249,12 +255,6 @@ TEST(Shrink, OneAxisShrinksWhileTheOtherEnlarges) {
 TEST(Shrink, TrueColourAndTwoColourSourcesAverageToo) {
   // Onto 24 bits, halving: a true-colour row of red and black pels, and a
   // one-bit row of 1 and 0 pels shown in white and black, each give the mean.
-  MemorySpace space;
-  HBITMAP target = MakeBitmap(space.ps, 2, 1, 24);
-  GpiSetBitmap(space.ps, target);
-  Info info(2, 1, 24);
-  std::vector<BYTE> row(8);
-
   MemorySpace rgbSpace;
   HBITMAP rgb = MakeBitmap(rgbSpace.ps, 4, 1, 24);
   GpiSetBitmap(rgbSpace.ps, rgb);
@@ -268,15 +268,18 @@ TEST(Shrink, TrueColourAndTwoColourSourcesAverageToo) {
   GpiSetBitmapBits(monoSpace.ps, 0, 1, bits.data(), nullptr);
   GpiSetBitmap(monoSpace.ps, 0);
 
-  RECTL into{0, 0, 2, 1};
-  ASSERT_TRUE(WinDrawBitmap(space.ps, rgb, nullptr, reinterpret_cast<PPOINTL>(&into), CLR_WHITE, CLR_BLACK,
-                            DBM_STRETCH));
-  ASSERT_EQ(GpiQueryBitmapBits(space.ps, 0, 1, row.data(), info.get()), 1);
-  EXPECT_EQ(row, (std::vector<BYTE>{0, 0, 128, 0, 0, 128, 0, 0}));
-  ASSERT_TRUE(WinDrawBitmap(space.ps, mono, nullptr, reinterpret_cast<PPOINTL>(&into), CLR_WHITE, CLR_BLACK,
-                            DBM_STRETCH));
-  ASSERT_EQ(GpiQueryBitmapBits(space.ps, 0, 1, row.data(), info.get()), 1);
-  EXPECT_EQ(row, (std::vector<BYTE>{128, 128, 128, 128, 128, 128, 0, 0}));
-  GpiSetBitmap(space.ps, 0);
-  for (HBITMAP b : {target, rgb, mono}) GpiDeleteBitmap(b);
+  EXPECT_EQ(DrawnOnTrueColourRow(rgb, 2), (std::vector<BYTE>{0, 0, 128, 0, 0, 128, 0, 0}));
+  EXPECT_EQ(DrawnOnTrueColourRow(mono, 2), (std::vector<BYTE>{128, 128, 128, 128, 128, 128, 0, 0}));
+  GpiDeleteBitmap(rgb);
+  GpiDeleteBitmap(mono);
+}
+
+TEST(Shrink, TallBoxesAreSummedInBands) {
+  // 300 x 800 pels made one pel: more rows than one band of sums takes for
+  // spans 300 wide, every eighth row grey 132 (device 128, grey 16 of 31),
+  // the rest black; the mean is 16 * 255 / 31 / 8 = 16.4.
+  std::vector<BYTE> pels(300 * 800, 0);
+  for (size_t y = 7; y < 800; y += 8) std::fill_n(pels.begin() + static_cast<std::ptrdiff_t>(y * 300), 300, BYTE(128));
+  Picture picture(300, 800, pels);
+  EXPECT_EQ(DrawnOnTrueColourRow(picture.bm, 1), (std::vector<BYTE>{16, 16, 16, 0}));
 }

@@ -334,5 +334,37 @@ TEST_F(ViewerProcess, RightDragStartsACopyAtTheDroppedPlace) {
   EXPECT_FALSE(std::filesystem::exists(root_.path() / "impostor-ran"));
 }
 
+// A picture 32760 pels wide on an 800 x 600 screen: its frame's 16-bit size
+// wrapped and the frame left the screen; now the picture is shrunk whole
+// into a frame on the screen, and F11 shows it over the whole screen.
+TEST_F(ViewerProcess, AVeryWidePictureIsShrunkOntoTheScreenAndShownFullScreen) {
+  testenv::WriteFile(work_ / "wide.bmp", SolidBmp8(32760, 4, 0, 255, 0));
+  const std::filesystem::path script = root_.path() / "input.txt";
+  const std::filesystem::path windowed = root_.path() / "windowed.bmp", full = root_.path() / "full.bmp";
+  std::ofstream(script) << "wait 300\nscreenshot " << windowed.string() << "\nkey f11\nwait 300\nend\n";
+  settings_["PM_METRICS"] = "800x600:4:20";
+  settings_["PM_INPUT"] = script.string();
+  settings_["PM_SCREENSHOT"] = full.string();
+  const Outcome outcome = Run({"wide.bmp"});
+  ASSERT_EQ(0, outcome.status) << outcome.errors;
+  auto green = [](const Screen& s, int x, int y) { return s.At(x, y).bGreen >= 219 && s.At(x, y).bRed == 0; };
+
+  // 792 x 1 pels in a 792 x 240 area; the frame moved left onto the screen.
+  Screen screen;
+  ASSERT_TRUE(ReadScreen(windowed, &screen));
+  const int row = 100 + 4 + 28 + 119;
+  EXPECT_TRUE(green(screen, 4, row));
+  EXPECT_TRUE(green(screen, 795, row));
+  EXPECT_TRUE(screen.IsBlack(4, row - 1));
+  EXPECT_TRUE(screen.IsBlack(4, row + 1));
+
+  // Full screen: 800 x 1 pels in the middle of a black screen.
+  ASSERT_TRUE(ReadScreen(full, &screen));
+  EXPECT_TRUE(green(screen, 0, 299));
+  EXPECT_TRUE(green(screen, 799, 299));
+  EXPECT_TRUE(screen.IsBlack(0, 298));
+  EXPECT_TRUE(screen.IsBlack(400, 590));
+}
+
 }  // namespace
 }  // namespace viewertest
