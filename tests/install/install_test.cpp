@@ -4,31 +4,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "installed_tree.h"
 #include "option_checks.h"
 
 namespace installtest {
 namespace {
-
-std::string Text(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The words of a menu entry's Exec line (no quoting in ours), with %f
-// replaced by file as one word, the way a launcher hands a file over.
-std::vector<std::string> ExecWords(const std::string& entry, const std::string& file) {
-  const size_t start = entry.find("\nExec=");
-  std::istringstream line(entry.substr(start + 6, entry.find('\n', start + 1) - start - 6));
-  std::vector<std::string> words;
-  for (std::string word; line >> word;) words.push_back(word == "%f" ? file : word);
-  return words;
-}
 
 // Pillow's reading of the colour at screen point (x, y), origin at the
 // lower left: "red green blue".
@@ -170,9 +151,7 @@ TEST_F(Installed, MenuEntryOpensAHostPathAndTheViewerBrowsesItsDirectory) {
 // (and puts it on the clipboard).
 TEST_F(Installed, TheViewerOpensEveryTypeItsMenuEntryNames) {
   const std::string entry = Text(tree_ / "share/applications/quilvo.desktop");
-  const size_t start = entry.find("\nMimeType=");
-  ASSERT_NE(std::string::npos, start) << entry;
-  std::istringstream line(entry.substr(start + 10, entry.find('\n', start + 1) - start - 10));
+  std::istringstream line(EntryValue(entry, "MimeType"));
   std::vector<std::string> types;
   for (std::string type; std::getline(line, type, ';');) types.push_back(type);
   for (const char* expected : {"image/bmp", "image/jpeg", "image/tiff"}) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,31 @@ inline testenv::ProgramResult RunTool(const std::vector<std::string>& words,
   std::vector<std::string> argv{"/usr/bin/env"};
   argv.insert(argv.end(), words.begin(), words.end());
   return testenv::RunProgram(argv, extra);
+}
+
+// The text of a file.
+inline std::string Text(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The value of a key of a menu entry ("Exec", "MimeType"), or "".
+inline std::string EntryValue(const std::string& entry, const std::string& key) {
+  const size_t start = entry.find("\n" + key + "=");
+  if (start == std::string::npos) return "";
+  const size_t from = start + key.size() + 2;
+  return entry.substr(from, entry.find('\n', from) - from);
+}
+
+// The words of a menu entry's Exec line (no quoting in ours), with %f
+// replaced by file as one word, the way a launcher hands a file over.
+inline std::vector<std::string> ExecWords(const std::string& entry, const std::string& file) {
+  std::istringstream line(EntryValue(entry, "Exec"));
+  std::vector<std::string> words;
+  for (std::string word; line >> word;) words.push_back(word == "%f" ? file : word);
+  return words;
 }
 
 // A Windows BMP of width x height, 24 bits, every pel of one colour.

@@ -1,0 +1,79 @@
+// Each installed program started from its menu entry on an X display (an
+// Xvfb of the test's own): its window carries the class the entry's
+// StartupWMClass names, which docks and task bars match the entry by, as
+// xprop reads it.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "installed_tree.h"
+#include "xvfb_server.h"
+
+namespace installtest {
+namespace {
+
+// Starts the program of the menu entry on the display, with a picture for its
+// %f, and gives the WM_CLASS of its window as xprop prints it, or "".
+std::string ClassOfWindow(const InstalledTree& tree, const std::string& program, const std::string& displayName) {
+  const std::string entry = Text(tree / ("share/applications/" + program + ".desktop"));
+  const std::string windowClass = EntryValue(entry, "StartupWMClass");
+  if (windowClass.empty()) return "";
+
+  testenv::TempDir work;
+  const std::filesystem::path picture = work.path() / "ein Bild.bmp";
+  testenv::WriteFile(picture, SolidBmp24(120, 90, 255, 0, 0));
+  std::vector<std::string> words = ExecWords(entry, picture.string());
+  words[0] = (tree / "bin" / words[0]).string();
+  const std::string display = "DISPLAY=" + displayName;
+  const std::vector<std::string> settings{display, "PM_DISPLAY=", "PM_INPUT=", "PM_SCREENSHOT=",
+                                          "PM_CLIPBOARD=" + work.str() + "/clipboard", "HOME=" + work.str(),
+                                          "XDG_DATA_HOME=" + work.str() + "/data", "XDG_RUNTIME_DIR=" + work.str()};
+  const pid_t started = fork();
+  if (started == 0) {
+    for (const std::string& setting : settings) {
+      const size_t eq = setting.find('=');
+      const std::string name = setting.substr(0, eq), value = setting.substr(eq + 1);
+      if (value.empty()) unsetenv(name.c_str());
+      else setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (started < 0) return "";
+
+  std::string window;
+  for (int tries = 0; tries < 100 && window.empty(); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const testenv::ProgramResult found = RunTool({"xdotool", "search", "--class", "^" + windowClass + "$"}, {display});
+    if (found.status == 0) window = found.output.substr(0, found.output.find('\n'));
+  }
+  std::string classes;
+  if (!window.empty()) classes = RunTool({"xprop", "-id", window, "WM_CLASS"}, {display}).output;
+  kill(started, SIGTERM);
+  int status = 0;
+  waitpid(started, &status, 0);
+  return classes;
+}
+
+TEST(InstalledOnX, ProgramWindowsHaveTheClassesTheirMenuEntriesName) {
+  InstalledTree tree;
+  ASSERT_TRUE(tree.installed()) << tree.log();
+  x11test::XvfbServer server("1280x1024x24");
+  ASSERT_FALSE(server.display().empty());
+  for (const auto& [program, windowClass] : {std::pair{"quilvo", "Quilvo"}, std::pair{"tesmar", "Tesmar"}}) {
+    EXPECT_EQ("StartupWMClass=" + std::string(windowClass),
+              "StartupWMClass=" + EntryValue(Text(tree / ("share/applications/" + std::string(program) + ".desktop")),
+                                             "StartupWMClass"));
+    EXPECT_EQ("WM_CLASS(STRING) = \"" + std::string(program) + "\", \"" + windowClass + "\"\n",
+              ClassOfWindow(tree, program, server.display()));
+  }
+}
+
+}  // namespace
+}  // namespace installtest
