@@ -106,6 +106,23 @@ TEST_F(ViewerProcess, ClipboardOnlyModeFailsWhenNothingWasPut) {
   }
 }
 
+// A clipboard file beyond the process's file-size limit (4 KB; the picture
+// takes 10 KB) fails like a full disk: a message and status 1, and no part
+// of a file is left in the clipboard's directory.
+TEST_F(ViewerProcess, ClipboardOnlyModeBeyondTheFileSizeLimitSaysSo) {
+  testenv::WriteFile(work_ / "pic.bmp", SolidBmp8(120, 90, 255, 255, 255));
+  settings_.emplace("PM_INPUT", "");
+  settings_.emplace("PM_SCREENSHOT", "");
+  std::vector<std::string> extra;
+  for (const auto& [name, value] : settings_) extra.push_back(name + "=" + value);
+  const testenv::ProgramResult r = testenv::RunProgram(
+      {"/bin/sh", "-c", "ulimit -f 4 && exec \"$0\" ?pic.bmp", QUILVO_PROGRAM}, extra, work_.string());
+  EXPECT_EQ(1, r.status) << r.output;
+  EXPECT_NE(std::string::npos, r.output.find("could not take it")) << r.output;
+  for (const auto& entry : std::filesystem::directory_iterator(clipboard_))
+    EXPECT_EQ(entry.path().filename().string().find("bitmap"), std::string::npos) << entry.path();
+}
+
 TEST_F(ViewerProcess, OverlongWordsEndWithAMessageAndStatusOne) {
   const std::string tooLong(64, 'x');
   for (const std::vector<std::string>& arguments :
