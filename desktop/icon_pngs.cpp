@@ -141,7 +141,8 @@ int main(int argc, char** argv) {
     }
     const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
     const std::filesystem::path dir = std::filesystem::path(argv[2]) / sizeName / "apps";
-    std::filesystem::create_directories(dir);
+    std::error_code made;
+    std::filesystem::create_directories(dir, made);
     const std::filesystem::path file = dir / (std::string(argv[3]) + ".png");
     if (!WritePng(file, Scaled(pels, picture.layout.width, picture.layout.height, static_cast<size_t>(size)),
                   static_cast<size_t>(size))) {
