@@ -93,8 +93,10 @@ constexpr LONG LevelSumPels = static_cast<LONG>(LevelMask / 31);  // pels a fiel
 #if defined(__x86_64__)
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
-void AddEightRowsOfLevels(const BYTE* const* rows, size_t n, USHORT* __restrict red, USHORT* __restrict green,
-                          USHORT* __restrict blue, USHORT* __restrict grey) {
+void AddEightRowsOfLevels(const BYTE* const* rows, size_t n, bool first, USHORT* __restrict red,
+                          USHORT* __restrict green, USHORT* __restrict blue, USHORT* __restrict grey) {
+  // The first group of a band stores its sums, which saves clearing them.
+  const USHORT keep = first ? 0 : 0xFFFF;
   for (size_t i = 0; i < n; ++i) {
     BYTE r = 0, g = 0, b = 0, y = 0;
     for (int k = 0; k < 8; ++k) {
@@ -107,10 +109,10 @@ void AddEightRowsOfLevels(const BYTE* const* rows, size_t n, USHORT* __restrict 
       b = static_cast<BYTE>(b + (m & 3 & cube));
       y = static_cast<BYTE>(y + (greyLevel & ~cube));
     }
-    red[i] = static_cast<USHORT>(red[i] + r);
-    green[i] = static_cast<USHORT>(green[i] + g);
-    blue[i] = static_cast<USHORT>(blue[i] + b);
-    grey[i] = static_cast<USHORT>(grey[i] + y);
+    red[i] = static_cast<USHORT>((red[i] & keep) + r);
+    green[i] = static_cast<USHORT>((green[i] & keep) + g);
+    blue[i] = static_cast<USHORT>((blue[i] & keep) + b);
+    grey[i] = static_cast<USHORT>((grey[i] & keep) + y);
   }
 }
 
@@ -148,11 +150,10 @@ class DeviceMeans : public RowMeans {
     const uint64_t* column = packed_.data() - left_;
     for (LONG r = rows.begin; r < rows.end;) {
       const LONG bandEnd = std::min<LONG>(rows.end, r + bandRows_);
-      for (auto* v : {&red_, &green_, &blue_, &grey_}) std::fill(v->begin(), v->end(), 0);
-      for (; r < bandEnd; r = std::min<LONG>(bandEnd, r + 8)) {
+      for (const LONG bandStart = r; r < bandEnd; r = std::min<LONG>(bandEnd, r + 8)) {
         const BYTE* eight[8];
         for (LONG k = 0; k < 8; ++k) eight[k] = r + k < bandEnd ? from_.Row(r + k) + left_ : zeros_.data();
-        AddEightRowsOfLevels(eight, width_, red_.data(), green_.data(), blue_.data(), grey_.data());
+        AddEightRowsOfLevels(eight, width_, r == bandStart, red_.data(), green_.data(), blue_.data(), grey_.data());
       }
       PackLevels(width_, red_.data(), green_.data(), blue_.data(), grey_.data(), packed_.data());
       AddBand(cols_, column, widest_ <= LevelSumPels, sums_.data());
