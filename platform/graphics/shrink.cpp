@@ -54,18 +54,29 @@ std::vector<Span> AxisSpans(LONG* first, LONG* last, LONG dstStart, int64_t dstL
 
 inline BYTE Mean(uint64_t sum, uint64_t count) { return static_cast<BYTE>((sum + count / 2) / count); }
 
-// Adds a band's packed column sums (column indexed by source column) into
+// A column's packed sums: the word itself, or the four 16-bit level sums
+// kept side by side.
+inline uint64_t ColumnSums(const uint64_t* columns, LONG i) { return columns[i]; }
+struct LevelQuads {
+  const USHORT* sums;  // red, green, blue, grey for each column
+};
+inline uint64_t ColumnSums(LevelQuads quads, LONG i) {
+  const USHORT* q = quads.sums + 4 * static_cast<size_t>(i);
+  return uint64_t{q[0]} | (uint64_t{q[1]} << 16) | (uint64_t{q[2]} << 32) | (uint64_t{q[3]} << 48);
+}
+
+// Adds a band's packed column sums (columns indexed by source column) into
 // each target position's sums: added up packed first where the fields hold
 // a whole span (whole), else column by column.
-template <class PackedSums>
-void AddBand(const std::vector<Span>& cols, const uint64_t* column, bool whole, PackedSums* sums) {
+template <class Columns, class PackedSums>
+void AddBand(const std::vector<Span>& cols, Columns columns, bool whole, PackedSums* sums) {
   for (size_t x = 0; x < cols.size(); ++x) {
     if (whole) {
       uint64_t band = 0;
-      for (LONG i = cols[x].begin; i < cols[x].end; ++i) band += column[i];
+      for (LONG i = cols[x].begin; i < cols[x].end; ++i) band += ColumnSums(columns, i);
       sums[x].Add(band);
     } else {
-      for (LONG i = cols[x].begin; i < cols[x].end; ++i) sums[x].Add(column[i]);
+      for (LONG i = cols[x].begin; i < cols[x].end; ++i) sums[x].Add(ColumnSums(columns, i));
     }
   }
 }
@@ -87,43 +98,34 @@ constexpr int LevelBits = 16;
 constexpr uint64_t LevelMask = 0xFFFF;
 constexpr LONG LevelSumPels = static_cast<LONG>(LevelMask / 31);  // pels a field holds
 
-// Adds the levels of eight rows' pels to the sums of their columns, summed
-// in bytes first (eight greys of 31 fit). Index 0, black, adds nothing, so a
-// row of zeros fills a group of fewer rows.
+// Adds the levels of eight rows' pels to the sums of their columns (red,
+// green, blue and grey side by side, 16 bits each), summed in bytes first
+// (eight greys of 31 fit). Index 0, black, adds nothing, so a row of zeros
+// fills a group of fewer rows. The first group of a band stores its sums,
+// which saves clearing them.
 #if defined(__x86_64__)
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
-void AddEightRowsOfLevels(const BYTE* const* rows, size_t n, bool first, USHORT* __restrict red,
-                          USHORT* __restrict green, USHORT* __restrict blue, USHORT* __restrict grey) {
-  // The first group of a band stores its sums, which saves clearing them.
+void AddEightRowsOfLevels(const BYTE* const* rows, size_t n, bool first, USHORT* __restrict quads) {
   const USHORT keep = first ? 0 : 0xFFFF;
   for (size_t i = 0; i < n; ++i) {
     BYTE r = 0, g = 0, b = 0, y = 0;
     for (int k = 0; k < 8; ++k) {
       const BYTE v = rows[k][i];
       const BYTE greyLevel = static_cast<BYTE>(v - 112);
-      const BYTE cube = static_cast<BYTE>(greyLevel < 32 ? 0 : 0xFF);
+      const BYTE cube = static_cast<BYTE>(greyLevel < 32 ? 0 : 0xFF);  // a mask, for the vector form
       const BYTE m = static_cast<BYTE>(v - (v >= 112 ? 32 : 0));
       r = static_cast<BYTE>(r + ((m >> 5) & cube));
       g = static_cast<BYTE>(g + ((m >> 2) & 7 & cube));
       b = static_cast<BYTE>(b + (m & 3 & cube));
       y = static_cast<BYTE>(y + (greyLevel & ~cube));
     }
-    red[i] = static_cast<USHORT>((red[i] & keep) + r);
-    green[i] = static_cast<USHORT>((green[i] & keep) + g);
-    blue[i] = static_cast<USHORT>((blue[i] & keep) + b);
-    grey[i] = static_cast<USHORT>((grey[i] & keep) + y);
+    USHORT* q = quads + 4 * i;
+    q[0] = static_cast<USHORT>((q[0] & keep) + r);
+    q[1] = static_cast<USHORT>((q[1] & keep) + g);
+    q[2] = static_cast<USHORT>((q[2] & keep) + b);
+    q[3] = static_cast<USHORT>((q[3] & keep) + y);
   }
-}
-
-#if defined(__x86_64__)
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#endif
-void PackLevels(size_t n, const USHORT* __restrict red, const USHORT* __restrict green,
-                const USHORT* __restrict blue, const USHORT* __restrict grey, uint64_t* __restrict packed) {
-  for (size_t i = 0; i < n; ++i)
-    packed[i] = uint64_t{red[i]} | (uint64_t{green[i]} << LevelBits) | (uint64_t{blue[i]} << (2 * LevelBits)) |
-                (uint64_t{grey[i]} << (3 * LevelBits));
 }
 
 struct LevelSums {
@@ -140,23 +142,21 @@ class DeviceMeans : public RowMeans {
  public:
   DeviceMeans(const Surface& from, const std::vector<Span>& cols)
       : from_(from), cols_(cols), left_(cols.front().begin), width_(static_cast<size_t>(cols.back().end - left_)),
-        red_(width_), green_(width_), blue_(width_), grey_(width_), zeros_(width_), packed_(width_),
-        sums_(cols.size()) {
+        quads_(4 * width_), zeros_(width_), sums_(cols.size()) {
     for (const Span& c : cols) widest_ = std::max(widest_, c.end - c.begin);
     bandRows_ = std::max<LONG>(1, LevelSumPels / widest_);
   }
   void Take(Span rows, RGB* means) override {
     std::fill(sums_.begin(), sums_.end(), LevelSums{});
-    const uint64_t* column = packed_.data() - left_;
+    const LevelQuads columns{quads_.data() - 4 * static_cast<ptrdiff_t>(left_)};
     for (LONG r = rows.begin; r < rows.end;) {
       const LONG bandEnd = std::min<LONG>(rows.end, r + bandRows_);
       for (const LONG bandStart = r; r < bandEnd; r = std::min<LONG>(bandEnd, r + 8)) {
         const BYTE* eight[8];
         for (LONG k = 0; k < 8; ++k) eight[k] = r + k < bandEnd ? from_.Row(r + k) + left_ : zeros_.data();
-        AddEightRowsOfLevels(eight, width_, r == bandStart, red_.data(), green_.data(), blue_.data(), grey_.data());
+        AddEightRowsOfLevels(eight, width_, r == bandStart, quads_.data());
       }
-      PackLevels(width_, red_.data(), green_.data(), blue_.data(), grey_.data(), packed_.data());
-      AddBand(cols_, column, widest_ <= LevelSumPels, sums_.data());
+      AddBand(cols_, columns, widest_ <= LevelSumPels, sums_.data());
     }
     const uint64_t height = static_cast<uint64_t>(rows.end - rows.begin);
     uint64_t scaledFor = 0;
@@ -191,9 +191,8 @@ class DeviceMeans : public RowMeans {
   const std::vector<Span>& cols_;
   LONG left_;
   size_t width_;
-  std::vector<USHORT> red_, green_, blue_, grey_;
+  std::vector<USHORT> quads_;
   std::vector<BYTE> zeros_;
-  std::vector<uint64_t> packed_;
   std::vector<LevelSums> sums_;
   LONG widest_ = 0;
   LONG bandRows_ = 1;
@@ -245,7 +244,7 @@ class TableMeans : public RowMeans {
         const BYTE* s = from_.Row(r);
         for (LONG i = left_; i < right_; ++i) column[i] += packed_[s[i]];
       }
-      AddBand(cols_, column, widest_ <= PackedPels, sums.data());
+      AddBand(cols_, static_cast<const uint64_t*>(column), widest_ <= PackedPels, sums.data());
     }
     ColourMeans(cols_, rows, sums, means);
   }

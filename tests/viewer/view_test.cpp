@@ -241,12 +241,18 @@ TEST_F(ViewerView, DirectoryListArrowsOnlyStepAndEnterOpens) {
 }
 
 TEST_F(ViewerView, QEscAndCtrlC) {
-  testenv::WriteFile(work_ / "a.bmp", SolidBmp8(16, 16, 255, 0, 0));
-  ASSERT_TRUE(Start({"a.bmp"}));
+  // Ctrl+C copies the picture at its full size, however small it is shown.
+  testenv::WriteFile(work_ / "big.bmp", SolidBmp8(3000, 2000, 255, 0, 0));
+  ASSERT_TRUE(Start({"big.bmp"}));
   Paint();
+  ASSERT_LT(PositionOf(ViewerState.frame).cx, 3000);
   Key(0, 'c', KC_CTRL);
-  EXPECT_TRUE(std::filesystem::exists(ClipboardFile()));
-  EXPECT_NE(0u, ViewerState.clipboardCopy);
+  const std::vector<unsigned char> copy = testenv::ReadFile(ClipboardFile());
+  ASSERT_GE(copy.size(), 26u);
+  EXPECT_EQ(3000, copy[18] | copy[19] << 8);  // the core header's width and height
+  EXPECT_EQ(2000, copy[20] | copy[21] << 8);
+
+  testenv::WriteFile(work_ / "a.bmp", SolidBmp8(16, 16, 255, 0, 0));
   for (const auto& [key, character] : {std::pair<USHORT, USHORT>{0, 'q'}, {VK_ESC, 0}}) {
     ASSERT_TRUE(Start({"a.bmp"}));
     Paint();
