@@ -17,8 +17,9 @@ namespace {
 // entries.
 BYTE HeadBuffer[14 + 124 + 256 * 4];
 
-// Rows of the file read at a time: at least one row of 32767 pels.
-BYTE BandBuffer[256 * 1024];
+// Rows of the file read at a time: at least one row of 32767 pels, and no
+// more than stays in the processor's cache while it is dithered.
+BYTE BandBuffer[64 * 1024];
 
 struct RowSource {
   FILE* stream;

@@ -74,6 +74,10 @@ TIME_GOALS = {"djpeg": 1.05, "read2": 10.0, "read1": 8.0}
 # Compressed TIFF: the load within 1.5 x the library's decode alone plus the
 # 24-bit BMP load of the same picture in the same run (its reduction).
 DECODE_FACTOR = 1.5
+# 8-bit BMP from 2.3 MP up: 6 x one read, and one byte per pel of peak memory
+# (the bitmap) with 1 MB for the dither tables and the file's buffers.
+LARGE_READ1_GOAL = 6.0
+LARGE_PICTURE = 2e6
 PEER_NAMES = {"djpeg": "djpeg -colors 256 -os2", "read2": "2 reads, 64 KB",
               "read1": "1 read, 64 KB",
               "decode": "libtiff decode"}
@@ -186,12 +190,16 @@ def main():
                                       2 if peer == "read2" else 1, path)["ms"]
                     # The 8-bit picture, its bitmap (one byte per pel) and 16 MB.
                     bound = picture_bytes + pixels + 16 * MIB
+                    if peer == "read1" and pixels >= LARGE_PICTURE:
+                        bound = pixels + MIB
                 if name == "24-bit BMP":
                     bmp24_ms = ours["ms"]
                 ratio = ours["ms"] / peer_ms
                 goal = TIME_GOALS.get(peer)
                 if peer == "decode":
                     goal = (DECODE_FACTOR * peer_ms + bmp24_ms) / peer_ms
+                if peer == "read1" and pixels >= LARGE_PICTURE:
+                    goal = LARGE_READ1_GOAL
                 peak = (ours["rss_kb"] - ours["baseline_kb"]) * 1024
                 time_ok = ratio <= goal
                 memory_ok = peak <= bound
