@@ -27,7 +27,9 @@ TEST(Package, BuildsPassesLintianAndRunsWhereItUnpacks) {
   ASSERT_EQ(0, built.status) << built.output;
   const std::filesystem::path deb = OnlyDeb(work.path() / "out");
   ASSERT_FALSE(deb.empty()) << built.output;
-  EXPECT_EQ("quilvo_1.0_amd64.deb", deb.filename().string());
+  const testenv::ProgramResult architecture = RunTool({"dpkg", "--print-architecture"});
+  EXPECT_EQ("quilvo_" PROJECT_VERSION "_" + architecture.output.substr(0, architecture.output.find('\n')) + ".deb",
+            deb.filename().string());
 
   const testenv::ProgramResult lintian = RunTool({"lintian", "--fail-on", "error", deb.string()});
   EXPECT_EQ(0, lintian.status) << lintian.output;
