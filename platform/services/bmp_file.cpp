@@ -117,22 +117,3 @@ ULONG WriteBmpCoreHeader(BYTE* head, USHORT width, USHORT height, USHORT bitCoun
   }
   return static_cast<ULONG>(size);
 }
-
-bool WriteBmpCoreFile(USHORT width, USHORT height, USHORT bitCount, const RGB* colours,
-                      ULONG stamp, BYTE* buffer, size_t bufferBytes,
-                      const std::function<bool(ULONG, ULONG, BYTE*)>& fillRows,
-                      const std::function<bool(const BYTE*, size_t)>& write) {
-  const ULONG bitsOffset = BmpCoreBitsOffset(bitCount);
-  const uint64_t rowBytes = BmpRowBytes(width, bitCount);
-  if (bufferBytes < bitsOffset || bufferBytes < rowBytes) return false;
-  if (WriteBmpCoreHeader(buffer, width, height, bitCount, colours, stamp) == 0) return false;
-  if (colours == nullptr) std::memset(buffer + BmpPalette, 0, bitsOffset - BmpPalette);
-  if (!write(buffer, bitsOffset)) return false;
-  const ULONG rowsPerPiece = static_cast<ULONG>(std::min<uint64_t>(bufferBytes / rowBytes, height));
-  for (ULONG first = 0; first < height; first += rowsPerPiece) {
-    const ULONG count = std::min<ULONG>(rowsPerPiece, height - first);
-    if (!fillRows(first, count, buffer) || !write(buffer, static_cast<size_t>(rowBytes * count)))
-      return false;
-  }
-  return true;
-}

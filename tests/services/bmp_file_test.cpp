@@ -1,6 +1,6 @@
 // The BMP file checks and parse on valid images of both header forms and on
 // broken ones (truncation anywhere, fields that point outside the image),
-// and the core-form writers.
+// and the core-form writer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,36 +70,6 @@ TEST(BmpFile, CoreWriterRefusesWhatItCannotWrite) {
   EXPECT_EQ(WriteBmpCoreHeader(head, 65535, 65535, 24, nullptr, 0), 0u);  // 4 GiB and more
   EXPECT_EQ(head[0], 0);
   EXPECT_EQ(WriteBmpCoreHeader(head, 3, 2, 8, nullptr, 0), BmpPixels8 + 4u * 2);
-}
-
-// The file written a few rows at a time through a small buffer is the
-// image written whole.
-TEST(BmpFile, FileWrittenThroughOneBufferIsTheWholeImage) {
-  for (USHORT bits : {1, 8, 24}) {
-    SCOPED_TRACE(bits);
-    RGB colours[256];
-    for (int i = 0; i < 256; ++i) colours[i] = RGB{BYTE(3 * i), BYTE(i), BYTE(255 - i)};
-    const USHORT width = 37, height = 23;
-    const size_t stride = static_cast<size_t>(BmpRowBytes(width, bits));
-    std::vector<BYTE> expected = CoreImage(width, height, bits, colours, 0x01020304u);
-    for (size_t at = BmpCoreBitsOffset(bits); at < expected.size(); ++at) expected[at] = static_cast<BYTE>(at * 7);
-
-    std::vector<BYTE> buffer(std::max<size_t>(BmpCoreBitsOffset(bits), 3 * stride + 5));
-    std::vector<BYTE> written;
-    const auto fill = [&](ULONG first, ULONG count, BYTE* out) {
-      EXPECT_LE(count * stride, buffer.size());
-      std::copy_n(expected.begin() + BmpCoreBitsOffset(bits) + first * stride, count * stride, out);
-      return true;
-    };
-    const auto write = [&](const BYTE* bytes, size_t size) {
-      written.insert(written.end(), bytes, bytes + size);
-      return true;
-    };
-    ASSERT_TRUE(WriteBmpCoreFile(width, height, bits, colours, 0x01020304u, buffer.data(), buffer.size(),
-                                 fill, write));
-    EXPECT_EQ(written, expected);
-    EXPECT_FALSE(WriteBmpCoreFile(width, height, bits, colours, 0, buffer.data(), stride - 1, fill, write));
-  }
 }
 
 TEST(BmpFile, ShortColourTableOfTheWindowsForm) {

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
 #include "platform/types.h"
 
@@ -121,19 +120,11 @@ constexpr ULONG BmpCoreBitsOffset(USHORT bitCount) {
 
 // Writes the file header (stamp in its reserved bytes) and the core header
 // of a file of width x height pels at bitCount bits to head, and, where
-// colours is not nullptr, the full colour table after them. The file's size,
-// or 0 (nothing written) when a size is 0 or the file would reach 4 GiB.
+// colours is not nullptr, the full colour table after them; the rows follow
+// at BmpCoreBitsOffset (written whole, or sent on a band at a time). The
+// file's size, or 0 (nothing written) when a size is 0 or the file would
+// reach 4 GiB.
 ULONG WriteBmpCoreHeader(BYTE* head, USHORT width, USHORT height, USHORT bitCount,
                          const RGB* colours, ULONG stamp);
-
-// Writes a core-form file in pieces through one buffer, which holds at
-// least the headers with the colour table and one row: the headers and
-// table, then as many rows at a time as the buffer holds, which fillRows
-// (first stored row, count, destination) lays out. False when the sizes do
-// not fit, the buffer is too small, or a call fails.
-bool WriteBmpCoreFile(USHORT width, USHORT height, USHORT bitCount, const RGB* colours,
-                      ULONG stamp, BYTE* buffer, size_t bufferBytes,
-                      const std::function<bool(ULONG, ULONG, BYTE*)>& fillRows,
-                      const std::function<bool(const BYTE*, size_t)>& write);
 
 static_assert(BmpCoreBitsOffset(8) == BmpPixels8);
