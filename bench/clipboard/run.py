@@ -112,17 +112,28 @@ def main():
                         XDG_RUNTIME_DIR=work)
             exported = bench_values(bench, ["export", photo, str(runs)], xenv)["export"]
             served = os.path.join(work, "served.png")
-            with open(served, "wb") as out:
-                subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "image/png"], env=xenv,
-                               check=True, stdout=out)
+            for target, name in (("image/png", served), ("image/bmp", os.path.join(work, "served.bmp"))):
+                with open(name, "wb") as out:
+                    subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target], env=xenv,
+                                   check=True, stdout=out)
             peer = statistics.median(xclip_peer(served, "image/png", xenv) for _ in range(runs))
             print("X copy, WinSetClipbrdData to xclip -o done: %.1f ms; xclip to xclip, the same"
                   " %.1f MB PNG: %.1f ms: %.2f x (goal <= 2: %s)"
                   % (exported, os.path.getsize(served) / 1e6, peer, exported / peer,
                      "met" if exported / peer <= 2 else "missed"))
-            imported = bench_values(bench, ["import", served, "image/png", str(runs)], xenv)["import"]
-            print("X import, xclip -i to the bitmap: %.1f ms; xclip to xclip %.1f ms: %.2f x (goal <= 2: %s)"
-                  % (imported, peer, imported / peer, "met" if imported / peer <= 2 else "missed"))
+            # The import of the same PNG, or where the readers take no PNG,
+            # of the BMP the holder serves, each next to xclip passing it.
+            for target, name in (("image/png", served), ("image/bmp", os.path.join(work, "served.bmp"))):
+                try:
+                    imported = bench_values(bench, ["import", name, target, str(runs)], xenv)["import"]
+                except subprocess.CalledProcessError:
+                    print("X import of %s: not taken (the readers take no such file)" % target)
+                    continue
+                peer = statistics.median(xclip_peer(name, target, xenv) for _ in range(runs))
+                print("X import of %s (%.1f MB), xclip -i to the bitmap: %.1f ms; xclip to xclip %.1f ms:"
+                      " %.2f x (goal <= 2: %s)" % (target, os.path.getsize(name) / 1e6, imported, peer,
+                                                  imported / peer, "met" if imported / peer <= 2 else "missed"))
+                break
         finally:
             server.terminate()
             server.wait()

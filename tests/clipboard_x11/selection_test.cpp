@@ -233,7 +233,14 @@ TEST_F(ClipboardX11, TheTilerTakesTheViewersPictureThroughTheSelection) {
   usleep(1500 * 1000);  // the tiler polls once a second
   Keys("tesmar", "F3");
   const std::string pid = Output("cat '" + Path("tiler.pid") + "'");
-  for (int i = 0; i < 100 && Run("kill -0 " + pid + " 2>/dev/null") == 0; ++i) usleep(50 * 1000);
+  // Ended: gone, or a zombie nobody has reaped yet.
+  auto ended = [&] {
+    const std::vector<unsigned char> stat = testenv::ReadFile("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
+    const std::string text(stat.begin(), stat.end());
+    const size_t close = text.rfind(')');
+    return close == std::string::npos || text.compare(close, 4, ") Z ") == 0;
+  };
+  for (int i = 0; i < 100 && !ended(); ++i) usleep(50 * 1000);
   ASSERT_TRUE(fs::exists(shot)) << "the tiler ended on F3 and wrote its screen";
   // The 157 x 93 picture stands centred in cell 0's thumbnail box, whose
   // lower-left corner is at (108, 364) on the screen of 768 rows.
