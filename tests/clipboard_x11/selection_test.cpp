@@ -11,12 +11,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "display/memory_ps.h"
 #include "platform/platform.h"
 #include "readers/clipboard_decoder.h"
+#include "readers/picture_formats.h"
 #include "readers/reader.h"
 #include "test_env.h"
 #include "xvfb_server.h"
@@ -25,6 +27,16 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// Whether the readers take PNG files.
+bool ReadersTakePng() {
+  for (USHORT i = 0; i < PictureFormatCount(); ++i) {
+    for (const char* type : PictureFormatAt(i).mimeTypes) {
+      if (type && std::string(type) == "image/png") return true;
+    }
+  }
+  return false;
+}
 
 // What a bitmap holds, as the graphics calls give it.
 struct Pels {
@@ -177,6 +189,36 @@ class ClipboardX11 : public ::testing::Test {
     return p;
   }
 
+  // Starts the tiler, lets copy put photo24.bmp's picture on the clipboard
+  // in some form, and expects the tiler's gallery to show it within about a
+  // second as the viewer's bitmap of photo24.bmp.
+  void TilerTakesIn(const std::function<void()>& copy) {
+    if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is missing";
+    const std::string shot = Path("tiler.bmp");
+    ASSERT_EQ(Run("PM_METRICS=1024x768:4:20 PM_SCREENSHOT='" + shot + "' " TESMAR_PATH " '" + Path("save.bmp") +
+                  "' > /dev/null 2>&1 & echo $! > '" + Path("tiler.pid") + "'"),
+              0);
+    int x = 0, y = 0;
+    ASSERT_TRUE(Centre("tesmar", &x, &y));
+    usleep(300 * 1000);  // the tiler has emptied the clipboard
+    copy();
+    usleep(1500 * 1000);  // the tiler polls once a second
+    Keys("tesmar", "F3");
+    const std::string pid = Output("cat '" + Path("tiler.pid") + "'");
+    // Ended: gone, or a zombie nobody has reaped yet.
+    auto ended = [&] {
+      const std::vector<unsigned char> stat = testenv::ReadFile("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
+      const std::string text(stat.begin(), stat.end());
+      const size_t close = text.rfind(')');
+      return close == std::string::npos || text.compare(close, 4, ") Z ") == 0;
+    };
+    for (int i = 0; i < 100 && !ended(); ++i) usleep(50 * 1000);
+    ASSERT_TRUE(fs::exists(shot)) << "the tiler ended on F3 and wrote its screen";
+    // The 157 x 93 picture stands centred in cell 0's thumbnail box, whose
+    // lower-left corner is at (108, 364) on the screen of 768 rows.
+    ExpectSamePixels(shot, ViewerBitmap("photo24.bmp"), "109 " + std::to_string(768 - 377 - 93));
+  }
+
   x11test::XvfbServer server_{"1280x1024x24"};
   testenv::TempDir dir_;
   testenv::ScopedEnv display_{"DISPLAY", server_.display()};
@@ -221,30 +263,12 @@ TEST_F(ClipboardX11, ADoubleClickInTheViewerCopiesItsPicture) {
 }
 
 TEST_F(ClipboardX11, TheTilerTakesTheViewersPictureThroughTheSelection) {
-  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is missing";
-  const std::string shot = Path("tiler.bmp");
-  ASSERT_EQ(Run("PM_METRICS=1024x768:4:20 PM_SCREENSHOT='" + shot + "' " TESMAR_PATH " '" + Path("save.bmp") +
-                "' > /dev/null 2>&1 & echo $! > '" + Path("tiler.pid") + "'"),
-            0);
-  int x = 0, y = 0;
-  ASSERT_TRUE(Centre("tesmar", &x, &y));
-  usleep(300 * 1000);  // the tiler has emptied the clipboard
-  ASSERT_EQ(ViewerCopies("photo24.bmp"), 0);
-  usleep(1500 * 1000);  // the tiler polls once a second
-  Keys("tesmar", "F3");
-  const std::string pid = Output("cat '" + Path("tiler.pid") + "'");
-  // Ended: gone, or a zombie nobody has reaped yet.
-  auto ended = [&] {
-    const std::vector<unsigned char> stat = testenv::ReadFile("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
-    const std::string text(stat.begin(), stat.end());
-    const size_t close = text.rfind(')');
-    return close == std::string::npos || text.compare(close, 4, ") Z ") == 0;
-  };
-  for (int i = 0; i < 100 && !ended(); ++i) usleep(50 * 1000);
-  ASSERT_TRUE(fs::exists(shot)) << "the tiler ended on F3 and wrote its screen";
-  // The 157 x 93 picture stands centred in cell 0's thumbnail box, whose
-  // lower-left corner is at (108, 364) on the screen of 768 rows.
-  ExpectSamePixels(shot, ViewerBitmap("photo24.bmp"), "109 " + std::to_string(768 - 377 - 93));
+  TilerTakesIn([&] { ASSERT_EQ(ViewerCopies("photo24.bmp"), 0); });
+}
+
+TEST_F(ClipboardX11, TheTilerTakesAPngOfAnotherProgramAsThe24BitBmpLoads) {
+  if (!ReadersTakePng()) GTEST_SKIP() << "the readers take no PNG files";
+  TilerTakesIn([&] { Offer("image/png", Path("photo.png")); });
 }
 
 TEST_F(ClipboardX11, TwelveMegapixelsTravelBothWays) {
@@ -270,9 +294,11 @@ TEST_F(ClipboardX11, PicturesOfOtherProgramsAreTakenAsTheViewerLoadsThem) {
       {"image/bmp", "photo24.bmp", "photo24.bmp"},
       {"image/x-MS-bmp", "photo24.bmp", "photo24.bmp"},
       {"image/jpeg", "photo.jpg", "photo.jpg"},
+      {"image/png", "photo.png", "photo24.bmp"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
+    if (std::string(c.target) == "image/png" && !ReadersTakePng()) continue;
     Offer(c.target, Path(c.offered));
     const HBITMAP h = Query();
     ASSERT_NE(h, 0u);
