@@ -27,12 +27,7 @@ class ByteDriver final : public drv::Driver {
     }
     return true;
   }
-  void Present(const RECTL&) override {}
-  void SetPointerShape(SHORT) override {}
-  void SetPointerPosition(LONG, LONG) override {}
-  void ShowTrackingRect(const RECTL*) override {}
   USHORT AnswerMessageBox(PSZ, PSZ, USHORT) override { return MBID_OK; }
-  void MessageLoopEnding() override {}
 
  private:
   std::deque<drv::InputEvent> events_;
