@@ -35,13 +35,14 @@ inline BYTE DitherToDevice(RGB rgb, LONG x, LONG y) {
   const BYTE threshold = t.matrix[y & 3][x & 3];
   const int hi = std::max(rgb.bRed, std::max(rgb.bGreen, rgb.bBlue));
   const int lo = std::min(rgb.bRed, std::min(rgb.bGreen, rgb.bBlue));
-  if (hi - lo <= GreySpread) {
-    const int mean = (rgb.bRed + rgb.bGreen + rgb.bBlue + 1) / 3;
-    return static_cast<BYTE>(112 + DitherLevel(t.grey[static_cast<size_t>(mean)], threshold));
-  }
+  // Both worked out and one chosen, without a branch that pictures with
+  // fine detail would keep mispredicting.
+  const int mean = (rgb.bRed + rgb.bGreen + rgb.bBlue + 1) / 3;
+  const int grey = 112 + DitherLevel(t.grey[static_cast<size_t>(mean)], threshold);
   const int m = 32 * DitherLevel(t.red[rgb.bRed], threshold) + 4 * DitherLevel(t.green[rgb.bGreen], threshold) +
                 DitherLevel(t.blue[rgb.bBlue], threshold);
-  return static_cast<BYTE>(m < 112 ? m : m + 32);
+  const int cube = m < 112 ? m : m + 32;
+  return static_cast<BYTE>(hi - lo <= GreySpread ? grey : cube);
 }
 
 }  // namespace gfx

@@ -165,7 +165,7 @@ class DeviceMeans : public RowMeans {
       const uint64_t pels = height * static_cast<uint64_t>(cols_[x].end - cols_[x].begin);
       if (pels != scaledFor) {  // the count changes only where the spans' lengths do
         scaledFor = pels;
-        scales = Scales(static_cast<double>(pels));
+        scales = Scales(pels);
       }
       const LevelSums& s = sums_[x];
       means[x] = RGB{Value(s.blue, s.grey, scales.blue, scales.grey), Value(s.green, s.grey, scales.green, scales.grey),
@@ -174,18 +174,20 @@ class DeviceMeans : public RowMeans {
   }
 
  private:
-  // What a level sum of pels pels adds to a channel's mean: cube level i of
-  // n stands for i * 255 / (n - 1), grey g for g * 255 / 31.
+  // What one unit of a level sum over pels pels adds to a channel's mean, in
+  // 48-bit fractions (the products stay below 2^58): cube level i of n stands for i * 255 / (n - 1), grey g
+  // for g * 255 / 31. Rounded up, so that a mean exactly half-way, as 42.5
+  // for red level 1, comes out above it.
   struct Scales {
-    double red = 0, green = 0, blue = 0, grey = 0;
+    uint64_t red = 0, green = 0, blue = 0, grey = 0;
     Scales() = default;
-    explicit Scales(double pels)
-        : red(255.0 / (6 * pels)), green(255.0 / (7 * pels)), blue(255.0 / (3 * pels)), grey(255.0 / (31 * pels)) {}
+    explicit Scales(uint64_t pels)
+        : red(Unit(6 * pels)), green(Unit(7 * pels)), blue(Unit(3 * pels)), grey(Unit(31 * pels)) {}
+    static uint64_t Unit(uint64_t divisor) { return ((uint64_t{255} << 48) + divisor - 1) / divisor; }
   };
-  // Halves round up, as the device table's own levels do (the margin covers
-  // the floating-point error).
-  static BYTE Value(uint64_t cube, uint64_t grey, double cubeScale, double greyScale) {
-    return static_cast<BYTE>(static_cast<double>(cube) * cubeScale + static_cast<double>(grey) * greyScale + 0.5 + 1e-7);
+  // Halves round up, as the device table's own levels do.
+  static BYTE Value(uint64_t cube, uint64_t grey, uint64_t cubeUnit, uint64_t greyUnit) {
+    return static_cast<BYTE>((cube * cubeUnit + grey * greyUnit + (uint64_t{1} << 47)) >> 48);
   }
   const Surface& from_;
   const std::vector<Span>& cols_;
