@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "reply_event.h"
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::string mode = argv[1];
@@ -39,12 +41,7 @@ int main(int argc, char** argv) {
     if (e.type == SelectionClear) return 0;
     if (e.type != SelectionRequest) continue;
     const XSelectionRequestEvent& r = e.xselectionrequest;
-    XSelectionEvent reply{};
-    reply.type = SelectionNotify;
-    reply.requestor = r.requestor;
-    reply.selection = r.selection;
-    reply.target = r.target;
-    reply.time = r.time;
+    XSelectionEvent reply = ReplyTo(r);
     reply.property = r.property;
     if (r.target == targets) {
       Atom offered[] = {targets, png, bmp};

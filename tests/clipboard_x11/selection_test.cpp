@@ -348,6 +348,24 @@ TEST_F(ClipboardX11, AtMostOneHolderIsLeft) {
   EXPECT_EQ(CountOnDisplay("quilvo"), 0);
 }
 
+TEST_F(ClipboardX11, AClipboardManagerIsHandedTheCopy) {
+  FILE* manager = popen(CLIPBOARD_MANAGER, "r");
+  ASSERT_NE(manager, nullptr);
+  char line[64] = {};
+  ASSERT_NE(fgets(line, sizeof line, manager), nullptr);
+  int pid = 0;
+  ASSERT_EQ(std::sscanf(line, "ready %d", &pid), 1) << line;
+  ASSERT_EQ(ViewerCopies("photo24.bmp"), 0);
+  ASSERT_NE(fgets(line, sizeof line, manager), nullptr);  // the holder asked it to save
+  EXPECT_EQ(std::string(line).rfind("saved ", 0), 0u) << line;
+  EXPECT_NE(std::string(line), "saved 0\n");
+  usleep(300 * 1000);
+  EXPECT_EQ(CountOnDisplay("quilvo"), 0);  // the holder ended: the manager holds the picture
+  ExpectSamePixels(Paste("image/png", "managed.png"), ViewerBitmap("photo24.bmp"));
+  kill(pid, SIGTERM);
+  pclose(manager);
+}
+
 TEST_F(ClipboardX11, OwnersThatMisbehaveGiveNoBitmapInABoundedTime) {
   StartLayer();
   for (const char* mode : {"silent", "garbage", "huge", "truncated"}) {
