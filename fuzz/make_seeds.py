@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Writes the fuzzers' seed corpus: small valid BMP, TIFF and JPEG files.
+"""Writes the fuzzers' seed corpus: small valid files of each picture format.
 
-Usage: make_seeds.py DIR  -> DIR/bmp, DIR/tif, DIR/jpg, DIR/clipboard_import
+Usage: make_seeds.py DIR  -> DIR/bmp, DIR/tif, DIR/jpg, DIR/png, DIR/clipboard_import
 """
 import io
 import os
@@ -66,6 +66,12 @@ def seeds():
     yield "clipboard_import", "png-rgb", b"image/png\n" + pillow_bytes(picture("RGB"), "PNG")
     yield "clipboard_import", "bmp-24bit", b"image/bmp\n" + pillow_bytes(picture("RGB"), "BMP")
     yield "clipboard_import", "layer-8bit", b"application/x-pm-bitmap\n" + os2_bmp(8)
+    yield "png", "rgb.png", pillow_bytes(picture("RGB"), "PNG")
+    yield "png", "rgba.png", pillow_bytes(picture("RGBA"), "PNG")
+    yield "png", "palette-trns.png", pillow_bytes(picture("P"), "PNG", transparency=3)
+    yield "png", "grey-1bit.png", pillow_bytes(picture("1"), "PNG")
+    yield "png", "grey-alpha.png", pillow_bytes(picture("LA"), "PNG")
+    yield "png", "grey-16bit.png", pillow_bytes(picture("I").point(lambda v: v * 257).convert("I;16"), "PNG")
 
 
 def main():

@@ -44,6 +44,15 @@ constexpr PictureFormat Formats[] = {
         .read = ReadTiffFile,
         .readIntoBitmap = nullptr,
     },
+    {
+        .kind = Png,
+        .letter = 0,
+        .extensions = {"png"},
+        .patterns = {"*.png"},
+        .magics = {Magic("\x89PNG\r\n\x1A\n")},
+        .mimeTypes = {"image/png"},
+        .read = ReadPng,
+    },
 };
 
 constexpr USHORT FormatCount = sizeof Formats / sizeof Formats[0];

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "display/huge.h"
-#include "picture_cost.h"
+#include "grey_picture.h"
 #include "picture_stream.h"
 #include "readers/reader.h"
 #include "tiff_directory.h"
@@ -17,21 +17,6 @@ constexpr USHORT RawHeight = 200;
 constexpr ULONG RawOffset = 6408;
 // More strips than three per row (one per plane) is no picture.
 constexpr ULONG MaxStrips = 3 * 32767;
-
-void WriteGreyRamp(BYTE* image) {
-  for (USHORT i = 0; i < 256; ++i) std::memset(image + BmpPalette + 3 * i, i, 3);
-}
-
-// Allocates an 8-bit picture with the grey ramp. 1 / 0.
-USHORT AllocGreyPicture(USHORT width, USHORT height, BYTE** image) {
-  if (!AffordPicture(width, height, 0)) return 0;
-  ULONG size = 0;
-  const uint64_t wanted = BmpPixels8 + uint64_t{BmpStride8(width)} * height;
-  if (!AllocHuge(image, static_cast<ULONG>(wanted), &size)) return 0;
-  WriteBmpCoreHeader(*image, width, height, 8, nullptr, 0);
-  WriteGreyRamp(*image);
-  return 1;
-}
 
 // 320 x 200 bytes from offset 6408, rows from the top down; rows that the
 // file does not hold stay 0.

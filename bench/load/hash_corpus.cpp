@@ -11,6 +11,7 @@
 #include "display/memory_ps.h"
 #include "platform/gpi.h"
 #include "platform/win.h"
+#include "readers/picture_formats.h"
 #include "readers/reader.h"
 
 namespace {
@@ -64,17 +65,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const HAB anchorBlock = WinInitialize(0);
-  const struct {
-    const char* label;
-    PictureKind kind;
-  } kinds[] = {{"bmp", Bmp}, {"jpeg", Jpeg}, {"tiff", Tiff}};
   for (int i = 1; i < argc; ++i) {
     const char* name = argv[i];
     const PictureKind chosen = ChoosePictureKind(name);
     std::printf("%s chosen=%d %s\n", name, static_cast<int>(chosen),
                 chosen < 0 ? "none" : LoadWith(anchorBlock, name, chosen).c_str());
-    for (const auto& k : kinds)
-      std::printf("%s %s %s\n", name, k.label, LoadWith(anchorBlock, name, k.kind).c_str());
+    // Each format labelled by its first list pattern without "*.".
+    for (USHORT f = 0; f < PictureFormatCount(); ++f) {
+      const PictureFormat& format = PictureFormatAt(f);
+      std::printf("%s %s %s\n", name, format.patterns[0] + 2, LoadWith(anchorBlock, name, format.kind).c_str());
+    }
   }
   return 0;
 }

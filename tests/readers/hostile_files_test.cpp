@@ -7,6 +7,7 @@
 
 #include "display/palette.h"
 #include "picture_fixtures.h"
+#include "png_fixtures.h"
 #include "read_helpers.h"
 
 namespace {
@@ -243,6 +244,88 @@ TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
        },
        Expect::Either},
       {"MM, cut in a row", Tiff, [] { Bytes f(6408 + 1000, 3); f[0] = f[1] = 'M'; return f; }, Expect::Bitmap},
+      {"PNG signature only", Png, [] { return pngfixtures::Signature; }, Expect::NoBitmap},
+      {"PNG cut in its header", Png, [] { return Truncated(pngfixtures::RgbPng(4, 4), 20); }, Expect::NoBitmap},
+      {"PNG cut in its pixels", Png,
+       [] { Bytes f = pngfixtures::RgbPng(40, 40); return Truncated(f, f.size() - 16); }, Expect::NoBitmap},
+      {"PNG without pixels", Png,
+       [] {
+         Bytes f = pngfixtures::Signature;
+         for (const Bytes& part : {pngfixtures::HeaderChunk({4, 4}), pngfixtures::Chunk("IEND", {})})
+           f.insert(f.end(), part.begin(), part.end());
+         return f;
+       },
+       Expect::NoBitmap},
+      {"PNG 32767 x 32767 in a small file", Png,
+       [] { return pngfixtures::Png({32767, 32767}, pngfixtures::PlainRows({4, 4}, 3, 0)); }, Expect::NoBitmap},
+      {"PNG palette 30000 x 30000 in 1 KB", Png,
+       [] {
+         const pngfixtures::Header h{30000, 30000, 8, 3};
+         return pngfixtures::Png(h, Bytes(1000, 0), pngfixtures::Chunk("PLTE", Bytes(6, 0)));
+       },
+       Expect::NoBitmap},
+      {"PNG 8000 x 8000 whose rows stop after the first, padded by a 400 KB chunk", Png,
+       [] {
+         const pngfixtures::Header h{8000, 8000};
+         return pngfixtures::Png(h, pngfixtures::PlainRows({8000, 1}, 3, 9), pngfixtures::Chunk("zzPD", Bytes(400000, 1)));
+       },
+       Expect::NoBitmap},
+      {"PNG 32768 x 1", Png, [] { return pngfixtures::RgbPng(32768, 1); }, Expect::NoBitmap},
+      {"PNG 32767 x 1", Png, [] { return pngfixtures::RgbPng(32767, 1); }, Expect::Bitmap},
+      {"PNG grey 1 x 32767", Png,
+       [] {
+         const pngfixtures::Header h{1, 32767, 8, 0};
+         return pngfixtures::Png(h, pngfixtures::PlainRows(h, 1, 77));
+       },
+       Expect::Bitmap},
+      {"PNG width 0", Png, [] { return pngfixtures::Png({0, 4}, pngfixtures::PlainRows({1, 4}, 3, 0)); },
+       Expect::NoBitmap},
+      {"PNG width 2^31", Png, [] { return pngfixtures::Png({0x80000000u, 1}, pngfixtures::PlainRows({4, 1}, 3, 0)); },
+       Expect::NoBitmap},
+      {"PNG bit depth 3", Png,
+       [] { return pngfixtures::Png({4, 4, 3, 0}, pngfixtures::PlainRows({4, 4, 4, 0}, 1, 0)); }, Expect::NoBitmap},
+      {"PNG colour type 5", Png,
+       [] { return pngfixtures::Png({4, 4, 8, 5}, pngfixtures::PlainRows({4, 4}, 3, 0)); }, Expect::NoBitmap},
+      {"PNG header CRC wrong", Png, [] { Bytes f = pngfixtures::RgbPng(4, 4); f[29] ^= 1; return f; },
+       Expect::NoBitmap},
+      {"PNG palette without PLTE", Png,
+       [] {
+         const pngfixtures::Header h{4, 4, 8, 3};
+         return pngfixtures::Png(h, pngfixtures::PlainRows(h, 1, 0));
+       },
+       Expect::NoBitmap},
+      {"PNG palette indices past a 2-entry PLTE", Png,
+       [] {
+         const pngfixtures::Header h{4, 4, 8, 3};
+         return pngfixtures::Png(h, pngfixtures::PlainRows(h, 1, 200), pngfixtures::Chunk("PLTE", Bytes(6, 90)));
+       },
+       Expect::Either},
+      {"PNG tRNS longer than its PLTE", Png,
+       [] {
+         const pngfixtures::Header h{4, 4, 8, 3};
+         Bytes before = pngfixtures::Chunk("PLTE", Bytes(6, 90));
+         const Bytes trns = pngfixtures::Chunk("tRNS", Bytes(200, 128));
+         before.insert(before.end(), trns.begin(), trns.end());
+         return pngfixtures::Png(h, pngfixtures::PlainRows(h, 1, 1), before);
+       },
+       Expect::Either},
+      {"PNG rows shorter than its header", Png,
+       [] { return pngfixtures::Png({40, 40}, pngfixtures::PlainRows({40, 20}, 3, 5)); }, Expect::NoBitmap},
+      {"PNG interlaced, rows of a plain picture half its height", Png,
+       [] { return pngfixtures::Png({40, 40, 8, 2, 1}, pngfixtures::PlainRows({40, 20}, 3, 5)); }, Expect::NoBitmap},
+      {"PNG stream corrupt", Png,
+       [] {
+         Bytes data = pngfixtures::Compress(pngfixtures::PlainRows({40, 40}, 3, 5));
+         for (size_t i = 2; i < data.size(); i += 3) data[i] ^= 0x5A;
+         return pngfixtures::PngOfData({40, 40}, data);
+       },
+       Expect::NoBitmap},
+      {"PNG 16-bit RGBA", Png,
+       [] {
+         const pngfixtures::Header h{5, 3, 16, 6};
+         return pngfixtures::Png(h, pngfixtures::PlainRows(h, 4, 0xC0));
+       },
+       Expect::Bitmap},
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -64,7 +64,7 @@ TEST(ChoosePictureKind, ByLetterThenWholeExtensionThenFirstBytes) {
 TEST(PictureFormats, ThePictureListTakesFirstPatternsThenTheLongerOnes) {
   std::vector<std::string> patterns;
   for (USHORT p = 0; const char* pattern = PictureListPattern(p); ++p) patterns.push_back(pattern);
-  EXPECT_EQ(patterns, (std::vector<std::string>{"*.bmp", "*.jpg", "*.tif", "*.jpeg", "*.tiff"}));
+  EXPECT_EQ(patterns, (std::vector<std::string>{"*.bmp", "*.jpg", "*.tif", "*.png", "*.jpeg", "*.tiff"}));
 }
 
 // Every row's patterns, extensions and magic bytes lead back to its kind, and

@@ -27,6 +27,14 @@ ReadOutcome ReadTiffFile(PSZ name, BYTE** image);
 
 ReadOutcome ReadJpeg(PSZ name, BYTE** image);
 
+// ---- PNG files ------------------------------------------------------------
+
+// Every colour type and depth, interlaced or not, 16-bit samples scaled to
+// 8, transparency (alpha or tRNS) composited on black. GreyRamp for grey
+// pictures, OwnPalette for colour ones (reduced like a 24-bit BMP), or
+// Failed.
+ReadOutcome ReadPng(PSZ name, BYTE** image);
+
 // ---- Picture loading ------------------------------------------------------
 
 enum PictureKind : SHORT {
@@ -34,6 +42,7 @@ enum PictureKind : SHORT {
   Bmp = 0,
   Jpeg = 1,
   Tiff = 2,
+  Png = 3,
 };
 
 // The kind the next LoadPictureBitmap reads with; starts as Bmp.

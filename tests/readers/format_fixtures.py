@@ -1,0 +1,159 @@
+#!/usr/bin/python3
+"""Writes pictures of one format in many of its forms, each with a reference
+picture that the loader must turn into the same bitmap:
+
+    format_fixtures.py FORMAT DIRECTORY
+
+FORMAT is png. Each form NAME.EXT comes with NAME.ref.bmp, a 24-bit BMP of
+what it shows composited on black (colour pictures), or NAME.ref.tif, an
+8-bit grey TIFF (grey pictures). DIRECTORY/manifest.txt lists "NAME.EXT
+REFERENCE" a line. Pillow writes the pictures, ImageMagick the interlaced and
+16-bit forms; Pillow's own reading of each file gives its reference.
+"""
+import os
+import struct
+import subprocess
+import sys
+import zlib
+
+from PIL import Image
+
+WIDTH, HEIGHT = 37, 23
+CONVERT = "/usr/bin/convert"
+
+
+def base_rgba():
+    """Many colour cells (so the reduction folds), all alphas, odd width."""
+    image = Image.new("RGBA", (WIDTH, HEIGHT))
+    image.putdata([((x * 7 + y) % 256, (y * 11 + x * 3) % 256, (x * y * 5) % 256,
+                    0 if x < 3 else 255 if x > 33 else (x * 13 + y * 5) % 256)
+                   for y in range(HEIGHT) for x in range(WIDTH)])
+    return image
+
+
+def on_black(value, alpha):
+    return (value * alpha + 127) // 255
+
+
+def colour_reference(image, path):
+    rgba = image.convert("RGBA")
+    rgb = Image.new("RGB", rgba.size)
+    rgb.putdata([tuple(on_black(c, p[3]) for c in p[:3]) for p in rgba.getdata()])
+    rgb.save(path, "BMP")
+
+
+def grey_reference(image, path):
+    la = image.convert("RGBA")
+    grey = Image.new("L", la.size)
+    grey.putdata([on_black(p[0], p[3]) for p in la.getdata()])
+    grey.save(path, "TIFF")
+
+
+def png_header(path):
+    """Bit depth, colour type and interlace method of a PNG file."""
+    with open(path, "rb") as f:
+        data = f.read(33)
+    return data[24], data[25], data[28]
+
+
+def png_chunk(kind, data):
+    return (struct.pack(">I", len(data)) + kind + data +
+            struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+
+def write_low_grey(path, bits):
+    """A grey PNG of 2 or 4 bits a sample, which Pillow does not write."""
+    levels = (1 << bits) - 1
+    rows = b""
+    for y in range(HEIGHT):
+        values = [(x + 2 * y) % (levels + 1) for x in range(WIDTH)]
+        packed, accumulated, held = bytearray(), 0, 0
+        for v in values:
+            accumulated = (accumulated << bits) | v
+            held += bits
+            if held == 8:
+                packed.append(accumulated)
+                accumulated, held = 0, 0
+        if held:
+            packed.append(accumulated << (8 - held))
+        rows += b"\0" + bytes(packed)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(png_chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, HEIGHT, bits, 0, 0, 0, 0)))
+        f.write(png_chunk(b"IDAT", zlib.compress(rows)))
+        f.write(png_chunk(b"IEND", b""))
+
+
+def magick(source, target, *options):
+    subprocess.run([CONVERT, source, *options, target], check=True)
+
+
+def png_forms(directory):
+    """(file, header (depth, colour type, interlace), colour, the file whose
+    reading is its reference) of each form. A 16-bit form holds 257 v for
+    every sample v of its 8-bit source, which any reduction to 8 bits turns
+    back into v (Pillow itself reads 16-bit samples by their high byte)."""
+    base = base_rgba()
+    rgb = base.convert("RGB")
+    forms = []
+
+    def save(name, image, header, colour, source=None, **options):
+        path = os.path.join(directory, name)
+        image.save(path, "PNG", **options)
+        forms.append((name, header, colour, source or name))
+        return path
+
+    rgb_png = save("rgb.png", rgb, (8, 2, 0), True)
+    rgba_png = save("rgba.png", base, (8, 6, 0), True)
+    save("rgb-trns.png", rgb, (8, 2, 0), True, transparency=rgb.getpixel((10, 10)))
+    palette = rgb.quantize(256)
+    palette.info["transparency"] = bytes((i * 37) % 256 for i in range(256))
+    save("palette8-trns.png", palette, (8, 3, 0), True)
+    for bits in (4, 2, 1):
+        save(f"palette{bits}.png", rgb.quantize(1 << bits), (bits, 3, 0), True, bits=bits)
+    grey = rgb.convert("L")
+    grey_png = save("grey8.png", grey, (8, 0, 0), False)
+    save("grey1.png", grey.convert("1"), (1, 0, 0), False)
+    save("grey-trns.png", grey, (8, 0, 0), False, transparency=grey.getpixel((10, 10)))
+    grey_alpha_png = save("grey-alpha.png", base.convert("LA"), (8, 4, 0), False)
+    grey16 = Image.frombytes("I;16", grey.size,
+                             b"".join(struct.pack("<H", v * 257) for v in grey.getdata()))
+    save("grey16.png", grey16, (16, 0, 0), False, "grey8.png")
+    for bits in (2, 4):
+        write_low_grey(os.path.join(directory, f"grey{bits}.png"), bits)
+        forms.append((f"grey{bits}.png", (bits, 0, 0), False, f"grey{bits}.png"))
+
+    def convert(name, source, header, colour, *options):
+        magick(source, os.path.join(directory, name), *options)
+        forms.append((name, header, colour, os.path.basename(source)))
+
+    interlace = ("-interlace", "PNG")
+    convert("rgb-interlaced.png", rgb_png, (8, 2, 1), True, *interlace, "-define", "png:color-type=2")
+    convert("rgba-interlaced.png", rgba_png, (8, 6, 1), True, *interlace, "-define", "png:color-type=6")
+    convert("rgb16.png", rgb_png, (16, 2, 0), True, "-depth", "16", "-define", "png:bit-depth=16",
+            "-define", "png:color-type=2")
+    convert("rgba16-interlaced.png", rgba_png, (16, 6, 1), True, *interlace, "-depth", "16",
+            "-define", "png:bit-depth=16", "-define", "png:color-type=6")
+    convert("grey8-interlaced.png", grey_png, (8, 0, 1), False, *interlace,
+            "-define", "png:color-type=0", "-define", "png:bit-depth=8")
+    convert("grey-alpha16.png", grey_alpha_png, (16, 4, 0), False, "-depth", "16",
+            "-define", "png:bit-depth=16", "-define", "png:color-type=4")
+    return forms
+
+
+def main():
+    kind, directory = sys.argv[1], sys.argv[2]
+    assert kind == "png"
+    lines = []
+    for name, header, colour, source in png_forms(directory):
+        path = os.path.join(directory, name)
+        assert png_header(path) == header, (name, png_header(path), header)
+        image = Image.open(os.path.join(directory, source))
+        reference = os.path.splitext(name)[0] + (".ref.bmp" if colour else ".ref.tif")
+        (colour_reference if colour else grey_reference)(image, os.path.join(directory, reference))
+        lines.append(f"{name} {reference}\n")
+    with open(os.path.join(directory, "manifest.txt"), "w") as f:
+        f.writelines(lines)
+
+
+main()

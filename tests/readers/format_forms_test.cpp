@@ -1,0 +1,71 @@
+// The pictures of each format that a library reads, in many of their forms
+// (colour types, depths, transparency, interlacing), each loaded next to a
+// reference that shows the same: a 24-bit BMP of what it shows on black, or
+// an 8-bit grey TIFF. Both must give the same bitmap.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "picture_fixtures.h"
+#include "read_helpers.h"
+#include "readers/picture_formats.h"
+
+namespace {
+
+struct Form {
+  std::string file;
+  std::string reference;
+};
+
+std::vector<Form> WriteForms(const std::string& format, const std::filesystem::path& directory) {
+  EXPECT_EQ(fixtures::RunPython("import runpy, sys\nsys.argv = sys.argv[1:]\nrunpy.run_path(sys.argv[0], run_name='__main__')\n",
+                                {PM_FORMAT_FIXTURES, format, directory.string()}),
+            0);
+  std::vector<Form> forms;
+  std::ifstream manifest(directory / "manifest.txt");
+  for (std::string line; std::getline(manifest, line);) {
+    std::istringstream words(line);
+    Form form;
+    words >> form.file >> form.reference;
+    forms.push_back(form);
+  }
+  return forms;
+}
+
+void ExpectSameBitmap(const readtest::BitmapResult& a, const readtest::BitmapResult& b) {
+  ASSERT_NE(a.bitmap, 0u);
+  ASSERT_NE(b.bitmap, 0u);
+  EXPECT_EQ(a.header.cx, b.header.cx);
+  EXPECT_EQ(a.header.cy, b.header.cy);
+  EXPECT_EQ(a.header.cBitCount, b.header.cBitCount);
+  ASSERT_EQ(a.palette.size(), b.palette.size());
+  for (size_t i = 0; i < a.palette.size(); ++i) {
+    EXPECT_TRUE(a.palette[i].bRed == b.palette[i].bRed && a.palette[i].bGreen == b.palette[i].bGreen &&
+                a.palette[i].bBlue == b.palette[i].bBlue)
+        << "palette entry " << i;
+  }
+  EXPECT_TRUE(a.rows == b.rows) << "the pels differ";
+}
+
+class FormsOfAFormat : public testing::TestWithParam<const char*> {};
+
+TEST_P(FormsOfAFormat, LoadAsTheirReferences) {
+  testenv::TempDir dir;
+  const std::vector<Form> forms = WriteForms(GetParam(), dir.path());
+  ASSERT_FALSE(forms.empty());
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.file);
+    const auto path = dir.path() / form.file;
+    const auto reference = dir.path() / form.reference;
+    const PictureKind kind = ChoosePictureKind(path.string().c_str());
+    ASSERT_NE(PictureFormatOfKind(kind), nullptr);
+    const bool grey = reference.extension() == ".tif";
+    EXPECT_EQ(readtest::Read(PictureFormatOfKind(kind)->read, path).outcome, grey ? GreyRamp : OwnPalette);
+    ExpectSameBitmap(readtest::Load(path, kind), readtest::Load(reference, grey ? Tiff : Bmp));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FormsOfAFormat, testing::Values("png"));
+
+}  // namespace
