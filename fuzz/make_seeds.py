@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the fuzzers' seed corpus: small valid files of each picture format.
 
-Usage: make_seeds.py DIR  -> DIR/bmp, DIR/tif, DIR/jpg, DIR/png, DIR/clipboard_import
+Usage: make_seeds.py DIR  -> DIR/bmp, DIR/tif, DIR/jpg, DIR/png, DIR/gif, DIR/clipboard_import
 """
 import io
 import os
@@ -71,6 +71,12 @@ def seeds():
     yield "png", "palette-trns.png", pillow_bytes(picture("P"), "PNG", transparency=3)
     yield "png", "grey-1bit.png", pillow_bytes(picture("1"), "PNG")
     yield "png", "grey-alpha.png", pillow_bytes(picture("LA"), "PNG")
+    yield "gif", "still.gif", pillow_bytes(picture("P"), "GIF", interlace=False)
+    yield "gif", "interlaced.gif", pillow_bytes(picture("P", (7, 17)), "GIF", interlace=True)
+    yield "gif", "transparent.gif", pillow_bytes(picture("P"), "GIF", transparency=2)
+    yield "gif", "animation.gif", pillow_bytes(picture("P"), "GIF", save_all=True,
+                                               append_images=[picture("L").convert("P")],
+                                               duration=50)
     yield "png", "grey-16bit.png", pillow_bytes(picture("I").point(lambda v: v * 257).convert("I;16"), "PNG")
 
 

@@ -53,6 +53,15 @@ constexpr PictureFormat Formats[] = {
         .mimeTypes = {"image/png"},
         .read = ReadPng,
     },
+    {
+        .kind = Gif,
+        .letter = 0,
+        .extensions = {"gif"},
+        .patterns = {"*.gif"},
+        .magics = {Magic("GIF87a"), Magic("GIF89a")},
+        .mimeTypes = {"image/gif"},
+        .read = ReadGif,
+    },
 };
 
 constexpr USHORT FormatCount = sizeof Formats / sizeof Formats[0];

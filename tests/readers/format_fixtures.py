@@ -4,12 +4,14 @@ picture that the loader must turn into the same bitmap:
 
     format_fixtures.py FORMAT DIRECTORY
 
-FORMAT is png. Each form NAME.EXT comes with NAME.ref.bmp, a 24-bit BMP of
+FORMAT is png or gif. Each form NAME.EXT comes with NAME.ref.bmp, a 24-bit BMP of
 what it shows composited on black (colour pictures), or NAME.ref.tif, an
 8-bit grey TIFF (grey pictures). DIRECTORY/manifest.txt lists "NAME.EXT
 REFERENCE" a line. Pillow writes the pictures, ImageMagick the interlaced and
-16-bit forms; Pillow's own reading of each file gives its reference.
+16-bit PNG forms; Pillow's own reading of each file (for a GIF, of its first
+frame) gives its reference.
 """
+import io
 import os
 import struct
 import subprocess
@@ -141,11 +143,111 @@ def png_forms(directory):
     return forms
 
 
+def gif_blocks(data):
+    """The header with the screen and its colour table, then each block of
+    the file as (kind, bytes): "extension", "frame" (descriptor, local table
+    and data), "trailer"."""
+    flags = data[10]
+    at = 13 + (3 << ((flags & 7) + 1) if flags & 0x80 else 0)
+    header, blocks = data[:at], []
+    while at < len(data):
+        start = at
+        if data[at] == 0x3B:
+            blocks.append(("trailer", data[at:at + 1]))
+            break
+        if data[at] == 0x21:
+            at += 2
+        else:
+            local = data[at + 9]
+            at += 10 + (3 << ((local & 7) + 1) if local & 0x80 else 0) + 1
+        while data[at]:
+            at += data[at] + 1
+        at += 1
+        blocks.append(("extension" if data[start] == 0x21 else "frame", data[start:at]))
+    return header, blocks
+
+
+def frame_flags(data):
+    return next(block for kind, block in gif_blocks(data)[1] if kind == "frame")[9]
+
+
+def gif_on_screen(data, screen, left, top):
+    """The GIF with a larger logical screen, its first frame at (left, top)."""
+    header, blocks = gif_blocks(data)
+    header = header[:6] + struct.pack("<HH", *screen) + header[10:]
+    out = header
+    for kind, block in blocks:
+        if kind == "frame":
+            block = block[:1] + struct.pack("<HH", left, top) + block[5:]
+        out += block
+    return out
+
+
+def gif_with_local_table(data):
+    """The GIF with its global colour table moved into its first frame."""
+    header, blocks = gif_blocks(data)
+    flags = header[10]
+    table = header[13:]
+    out = header[:10] + bytes([flags & 0x70]) + header[11:13]
+    for kind, block in blocks:
+        if kind == "frame":
+            block = block[:9] + bytes([0x80 | (block[9] & 0x40) | (flags & 7)]) + table + block[10:]
+        out += block
+    return out
+
+
+def gif_forms(directory):
+    """(file, its bytes, the picture its first frame shows as RGBA)."""
+    rgb = base_rgba().convert("RGB")
+    still = rgb.quantize(200)
+    forms = []
+
+    def pillow(image, **options):
+        out = io.BytesIO()
+        image.save(out, "GIF", **options)
+        return out.getvalue()
+
+    def first_frame(data):
+        return Image.open(io.BytesIO(data)).convert("RGBA")
+
+    plain = pillow(still, interlace=False)
+    assert not frame_flags(plain) & 0x40
+    forms.append(("still.gif", plain, first_frame(plain)))
+    interlaced = pillow(still, interlace=True)
+    assert frame_flags(interlaced) & 0x40
+    forms.append(("interlaced.gif", interlaced, first_frame(interlaced)))
+    transparent = pillow(still, interlace=False, transparency=5)
+    forms.append(("transparent.gif", transparent, first_frame(transparent)))
+    local = gif_with_local_table(plain)
+    assert not local[10] & 0x80 and frame_flags(local) & 0x80
+    forms.append(("local-table.gif", local, first_frame(plain)))
+    screen, left, top = (WIDTH + 13, HEIGHT + 9), 7, 5
+    placed = Image.new("RGBA", screen, (0, 0, 0, 0))
+    placed.paste(first_frame(transparent), (left, top))
+    forms.append(("offset-frame.gif", gif_on_screen(transparent, screen, left, top), placed))
+    small = (WIDTH - 6, HEIGHT - 4)
+    clipped = Image.new("RGBA", small, (0, 0, 0, 0))
+    clipped.paste(first_frame(plain), (3, 2))
+    forms.append(("frame-past-the-screen.gif", gif_on_screen(plain, small, 3, 2), clipped))
+    frames = [still, rgb.rotate(90, expand=False).quantize(64), rgb.point(lambda v: 255 - v).quantize(32)]
+    animation = io.BytesIO()
+    frames[0].save(animation, "GIF", save_all=True, append_images=frames[1:], duration=100, loop=0,
+                   interlace=False)
+    forms.append(("animation.gif", animation.getvalue(), first_frame(animation.getvalue())))
+    return forms
+
+
 def main():
     kind, directory = sys.argv[1], sys.argv[2]
-    assert kind == "png"
     lines = []
-    for name, header, colour, source in png_forms(directory):
+    if kind == "gif":
+        for name, data, shown in gif_forms(directory):
+            with open(os.path.join(directory, name), "wb") as f:
+                f.write(data)
+            reference = os.path.splitext(name)[0] + ".ref.bmp"
+            colour_reference(shown, os.path.join(directory, reference))
+            lines.append(f"{name} {reference}\n")
+    for name, header, colour, source in png_forms(directory) if kind == "png" else []:
         path = os.path.join(directory, name)
         assert png_header(path) == header, (name, png_header(path), header)
         image = Image.open(os.path.join(directory, source))

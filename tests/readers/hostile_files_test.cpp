@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/palette.h"
+#include "gif_fixtures.h"
 #include "picture_fixtures.h"
 #include "png_fixtures.h"
 #include "read_helpers.h"
@@ -318,6 +319,45 @@ TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
          Bytes data = pngfixtures::Compress(pngfixtures::PlainRows({40, 40}, 3, 5));
          for (size_t i = 2; i < data.size(); i += 3) data[i] ^= 0x5A;
          return pngfixtures::PngOfData({40, 40}, data);
+       },
+       Expect::NoBitmap},
+      {"GIF signature only", Gif, [] { return Bytes{'G', 'I', 'F', '8', '9', 'a'}; }, Expect::NoBitmap},
+      {"GIF 1 x 1", Gif, [] { return giffixtures::Gif(giffixtures::Screen(1, 1), {}, giffixtures::OnePixel(1)); },
+       Expect::Bitmap},
+      {"GIF interlaced 1 x 1", Gif,
+       [] { return giffixtures::Gif(giffixtures::Screen(1, 1), {0, 0, 1, 1, 0x40}, giffixtures::OnePixel(1)); },
+       Expect::Bitmap},
+      {"GIF screen 0 x 0", Gif, [] { return giffixtures::Gif(giffixtures::Screen(0, 0), {}, giffixtures::OnePixel(0)); },
+       Expect::NoBitmap},
+      {"GIF screen 32768 x 1", Gif,
+       [] { return giffixtures::Gif(giffixtures::Screen(32768, 1), {}, giffixtures::OnePixel(0)); }, Expect::NoBitmap},
+      {"GIF screen 65535 x 65535", Gif,
+       [] { return giffixtures::Gif(giffixtures::Screen(65535, 65535), {}, giffixtures::OnePixel(0)); },
+       Expect::NoBitmap},
+      {"GIF without a frame", Gif,
+       [] { Bytes f = giffixtures::Screen(4, 4); f.push_back(';'); return f; }, Expect::NoBitmap},
+      {"GIF cut in its frame's data", Gif,
+       [] { return Truncated(giffixtures::Gif(giffixtures::Screen(1, 1), {}, giffixtures::OnePixel(0)), 31); },
+       Expect::NoBitmap},
+      {"GIF without a colour table", Gif,
+       [] { return giffixtures::Gif(giffixtures::Screen(1, 1, 0), {}, giffixtures::OnePixel(0)); }, Expect::NoBitmap},
+      {"GIF index past its 2-entry table", Gif,
+       [] { return giffixtures::Gif(giffixtures::Screen(1, 1), {}, giffixtures::OnePixel(3)); }, Expect::Either},
+      {"GIF frame 30000 x 30000 past a 4 x 4 screen, one pixel of data", Gif,
+       [] { return giffixtures::Gif(giffixtures::Screen(4, 4), {2, 2, 30000, 30000}, giffixtures::OnePixel(1)); },
+       Expect::NoBitmap},
+      {"GIF frame 65535 x 65535 at 65535, 65535", Gif,
+       [] {
+         return giffixtures::Gif(giffixtures::Screen(4, 4), {65535, 65535, 65535, 65535}, giffixtures::OnePixel(1));
+       },
+       Expect::NoBitmap},
+      {"GIF code size 12", Gif,
+       [] { return giffixtures::Gif(giffixtures::Screen(1, 1), {}, {12, 2, 0x44, 0x01, 0}); }, Expect::Either},
+      {"GIF extension without its end", Gif,
+       [] {
+         Bytes f = giffixtures::Screen(1, 1);
+         giffixtures::Append(f, {'!', 0xF9, 4, 1, 0, 0, 0});
+         return f;
        },
        Expect::NoBitmap},
       {"PNG 16-bit RGBA", Png,

@@ -51,7 +51,13 @@ TEST(ChoosePictureKind, ByLetterThenWholeExtensionThenFirstBytes) {
       {file("two.dat", "\xFF\xD8"), Unrecognised},
       {file("one.dat", "B"), Unrecognised},
       {file("empty.dat", ""), Unrecognised},
-      {file("gif.dat", "GIF89a"), Unrecognised},
+      {file("gif.dat", "GIF89a"), Gif},
+      {file("gif87.dat", "GIF87a"), Gif},
+      {file("gif.dat.x", "GIF8"), Unrecognised},
+      {file("picture.PNG", "BM"), Png},
+      {file("png.dat", "\x89PNG\r\n\x1A\n"), Png},
+      {file("png-cut.dat", "\x89PNG\r\n"), Unrecognised},
+      {file("animation.Gif", ""), Gif},
       {(dir.path() / "missing.xyz").string(), Bmp},
       {(dir.path() / "missing").string(), Bmp},
   };
@@ -64,7 +70,7 @@ TEST(ChoosePictureKind, ByLetterThenWholeExtensionThenFirstBytes) {
 TEST(PictureFormats, ThePictureListTakesFirstPatternsThenTheLongerOnes) {
   std::vector<std::string> patterns;
   for (USHORT p = 0; const char* pattern = PictureListPattern(p); ++p) patterns.push_back(pattern);
-  EXPECT_EQ(patterns, (std::vector<std::string>{"*.bmp", "*.jpg", "*.tif", "*.png", "*.jpeg", "*.tiff"}));
+  EXPECT_EQ(patterns, (std::vector<std::string>{"*.bmp", "*.jpg", "*.tif", "*.png", "*.gif", "*.jpeg", "*.tiff"}));
 }
 
 // Every row's patterns, extensions and magic bytes lead back to its kind, and

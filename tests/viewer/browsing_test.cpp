@@ -191,7 +191,7 @@ TEST_F(ViewerBrowsing, ListsEveryPatternOnceEachInTheTablesOrder) {
     GetListEntry(i, entry);
     listed.push_back(entry);
   }
-  EXPECT_EQ(listed, (std::vector<std::string>{"a.bmp", "b.jpg", "c.tif", "E~1.TIF", "g.png", "D~1.JPE"}));
+  EXPECT_EQ(listed, (std::vector<std::string>{"a.bmp", "b.jpg", "c.tif", "E~1.TIF", "g.png", "f.gif", "D~1.JPE"}));
 }
 
 }  // namespace

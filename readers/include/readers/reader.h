@@ -35,6 +35,13 @@ ReadOutcome ReadJpeg(PSZ name, BYTE** image);
 // Failed.
 ReadOutcome ReadPng(PSZ name, BYTE** image);
 
+// ---- GIF files ------------------------------------------------------------
+
+// The first frame on the logical screen, composited on black (transparent
+// pixels and the screen outside the frame are black), reduced like a 24-bit
+// BMP. OwnPalette or Failed.
+ReadOutcome ReadGif(PSZ name, BYTE** image);
+
 // ---- Picture loading ------------------------------------------------------
 
 enum PictureKind : SHORT {
@@ -43,6 +50,7 @@ enum PictureKind : SHORT {
   Jpeg = 1,
   Tiff = 2,
   Png = 3,
+  Gif = 4,
 };
 
 // The kind the next LoadPictureBitmap reads with; starts as Bmp.
