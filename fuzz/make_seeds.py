@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the fuzzers' seed corpus: small valid files of each picture format.
 
-Usage: make_seeds.py DIR  -> DIR/bmp, DIR/tif, DIR/jpg, DIR/png, DIR/gif, DIR/clipboard_import
+Usage: make_seeds.py DIR  -> DIR/bmp, DIR/tif, DIR/jpg, DIR/png, DIR/gif, DIR/webp, DIR/clipboard_import
 """
 import io
 import os
@@ -77,6 +77,12 @@ def seeds():
     yield "gif", "animation.gif", pillow_bytes(picture("P"), "GIF", save_all=True,
                                                append_images=[picture("L").convert("P")],
                                                duration=50)
+    yield "webp", "lossy.webp", pillow_bytes(picture("RGB", (19, 11)), "WEBP", quality=60)
+    yield "webp", "lossy-alpha.webp", pillow_bytes(picture("RGBA", (19, 11)), "WEBP", quality=60)
+    yield "webp", "lossless.webp", pillow_bytes(picture("RGB"), "WEBP", lossless=True)
+    yield "webp", "lossless-alpha.webp", pillow_bytes(picture("RGBA"), "WEBP", lossless=True)
+    yield "webp", "animation.webp", pillow_bytes(picture("RGBA"), "WEBP", save_all=True,
+                                                 append_images=[picture("RGB")], lossless=True)
     yield "png", "grey-16bit.png", pillow_bytes(picture("I").point(lambda v: v * 257).convert("I;16"), "PNG")
 
 

@@ -62,6 +62,15 @@ constexpr PictureFormat Formats[] = {
         .mimeTypes = {"image/gif"},
         .read = ReadGif,
     },
+    {
+        .kind = WebP,
+        .letter = 0,
+        .extensions = {"webp"},
+        .patterns = {"*.webp"},
+        .magics = {Magic("RIFF????WEBP")},
+        .mimeTypes = {"image/webp"},
+        .read = ReadWebP,
+    },
 };
 
 constexpr USHORT FormatCount = sizeof Formats / sizeof Formats[0];

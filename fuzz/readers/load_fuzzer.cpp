@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <webp/decode.h>
+
 #include "display/memory_ps.h"
 #include "platform/win.h"
 #include "readers/reader.h"
@@ -19,11 +21,13 @@ std::string inputDirectory;
 std::string inputPath;
 HAB anchorBlock = 0;
 
-// A JPEG frame header may declare up to 32767 x 32767 pixels in a file of a
-// few hundred bytes, which the reader then decodes in full, for seconds. Such
-// inputs are valid but only slow the search, so they are passed over.
-constexpr unsigned long LargestJpegFrame = 1UL << 22;
+// Inputs that declare pictures larger than this in a few bytes are often
+// valid and take seconds to read; they only slow the search, so they are
+// passed over.
+constexpr unsigned long LargestPicture = 1UL << 22;
 
+// A JPEG frame header may declare up to 32767 x 32767 pixels in a file of a
+// few hundred bytes, which the reader then decodes in full.
 bool DeclaresLargeJpegFrame(const uint8_t* data, size_t size) {
   for (size_t i = 0; i + 9 <= size; ++i) {
     const uint8_t marker = data[i + 1];
@@ -32,9 +36,27 @@ bool DeclaresLargeJpegFrame(const uint8_t* data, size_t size) {
     if (!frame) continue;
     const unsigned long height = (data[i + 5] << 8) | data[i + 6];
     const unsigned long width = (data[i + 7] << 8) | data[i + 8];
-    if (width * height > LargestJpegFrame) return true;
+    if (width * height > LargestPicture) return true;
   }
   return false;
+}
+
+// A GIF's logical screen, which the first frame is drawn on, may be 32767 x
+// 32767 in a file of 30 bytes: a mostly black picture.
+bool DeclaresLargeGifScreen(const uint8_t* data, size_t size) {
+  if (size < 10) return false;
+  const unsigned long width = data[6] | (data[7] << 8);
+  const unsigned long height = data[8] | (data[9] << 8);
+  return width * height > LargestPicture;
+}
+
+// A lossless WebP of one colour holds 16383 x 16383 pixels in a few dozen
+// bytes.
+bool DeclaresLargeWebP(const uint8_t* data, size_t size) {
+  int width = 0;
+  int height = 0;
+  return WebPGetInfo(data, size, &width, &height) &&
+         static_cast<unsigned long>(width) * static_cast<unsigned long>(height) > LargestPicture;
 }
 
 void RemoveInputFile() {
@@ -62,6 +84,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (std::string_view(PM_FUZZ_EXTENSION) == "jpg" && DeclaresLargeJpegFrame(data, size))
     return -1;
+  if (std::string_view(PM_FUZZ_EXTENSION) == "gif" && DeclaresLargeGifScreen(data, size))
+    return -1;
+  if (std::string_view(PM_FUZZ_EXTENSION) == "webp" && DeclaresLargeWebP(data, size)) return -1;
   FILE* file = std::fopen(inputPath.c_str(), "wb");
   if (file == nullptr) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();

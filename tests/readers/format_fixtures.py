@@ -4,12 +4,13 @@ picture that the loader must turn into the same bitmap:
 
     format_fixtures.py FORMAT DIRECTORY
 
-FORMAT is png or gif. Each form NAME.EXT comes with NAME.ref.bmp, a 24-bit BMP of
+FORMAT is png, gif or webp. Each form NAME.EXT comes with NAME.ref.bmp, a 24-bit BMP of
 what it shows composited on black (colour pictures), or NAME.ref.tif, an
 8-bit grey TIFF (grey pictures). DIRECTORY/manifest.txt lists "NAME.EXT
 REFERENCE" a line. Pillow writes the pictures, ImageMagick the interlaced and
-16-bit PNG forms; Pillow's own reading of each file (for a GIF, of its first
-frame) gives its reference.
+16-bit PNG forms, cwebp and img2webp WebP forms; Pillow's own reading of each
+file (for a GIF, of its first frame) gives its reference, and dwebp's for a
+lossy WebP.
 """
 import io
 import os
@@ -237,6 +238,63 @@ def gif_forms(directory):
     return forms
 
 
+def dwebp(path):
+    """libwebp's own decoding of a still WebP, as RGBA."""
+    pam = subprocess.run(["/usr/bin/dwebp", path, "-pam", "-o", "-"], check=True,
+                         capture_output=True).stdout
+    header, _, pixels = pam.partition(b"ENDHDR\n")
+    fields = dict(line.split(b" ", 1) for line in header.split(b"\n")[1:] if b" " in line)
+    size = (int(fields[b"WIDTH"]), int(fields[b"HEIGHT"]))
+    assert fields[b"DEPTH"] == b"4", fields
+    return Image.frombytes("RGBA", size, pixels)
+
+
+def webp_features(path):
+    """Whether the file is lossless (VP8L), has alpha and is animated."""
+    with open(path, "rb") as f:
+        data = f.read()
+    flags = data[20] if data[12:16] == b"VP8X" else 0
+    # A lone VP8L chunk says in its header whether it uses alpha.
+    lossless_alpha = data[12:16] == b"VP8L" and int.from_bytes(data[21:25], "little") >> 28 & 1
+    return b"VP8L" in data, bool(flags & 0x10 or lossless_alpha), bool(flags & 0x02)
+
+
+def webp_forms(directory):
+    """(file, features (lossless, alpha, animated), the picture it shows as RGBA)."""
+    base = base_rgba()
+    rgb = base.convert("RGB")
+    forms = []
+
+    def path(name):
+        return os.path.join(directory, name)
+
+    def save(name, image, features, **options):
+        image.save(path(name), "WEBP", **options)
+        shown = Image.open(path(name)).convert("RGBA") if features[0] else dwebp(path(name))
+        forms.append((name, features, shown))
+
+    save("lossless.webp", rgb, (True, False, False), lossless=True)
+    save("lossless-alpha.webp", base, (True, True, False), lossless=True)
+    save("lossy.webp", rgb, (False, False, False), quality=80)
+    save("lossy-alpha.webp", base, (False, True, False), quality=70)
+    rgb.save(path("source.png"))
+    subprocess.run(["/usr/bin/cwebp", "-quiet", "-q", "60", "-sharp_yuv", path("source.png"),
+                    "-o", path("cwebp.webp")], check=True)
+    forms.append(("cwebp.webp", (False, False, False), dwebp(path("cwebp.webp"))))
+    frames = [base, rgb.rotate(90), base.transpose(Image.Transpose.FLIP_TOP_BOTTOM)]
+    base.save(path("animation.webp"), "WEBP", save_all=True, append_images=frames[1:],
+              duration=80, lossless=True)
+    forms.append(("animation.webp", (True, True, True), base))
+    for k, frame in enumerate(frames):
+        frame.save(path(f"frame{k}.png"))
+    subprocess.run(["/usr/bin/img2webp", "-lossy", "-q", "50", "-d", "100",
+                    *(path(f"frame{k}.png") for k in range(3)), "-o", path("img2webp.webp")],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    first = Image.open(path("img2webp.webp"))
+    forms.append(("img2webp.webp", (False, True, True), first.convert("RGBA")))
+    return forms
+
+
 def main():
     kind, directory = sys.argv[1], sys.argv[2]
     lines = []
@@ -244,6 +302,12 @@ def main():
         for name, data, shown in gif_forms(directory):
             with open(os.path.join(directory, name), "wb") as f:
                 f.write(data)
+            reference = os.path.splitext(name)[0] + ".ref.bmp"
+            colour_reference(shown, os.path.join(directory, reference))
+            lines.append(f"{name} {reference}\n")
+    if kind == "webp":
+        for name, features, shown in webp_forms(directory):
+            assert webp_features(os.path.join(directory, name)) == features, (name, features)
             reference = os.path.splitext(name)[0] + ".ref.bmp"
             colour_reference(shown, os.path.join(directory, reference))
             lines.append(f"{name} {reference}\n")

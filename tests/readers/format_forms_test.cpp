@@ -66,6 +66,6 @@ TEST_P(FormsOfAFormat, LoadAsTheirReferences) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, FormsOfAFormat, testing::Values("png", "gif"));
+INSTANTIATE_TEST_SUITE_P(Formats, FormsOfAFormat, testing::Values("png", "gif", "webp"));
 
 }  // namespace

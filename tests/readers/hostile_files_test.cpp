@@ -10,6 +10,7 @@
 #include "picture_fixtures.h"
 #include "png_fixtures.h"
 #include "read_helpers.h"
+#include "webp_fixtures.h"
 
 namespace {
 
@@ -360,6 +361,37 @@ TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
          return f;
        },
        Expect::NoBitmap},
+      {"WebP RIFF header only", WebP, [] { return Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'E', 'B', 'P'}; },
+       Expect::NoBitmap},
+      {"WebP lossless", WebP, [] { return webpfixtures::PillowWebP("lossless=True"); }, Expect::Bitmap},
+      {"WebP lossy, cut in its frame", WebP,
+       [] { Bytes f = webpfixtures::PillowWebP("quality=90"); return Truncated(f, f.size() / 2); }, Expect::NoBitmap},
+      {"WebP lossless, cut in its frame", WebP,
+       [] { Bytes f = webpfixtures::PillowWebP("lossless=True", "RGBA"); return Truncated(f, f.size() / 2); },
+       Expect::NoBitmap},
+      {"WebP lossless claiming 16384 x 16384", WebP,
+       [] { return webpfixtures::WithLosslessSize(webpfixtures::PillowWebP("lossless=True"), 16384, 16384); },
+       Expect::NoBitmap},
+      {"WebP lossy claiming 16383 x 16383", WebP,
+       [] { return webpfixtures::WithLossySize(webpfixtures::PillowWebP("quality=50"), 16383, 16383); },
+       Expect::NoBitmap},
+      {"WebP canvas 16777216 x 1 around a 16 x 16 frame", WebP,
+       [] { return webpfixtures::WithCanvas(webpfixtures::PillowWebP("quality=50"), 16777216, 1); },
+       Expect::NoBitmap},
+      {"WebP canvas 32767 x 32767 around a 16 x 16 frame", WebP,
+       [] { return webpfixtures::WithCanvas(webpfixtures::PillowWebP("quality=50"), 32767, 32767); },
+       Expect::NoBitmap},
+      {"WebP animation flag on a still frame", WebP,
+       [] { return webpfixtures::WithCanvas(webpfixtures::PillowWebP("lossless=True"), 16, 16, 0x02); },
+       Expect::NoBitmap},
+      {"WebP animation, cut after its first frame's header", WebP,
+       [] {
+         Bytes f = webpfixtures::PillowWebP("save_all=True, append_images=[image.rotate(90)], lossless=True");
+         return Truncated(f, 80);
+       },
+       Expect::NoBitmap},
+      {"WebP RIFF size past the end of the file", WebP,
+       [] { return WithU32(webpfixtures::PillowWebP("quality=50"), 4, 0x7FFFFFF0); }, Expect::Either},
       {"PNG 16-bit RGBA", Png,
        [] {
          const pngfixtures::Header h{5, 3, 16, 6};

@@ -58,6 +58,9 @@ TEST(ChoosePictureKind, ByLetterThenWholeExtensionThenFirstBytes) {
       {file("png.dat", "\x89PNG\r\n\x1A\n"), Png},
       {file("png-cut.dat", "\x89PNG\r\n"), Unrecognised},
       {file("animation.Gif", ""), Gif},
+      {file("photo.webp", "BM"), WebP},
+      {file("PHOTO~1.WEB", "RIFF\x10\x01\x02\x03WEBPVP8 "), WebP},
+      {file("wave.dat", "RIFF\x10\x01\x02\x03WAVEfmt "), Unrecognised},
       {(dir.path() / "missing.xyz").string(), Bmp},
       {(dir.path() / "missing").string(), Bmp},
   };
@@ -70,7 +73,7 @@ TEST(ChoosePictureKind, ByLetterThenWholeExtensionThenFirstBytes) {
 TEST(PictureFormats, ThePictureListTakesFirstPatternsThenTheLongerOnes) {
   std::vector<std::string> patterns;
   for (USHORT p = 0; const char* pattern = PictureListPattern(p); ++p) patterns.push_back(pattern);
-  EXPECT_EQ(patterns, (std::vector<std::string>{"*.bmp", "*.jpg", "*.tif", "*.png", "*.gif", "*.jpeg", "*.tiff"}));
+  EXPECT_EQ(patterns, (std::vector<std::string>{"*.bmp", "*.jpg", "*.tif", "*.png", "*.gif", "*.webp", "*.jpeg", "*.tiff"}));
 }
 
 // Every row's patterns, extensions and magic bytes lead back to its kind, and

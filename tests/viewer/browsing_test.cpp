@@ -181,7 +181,7 @@ TEST_F(ViewerBrowsing, ListedAliasesReachTheReaderAsListed) {
 // a long name is listed once, under its alias, though both its alias and its
 // own name match patterns of the list.
 TEST_F(ViewerBrowsing, ListsEveryPatternOnceEachInTheTablesOrder) {
-  for (const char* name : {"e.tiff", "d.jpeg", "c.tif", "b.jpg", "a.bmp", "f.gif", "g.png"}) {
+  for (const char* name : {"e.tiff", "d.jpeg", "c.tif", "b.jpg", "a.bmp", "f.gif", "g.png", "h.webp"}) {
     testenv::WriteFile(work_ / name, SolidBmp8(4, 4, 0, 0, 0));
   }
   ASSERT_TRUE(Start({}));
@@ -191,7 +191,7 @@ TEST_F(ViewerBrowsing, ListsEveryPatternOnceEachInTheTablesOrder) {
     GetListEntry(i, entry);
     listed.push_back(entry);
   }
-  EXPECT_EQ(listed, (std::vector<std::string>{"a.bmp", "b.jpg", "c.tif", "E~1.TIF", "g.png", "f.gif", "D~1.JPE"}));
+  EXPECT_EQ(listed, (std::vector<std::string>{"a.bmp", "b.jpg", "c.tif", "E~1.TIF", "g.png", "f.gif", "H~1.WEB", "D~1.JPE"}));
 }
 
 }  // namespace

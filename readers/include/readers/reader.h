@@ -42,6 +42,13 @@ ReadOutcome ReadPng(PSZ name, BYTE** image);
 // BMP. OwnPalette or Failed.
 ReadOutcome ReadGif(PSZ name, BYTE** image);
 
+// ---- WebP files -----------------------------------------------------------
+
+// Still pictures, lossy or lossless, and the first frame of an animation on
+// its canvas; alpha composited on black, reduced like a 24-bit BMP.
+// OwnPalette or Failed.
+ReadOutcome ReadWebP(PSZ name, BYTE** image);
+
 // ---- Picture loading ------------------------------------------------------
 
 enum PictureKind : SHORT {
@@ -51,6 +58,7 @@ enum PictureKind : SHORT {
   Tiff = 2,
   Png = 3,
   Gif = 4,
+  WebP = 5,
 };
 
 // The kind the next LoadPictureBitmap reads with; starts as Bmp.
