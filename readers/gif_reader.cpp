@@ -105,10 +105,7 @@ ReadOutcome ReadGifPicture(GifRead* read, BYTE** image) {
   // Zero-filled: black wherever the frame puts nothing.
   read->held = static_cast<BYTE*>(std::calloc(heldBytes, 1));
   if (read->held == nullptr || !DrawFirstFrame(read, transparent)) return Failed;
-  PixelRun run{};
-  run.held = read->held;
-  return ReduceTrueColour(&run, static_cast<USHORT>(width), static_cast<USHORT>(height), RedGreenBlue,
-                          TopRowFirst, image);
+  return ReduceHeldTrueColour(read->held, static_cast<USHORT>(width), static_cast<USHORT>(height), image);
 }
 
 }  // namespace

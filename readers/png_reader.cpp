@@ -125,10 +125,7 @@ ReadOutcome ReadPngPicture(int64_t fileSize, BYTE** image) {
     return GreyRamp;
   }
   if (samples == 4) CompositeOnBlack(glue.held, size_t{width} * height, 3);
-  PixelRun run{};
-  run.held = glue.held;
-  return ReduceTrueColour(&run, static_cast<USHORT>(width), static_cast<USHORT>(height),
-                          RedGreenBlue, TopRowFirst, image);
+  return ReduceHeldTrueColour(glue.held, static_cast<USHORT>(width), static_cast<USHORT>(height), image);
 }
 
 }  // namespace

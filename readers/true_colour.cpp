@@ -208,3 +208,9 @@ ReadOutcome ReduceTrueColour(PixelRun* run, USHORT width, USHORT height, Channel
   if (channels == BlueGreenRed) return Reduce<BlueGreenRed>(run, width, height, rows, image);
   return Reduce<RedGreenBlue>(run, width, height, rows, image);
 }
+
+ReadOutcome ReduceHeldTrueColour(const BYTE* rows, USHORT width, USHORT height, BYTE** image) {
+  PixelRun run{};
+  run.held = rows;
+  return ReduceTrueColour(&run, width, height, RedGreenBlue, TopRowFirst, image);
+}

@@ -41,3 +41,6 @@ enum StoredOrder : USHORT { BottomRowFirst = 0, TopRowFirst = 1 };
 // holds every row. OwnPalette, or Failed with nothing allocated.
 ReadOutcome ReduceTrueColour(PixelRun* run, USHORT width, USHORT height, ChannelOrder channels,
                              StoredOrder rows, BYTE** image);
+// The same for a picture a library has decoded: width x height pixels of
+// red, green, blue, rows from the top one after another at rows.
+ReadOutcome ReduceHeldTrueColour(const BYTE* rows, USHORT width, USHORT height, BYTE** image);

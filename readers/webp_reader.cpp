@@ -96,10 +96,7 @@ ReadOutcome ReadWebPPicture(WebPRead* read, int64_t fileSize, BYTE** image) {
   const USHORT decoded =
       features.has_animation ? DecodeFirstFrame(read, width, height) : DecodeStill(read, features);
   if (!decoded) return Failed;
-  PixelRun run{};
-  run.held = read->held;
-  return ReduceTrueColour(&run, static_cast<USHORT>(width), static_cast<USHORT>(height), RedGreenBlue,
-                          TopRowFirst, image);
+  return ReduceHeldTrueColour(read->held, static_cast<USHORT>(width), static_cast<USHORT>(height), image);
 }
 
 }  // namespace
