@@ -23,6 +23,13 @@ constexpr png_uint_32 PngSideLimit = 32767;
 // Deflate gives at most 1032 bytes for one byte of its stream (a 258-byte
 // match in two bits), so a file of n bytes holds at most 1032 n bytes of rows.
 constexpr uint64_t DeflateMostPerByte = 1032;
+// The chunks libpng knows and the picture does not use (text, colour
+// profiles, gamma and the like): passed over unread, so that none can make
+// libpng allocate what its length claims. Unknown chunks are passed over
+// too.
+constexpr png_byte UnusedChunks[] =
+    "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+constexpr int UnusedChunkCount = sizeof UnusedChunks / 5;
 
 // The state of the one read in progress. It lives outside ReadPng so that a
 // library error, which jumps back into ReadPng, finds every value current.
@@ -103,6 +110,8 @@ ReadOutcome ReadPngPicture(int64_t fileSize, BYTE** image) {
   png_infop info = glue.info;
   png_init_io(png, glue.stream);
   png_set_user_limits(png, PngSideLimit, PngSideLimit);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, UnusedChunks, UnusedChunkCount);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);

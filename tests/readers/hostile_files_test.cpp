@@ -392,6 +392,20 @@ TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
        Expect::NoBitmap},
       {"WebP RIFF size past the end of the file", WebP,
        [] { return WithU32(webpfixtures::PillowWebP("quality=50"), 4, 0x7FFFFFF0); }, Expect::Either},
+      {"PNG zTXt claiming 1.5 GB", Png,
+       [] {
+         Bytes text = {0x5E, 0, 0, 0, 'z', 'T', 'X', 't', 'k', 0, 0};
+         return pngfixtures::Png({4, 4}, pngfixtures::PlainRows({4, 4}, 3, 1), text);
+       },
+       Expect::NoBitmap},
+      {"PNG with text, gamma and a colour profile", Png,
+       [] {
+         Bytes before = pngfixtures::Chunk("gAMA", {0, 0, 0xB1, 0x8F});
+         for (const Bytes& chunk : {pngfixtures::Chunk("tEXt", Bytes(100, 'a')), pngfixtures::Chunk("iCCP", Bytes(50, 0))})
+           before.insert(before.end(), chunk.begin(), chunk.end());
+         return pngfixtures::Png({4, 4}, pngfixtures::PlainRows({4, 4}, 3, 1), before);
+       },
+       Expect::Bitmap},
       {"PNG 16-bit RGBA", Png,
        [] {
          const pngfixtures::Header h{5, 3, 16, 6};
