@@ -52,6 +52,7 @@ constexpr PictureFormat Formats[] = {
         .magics = {Magic("\x89PNG\r\n\x1A\n")},
         .mimeTypes = {"image/png"},
         .read = ReadPng,
+        .readIntoBitmap = nullptr,
     },
     {
         .kind = Gif,
@@ -61,6 +62,7 @@ constexpr PictureFormat Formats[] = {
         .magics = {Magic("GIF87a"), Magic("GIF89a")},
         .mimeTypes = {"image/gif"},
         .read = ReadGif,
+        .readIntoBitmap = nullptr,
     },
     {
         .kind = WebP,
@@ -70,6 +72,7 @@ constexpr PictureFormat Formats[] = {
         .magics = {Magic("RIFF????WEBP")},
         .mimeTypes = {"image/webp"},
         .read = ReadWebP,
+        .readIntoBitmap = nullptr,
     },
 };
 
