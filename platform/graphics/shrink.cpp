@@ -66,10 +66,24 @@ inline uint64_t ColumnSums(LevelQuads quads, LONG i) {
 }
 
 // Adds a band's packed column sums (columns indexed by source column) into
-// each target position's sums: added up packed first where the fields hold
-// a whole span (whole), else column by column.
+// each target position's sums. Where the fields hold a whole span's sums
+// (whole), a span's sum is added up packed; spans that follow one another
+// (a shrinking axis) take it as the difference of a running total, which is
+// exact however the total wraps.
 template <class Columns, class PackedSums>
 void AddBand(const std::vector<Span>& cols, Columns columns, bool whole, PackedSums* sums) {
+  bool adjoining = true;
+  for (size_t x = 1; x < cols.size() && adjoining; ++x) adjoining = cols[x].begin == cols[x - 1].end;
+  if (whole && adjoining) {
+    uint64_t total = 0;
+    LONG i = cols.front().begin;
+    for (size_t x = 0; x < cols.size(); ++x) {
+      const uint64_t start = total;
+      for (; i < cols[x].end; ++i) total += ColumnSums(columns, i);
+      sums[x].Add(total - start);
+    }
+    return;
+  }
   for (size_t x = 0; x < cols.size(); ++x) {
     if (whole) {
       uint64_t band = 0;

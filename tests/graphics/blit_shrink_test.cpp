@@ -238,7 +238,7 @@ TEST(Shrink, FlatDeviceColoursStayExactAndTrueColourTakesTheMean) {
 
 TEST(Shrink, OneAxisShrinksWhileTheOtherEnlarges) {
   // 4 x 1 onto 2 x 3: each column the mean of two source pels, each row the
-  // one source row.
+  // one source row (the spans of an enlarging axis repeat pels).
   ASSERT_TRUE(gfx::InitScreen(8, 8));
   HPS screen = gfx::CreateScreenPS(POINTL{0, 0}, RECTL{0, 0, 8, 8});
   Picture picture(4, 1, {128, 128, 224, 224});
@@ -248,6 +248,15 @@ TEST(Shrink, OneAxisShrinksWhileTheOtherEnlarges) {
   for (LONG y = 0; y < 3; ++y) {
     EXPECT_EQ(gfx::ScreenPels()[y * 8], 128);
     EXPECT_EQ(gfx::ScreenPels()[y * 8 + 1], 224);
+  }
+  // And the other way: 1 x 4 onto 3 x 2, each row the mean of two.
+  Picture column(1, 4, {128, 128, 224, 224});
+  RECTL wide{4, 4, 7, 6};
+  ASSERT_TRUE(WinDrawBitmap(screen, column.bm, nullptr, reinterpret_cast<PPOINTL>(&wide), CLR_WHITE,
+                            CLR_BLACK, DBM_STRETCH));
+  for (LONG x = 4; x < 7; ++x) {
+    EXPECT_EQ(gfx::ScreenPels()[4 * 8 + x], 128);
+    EXPECT_EQ(gfx::ScreenPels()[5 * 8 + x], 224);
   }
   gfx::DestroyScreenPS(screen);
 }
