@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include <tiffio.h>
 
 #include "display/huge.h"
+#include "grey_picture.h"
 #include "picture_cost.h"
 #include "picture_stream.h"
 #include "readers/reader.h"
@@ -208,10 +208,7 @@ ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
   }
   if (grey) {
     BYTE* block = nullptr;
-    ULONG size = 0;
-    if (!AllocHuge(&block, BmpPixels8 + BmpStride8(width) * height, &size)) return Failed;
-    WriteBmpCoreHeader(block, static_cast<USHORT>(width), static_cast<USHORT>(height), 8, nullptr, 0);
-    for (USHORT i = 0; i < 256; ++i) std::memset(block + BmpPalette + 3 * i, i, 3);
+    if (!AllocGreyPicture(static_cast<USHORT>(width), static_cast<USHORT>(height), &block)) return Failed;
     if (!DecodeBands(read, bandRows, block)) {
       FreeHuge();
       return Failed;
