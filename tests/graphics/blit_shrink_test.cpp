@@ -292,3 +292,18 @@ TEST(Shrink, TallBoxesAreSummedInBands) {
   Picture picture(300, 800, pels);
   EXPECT_EQ(DrawnOnTrueColourRow(picture.bm, 1), (std::vector<BYTE>{16, 16, 16, 0}));
 }
+
+TEST(Shrink, WithinOneSurfaceReadsWhatWasThereBefore) {
+  // The screen's 4 x 2 block at (0, 0) halved onto (1, 0), overlapping what
+  // is read: each target pel still the mean of the pels there before.
+  ASSERT_TRUE(gfx::InitScreen(8, 4));
+  HPS screen = gfx::CreateScreenPS(POINTL{0, 0}, RECTL{0, 0, 8, 4});
+  Picture picture(4, 2, {128, 128, 224, 224, 128, 128, 224, 224});
+  POINTL at{0, 0};
+  ASSERT_TRUE(WinDrawBitmap(screen, picture.bm, nullptr, &at, CLR_WHITE, CLR_BLACK, DBM_NORMAL));
+  POINTL points[4] = {{1, 0}, {3, 1}, {0, 0}, {4, 2}};
+  ASSERT_EQ(GpiBitBlt(screen, screen, 4, points, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+  EXPECT_EQ(gfx::ScreenPels()[1], 128);
+  EXPECT_EQ(gfx::ScreenPels()[2], 224);
+  gfx::DestroyScreenPS(screen);
+}
