@@ -309,6 +309,14 @@ TEST_F(ClipboardX11, PicturesOfOtherProgramsAreTakenAsTheViewerLoadsThem) {
   }
 }
 
+TEST_F(ClipboardX11, AnotherViewersCopyIsTakenExactly) {
+  ASSERT_EQ(ViewerCopies("photo24.bmp"), 0);
+  StartLayer();
+  const HBITMAP h = Query();  // the layer's own form, from the holder
+  ASSERT_NE(h, 0u);
+  EXPECT_TRUE(PelsOf(hab_, h) == Loaded("photo24.bmp"));
+}
+
 TEST_F(ClipboardX11, HandlesFollowTheSelection) {
   StartLayer();
   Offer("image/bmp", Path("photo24.bmp"));
