@@ -8,9 +8,11 @@
 //                                     picture size
 //   load_bench read RUNS PASSES FILE  reads FILE PASSES times through one
 //                                     reused 64 KB buffer: median ms
-//   load_bench decode RUNS FILE       decodes every strip or tile of a TIFF
-//                                     file with libtiff into one reused
-//                                     buffer, nothing else: median ms
+//   load_bench decode RUNS FILE       decodes the file with its library and
+//                                     nothing else (every strip or tile of a
+//                                     TIFF with libtiff into one reused
+//                                     buffer; a PNG with libpng, a WebP with
+//                                     libwebp): median ms
 //   load_bench spawn RUNS PROGRAM ARG...
 //                                     runs the program RUNS times: median ms
 //                                     and its largest peak RSS
@@ -35,6 +37,7 @@
 #include "bench_timing.h"
 #include "display/huge.h"
 #include "display/memory_ps.h"
+#include "library_decode.h"
 #include "platform/gpi.h"
 #include "platform/win.h"
 #include "readers/picture_formats.h"
@@ -148,7 +151,11 @@ int Decode(int runs, const char* name) {
   std::vector<double> times;
   for (int run = 0; run < runs; ++run) {
     const double start = ProcessMilliseconds();
-    if (!DecodeTiff(name)) {
+    const PictureKind kind = ChoosePictureKind(name);
+    const bool decoded = kind == Png    ? DecodePngAlone(name)
+                         : kind == WebP ? DecodeWebPAlone(name)
+                                        : DecodeTiff(name);
+    if (!decoded) {
       std::fprintf(stderr, "load_bench: %s did not decode\n", name);
       return 1;
     }

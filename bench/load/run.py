@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Load benchmark: pictures of about 0.3, 2 and 12 megapixels as colour JPEG,
-greyscale JPEG, 24-bit BMP, 8-bit BMP, RGB TIFF and LZW and Deflate TIFF,
-each loaded through LoadPictureBitmap, next to a peer measured on the same
-file in the same run.
+greyscale JPEG, 24-bit BMP, 8-bit BMP, RGB TIFF, LZW and Deflate TIFF, PNG and
+lossy and lossless WebP, each loaded through LoadPictureBitmap, next to a
+peer measured on the same file in the same run.
 
 The photographs come from Debian packages fetched with apt-get download and
 unpacked with dpkg-deb -x into the work directory (nothing is installed);
@@ -59,6 +59,18 @@ def save_deflate_tiff(image, path):
     image.save(path, "TIFF", compression="tiff_adobe_deflate")
 
 
+def save_png(image, path):
+    image.save(path, "PNG")
+
+
+def save_lossy_webp(image, path):
+    image.save(path, "WEBP", quality=90)
+
+
+def save_lossless_webp(image, path):
+    image.save(path, "WEBP", lossless=True, method=0)
+
+
 # (name, file name, writer, peer)
 FORMATS = [
     ("colour JPEG", "colour.jpg", save_jpeg, "djpeg"),
@@ -68,11 +80,15 @@ FORMATS = [
     ("RGB TIFF", "rgb.tif", save_tiff, "read2"),
     ("LZW TIFF", "lzw.tif", save_lzw_tiff, "decode"),
     ("Deflate TIFF", "deflate.tif", save_deflate_tiff, "decode"),
+    ("PNG", "rgb.png", save_png, "decode"),
+    ("lossy WebP", "lossy.webp", save_lossy_webp, "decode"),
+    ("lossless WebP", "lossless.webp", save_lossless_webp, "decode"),
 ]
 # Goal on the time ratio against each peer.
 TIME_GOALS = {"djpeg": 1.05, "read2": 10.0, "read1": 8.0}
-# Compressed TIFF: the load within 1.5 x the library's decode alone plus the
-# 24-bit BMP load of the same picture in the same run (its reduction).
+# Compressed TIFF, PNG and WebP: the load within 1.5 x the library's decode
+# alone plus the 24-bit BMP load of the same picture in the same run (its
+# reduction).
 DECODE_FACTOR = 1.5
 # 8-bit BMP from 2.3 MP up: 6 x one read, and one byte per pel of peak memory
 # (the bitmap) with 1 MB for the dither tables and the file's buffers.
@@ -80,7 +96,7 @@ LARGE_READ1_GOAL = 6.0
 LARGE_PICTURE = 2e6
 PEER_NAMES = {"djpeg": "djpeg -colors 256 -os2", "read2": "2 reads, 64 KB",
               "read1": "1 read, 64 KB",
-              "decode": "libtiff decode"}
+              "decode": "library decode"}
 
 
 def fetch_photographs(work):
@@ -135,6 +151,8 @@ def main():
     parser.add_argument("--program", required=True, help="the load_bench program")
     parser.add_argument("--runs", type=int, default=int(os.environ.get("BENCH_RUNS", "7")))
     parser.add_argument("--work", help="directory for the pictures (default: a temporary one)")
+    parser.add_argument("--only", help="the formats to load, by name, separated by commas "
+                        "(the 24-bit BMP is loaded too when a goal needs it)")
     options = parser.parse_args()
     work = options.work or tempfile.mkdtemp(prefix="pm-loadbench-")
     os.makedirs(work, exist_ok=True)
@@ -169,6 +187,8 @@ def main():
         for label, image in source_pictures(photos):
             bmp24_ms = None  # the 24-bit BMP load of this picture
             for name, file_name, writer, peer in FORMATS:
+                if options.only and name not in options.only.split(",") and name != "24-bit BMP":
+                    continue
                 path = os.path.join(work, label.split()[0] + "-" + file_name)
                 writer(image, path)
                 ours = measure(options.program, "load", options.runs, path, tiny[name])
@@ -182,8 +202,15 @@ def main():
                 elif peer == "decode":
                     peer_ms = measure(options.program, "decode", options.runs, path)["ms"]
                     # As for a 24-bit BMP, and the picture held as red,
-                    # green and blue while it is reduced.
+                    # green and blue while it is reduced (a WebP file is
+                    # held too).
                     bound = picture_bytes + 4 * pixels + 16 * MIB
+                    if path.endswith(".webp"):
+                        bound += os.path.getsize(path)
+                    if name == "lossless WebP":
+                        # libwebp decodes a lossless picture through its
+                        # own buffer of 4 bytes a pixel.
+                        bound += 4 * pixels
                 else:
                     # Reads take a fraction of a millisecond: more runs steady them.
                     peer_ms = measure(options.program, "read", options.runs * 5,
