@@ -49,7 +49,8 @@ USHORT ReadBmpIntoBitmap(HPS space, PSZ name, HBITMAP* bitmap) {
   int64_t fileSize = 0;
   FILE* stream = OpenPictureStream(name, &fileSize);
   if (stream == nullptr) return 0;
-  BmpLayout layout;
+  // Zeroed: a header that fails its checks leaves fields unset.
+  BmpLayout layout{};
   const bool taken = ReadBmpHeader(stream, fileSize, &layout) && layout.bitCount == 8;
   const ULONG headBytes = layout.paletteStart + 256 * layout.paletteEntry;
   if (!taken || layout.bitsOffset < headBytes || headBytes > sizeof HeadBuffer) {
