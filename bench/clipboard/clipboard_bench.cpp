@@ -24,6 +24,9 @@
 #include "readers/clipboard_decoder.h"
 #include "readers/reader.h"
 
+// After the layer's headers: Xlib's macros would clash.
+#include <X11/Xlib.h>
+
 namespace {
 
 HAB hab = 0;
@@ -77,24 +80,31 @@ int Export(const char* file, int runs) {
   return 0;
 }
 
-// Starts xclip offering the file; returns once it owns the selection.
-FILE* Offer(const char* file, const char* type) {
+// Starts xclip offering the file; returns once it owns the selection (it
+// has said so, and the server names an owner: the clipboard was emptied
+// before).
+FILE* Offer(Display* probe, const char* file, const char* type) {
   const std::string command =
       std::string("exec xclip -i -verbose -selection clipboard -t ") + type + " '" + file + "' 2>&1";
   FILE* out = popen(command.c_str(), "r");
   char line[256];
   while (out && fgets(line, sizeof line, out)) {
-    if (std::strstr(line, "Waiting for selection requests")) return out;
+    if (!std::strstr(line, "Waiting for selection requests")) continue;
+    const Atom clipboard = XInternAtom(probe, "CLIPBOARD", False);
+    while (XGetSelectionOwner(probe, clipboard) == None) usleep(1000);
+    return out;
   }
   if (out) pclose(out);
   return nullptr;
 }
 
 int Import(const char* file, const char* type, int runs) {
+  Display* probe = XOpenDisplay(nullptr);
+  if (!probe) return 1;
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     const bench::Clock::time_point start = bench::Clock::now();
-    FILE* offer = Offer(file, type);
+    FILE* offer = Offer(probe, file, type);
     if (!offer) return 1;
     WinOpenClipbrd(hab);
     const HBITMAP taken = WinQueryClipbrdData(hab, CF_BITMAP);
@@ -106,6 +116,7 @@ int Import(const char* file, const char* type, int runs) {
     pclose(offer);
     if (!taken) return 1;
   }
+  XCloseDisplay(probe);
   std::printf("import %.3f\n", bench::Median(times));
   return 0;
 }
