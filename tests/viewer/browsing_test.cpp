@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <webp/encode.h>
+
 #include "display/entries.h"
 #include "viewer_harness.h"
 #include "viewer_ids.h"
@@ -176,6 +178,25 @@ TEST_F(ViewerBrowsing, ListedAliasesReachTheReaderAsListed) {
   }
 }
 
+
+// A long name whose alias keeps no extension the table knows ("WEB") reaches
+// the reader its first bytes choose.
+TEST_F(ViewerBrowsing, AWebPUnderItsAliasLoadsByItsFirstBytes) {
+  std::vector<uint8_t> rgb(30 * 20 * 3);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7);
+  uint8_t* encoded = nullptr;
+  const size_t size = WebPEncodeLosslessRGB(rgb.data(), 30, 20, 30 * 3, &encoded);
+  ASSERT_GT(size, 0u);
+  testenv::WriteFile(work_ / "Holiday photo.webp", std::vector<unsigned char>(encoded, encoded + size));
+  WebPFree(encoded);
+  ASSERT_TRUE(Start({}));
+  ASSERT_EQ(1, ViewerState.pictureCount);
+  EXPECT_EQ("HOLIDA~1.WEB", NameButton());
+  Command(NameButtonId);
+  Paint();
+  EXPECT_NE(0u, ViewerState.picture);
+  EXPECT_EQ("HOLIDA~1.WEB", Frame());
+}
 
 // The list takes each format's first pattern, then the longer extensions;
 // a long name is listed once, under its alias, though both its alias and its
