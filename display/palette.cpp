@@ -62,8 +62,7 @@ constexpr DitherData BuildDitherTable() {
       int r = LevelAt(QuarterSteps(vr, 4 * 6), kRedOrder, pos);
       int g = LevelAt(QuarterSteps(vg, 4 * 7), kGreenOrder, pos);
       int b = LevelAt(QuarterSteps(vb, 4 * 3), kBlueOrder, pos);
-      int m = 32 * r + 4 * g + b;
-      p[pos] = m < 112 ? m : m + 32;
+      p[pos] = StandardCubeIndex(r, g, b);
     }
     for (int c = 0; c < 8; ++c) {
       table.records[n][c] = static_cast<BYTE>(p[c % 2]);

@@ -1,6 +1,7 @@
 #include "graphics/ordered_dither.h"
 
 #include "graphics/colours.h"
+#include "platform/standard_palette.h"
 
 namespace gfx {
 namespace {
@@ -26,17 +27,12 @@ Steps BuildSteps(const BYTE* levels, int count) {
   return steps;
 }
 
-int CubeIndex(int r, int g, int b) {
-  const int m = 32 * r + 4 * g + b;
-  return m < 112 ? m : m + 32;
-}
-
 DitherTables BuildTables() {
   const RGB* device = DeviceTable();
   BYTE red[7], green[8], blue[4], grey[32];
-  for (int r = 0; r < 7; ++r) red[r] = device[CubeIndex(r, 0, 0)].bRed;
-  for (int g = 0; g < 8; ++g) green[g] = device[CubeIndex(0, g, 0)].bGreen;
-  for (int b = 0; b < 4; ++b) blue[b] = device[CubeIndex(0, 0, b)].bBlue;
+  for (int r = 0; r < 7; ++r) red[r] = device[StandardCubeIndex(r, 0, 0)].bRed;
+  for (int g = 0; g < 8; ++g) green[g] = device[StandardCubeIndex(0, g, 0)].bGreen;
+  for (int b = 0; b < 4; ++b) blue[b] = device[StandardCubeIndex(0, 0, b)].bBlue;
   for (int k = 0; k < 32; ++k) grey[k] = device[112 + k].bRed;
   // Thresholds in the order that spreads each count of upper pels most
   // evenly over a 4 x 4 block.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/standard_palette.h"
 #include "platform/types.h"
 
 namespace gfx {
@@ -39,9 +40,9 @@ inline BYTE DitherToDevice(RGB rgb, LONG x, LONG y) {
   // fine detail would keep mispredicting.
   const int mean = (rgb.bRed + rgb.bGreen + rgb.bBlue + 1) / 3;
   const int grey = 112 + DitherLevel(t.grey[static_cast<size_t>(mean)], threshold);
-  const int m = 32 * DitherLevel(t.red[rgb.bRed], threshold) + 4 * DitherLevel(t.green[rgb.bGreen], threshold) +
-                DitherLevel(t.blue[rgb.bBlue], threshold);
-  const int cube = m < 112 ? m : m + 32;
+  const int cube = StandardCubeIndex(DitherLevel(t.red[rgb.bRed], threshold),
+                                     DitherLevel(t.green[rgb.bGreen], threshold),
+                                     DitherLevel(t.blue[rgb.bBlue], threshold));
   return static_cast<BYTE>(hi - lo <= GreySpread ? grey : cube);
 }
 

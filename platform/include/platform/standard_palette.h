@@ -11,6 +11,13 @@ constexpr BYTE StandardLevel(int level, int levels) {
   return static_cast<BYTE>((level * 510 + (levels - 1)) / (2 * (levels - 1)));
 }
 
+// The index of cube levels red 0-6, green 0-7, blue 0-3: cube entry
+// m = 32 red + 4 green + blue, past the greys from 112 on.
+constexpr int StandardCubeIndex(int red, int green, int blue) {
+  const int m = 32 * red + 4 * green + blue;
+  return m < 112 ? m : m + 32;
+}
+
 // Entry k (0 to 255): cube entry k below 112, grey k - 112 up to 143, cube
 // entry k - 32 from 144; cube entry m has red m / 32, green (m / 4) % 8,
 // blue m % 4.
