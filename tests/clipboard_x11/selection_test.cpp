@@ -199,10 +199,10 @@ class ClipboardX11 : public ::testing::Test {
     return p;
   }
 
-  // Starts the tiler, lets copy put photo24.bmp's picture on the clipboard
-  // in some form, and expects the tiler's gallery to show it within about a
-  // second as the viewer's bitmap of photo24.bmp.
-  void TilerTakesIn(const std::function<void()>& copy) {
+  // Starts the tiler, lets copy put something on the clipboard, and after
+  // a second and a half ends the tiler with F3 and hands its screenshot to
+  // check.
+  void RunTiler(const std::function<void()>& copy, const std::function<void(const std::string&)>& check) {
     if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is missing";
     const std::string shot = Path("tiler.bmp");
     ASSERT_EQ(Run("PM_METRICS=1024x768:4:20 PM_SCREENSHOT='" + shot + "' " TESMAR_PATH " '" + Path("save.bmp") +
@@ -224,9 +224,17 @@ class ClipboardX11 : public ::testing::Test {
     };
     for (int i = 0; i < 100 && !ended(); ++i) usleep(50 * 1000);
     ASSERT_TRUE(fs::exists(shot)) << "the tiler ended on F3 and wrote its screen";
-    // The 157 x 93 picture stands centred in cell 0's thumbnail box, whose
-    // lower-left corner is at (108, 364) on the screen of 768 rows.
-    ExpectSamePixels(shot, ViewerBitmap("photo24.bmp"), "109 " + std::to_string(768 - 377 - 93));
+    check(shot);
+  }
+
+  // The tiler's gallery shows photo24.bmp's picture within about a second
+  // as the viewer's bitmap of it: the 157 x 93 picture stands centred in
+  // cell 0's thumbnail box, whose lower-left corner is at (108, 364) on the
+  // screen of 768 rows.
+  void TilerTakesIn(const std::function<void()>& copy) {
+    RunTiler(copy, [&](const std::string& shot) {
+      ExpectSamePixels(shot, ViewerBitmap("photo24.bmp"), "109 " + std::to_string(768 - 377 - 93));
+    });
   }
 
   x11test::XvfbServer server_{"1280x1024x24"};
@@ -278,6 +286,34 @@ TEST_F(ClipboardX11, TheTilerTakesTheViewersPictureThroughTheSelection) {
 TEST_F(ClipboardX11, TheTilerTakesAPngOfAnotherProgramAsThe24BitBmpLoads) {
   if (!ReadersTakePng()) GTEST_SKIP() << "the readers take no PNG files";
   TilerTakesIn([&] { Offer("image/png", Path("photo.png")); });
+}
+
+TEST_F(ClipboardX11, TheTilerKeepsRunningAndTakesNothingFromAnOwnerThatNeverAnswers) {
+  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is missing";
+  FILE* owner = nullptr;
+  RunTiler(
+      [&] {
+        owner = popen(MISBEHAVING_OWNER " silent", "r");
+        char line[16] = {};
+        ASSERT_NE(owner, nullptr);
+        ASSERT_NE(fgets(line, sizeof line, owner), nullptr);
+      },
+      [&](const std::string& shot) {
+        // Cell 0's thumbnail box looks as the empty cell 1's.
+        const std::string top = std::to_string(768 - 364 - 120);
+        const std::string script = "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+                                   "a = im.crop((108, " + top + ", 268, " + top + " + 120))\n"
+                                   "b = im.crop((276, " + top + ", 436, " + top + " + 120))\n"
+                                   "sys.exit(0 if list(a.getdata()) == list(b.getdata()) else 1)\n";
+        EXPECT_EQ(Run("/usr/bin/python3 -c \"" + script + "\" '" + shot + "'"), 0);
+      });
+  if (owner) {
+    StartLayer();
+    ASSERT_TRUE(WinOpenClipbrd(hab_));
+    WinEmptyClipbrd(hab_);  // the owner loses the selection and ends
+    WinCloseClipbrd(hab_);
+    pclose(owner);
+  }
 }
 
 TEST_F(ClipboardX11, TwelveMegapixelsTravelBothWays) {
