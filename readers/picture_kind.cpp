@@ -1,5 +1,7 @@
 // The choice of reader for a picture file: by its name, else by its first
 // bytes, as the table of formats says.
+#include <strings.h>
+
 #include <cstring>
 
 #include "picture_loader.h"
@@ -24,13 +26,6 @@ PictureKind KindOfLetter(PSZ name, size_t length) {
   return Unrecognised;
 }
 
-bool SameWithoutCase(PSZ text, const char* lowerCase) {
-  for (; *text != '\0' && *lowerCase != '\0'; ++text, ++lowerCase) {
-    if (Lower(*text) != *lowerCase) return false;
-  }
-  return *text == '\0' && *lowerCase == '\0';
-}
-
 // The kind that claims the whole text after the name's last dot.
 PictureKind KindOfExtension(PSZ name, size_t length) {
   size_t dot = length;
@@ -39,7 +34,7 @@ PictureKind KindOfExtension(PSZ name, size_t length) {
   for (USHORT i = 0; i < PictureFormatCount(); ++i) {
     const PictureFormat& format = PictureFormatAt(i);
     for (const char* extension : format.extensions) {
-      if (extension != nullptr && SameWithoutCase(name + dot, extension)) return format.kind;
+      if (extension != nullptr && strcasecmp(name + dot, extension) == 0) return format.kind;
     }
   }
   return Unrecognised;
