@@ -33,21 +33,6 @@ std::vector<Form> WriteForms(const std::string& format, const std::filesystem::p
   return forms;
 }
 
-void ExpectSameBitmap(const readtest::BitmapResult& a, const readtest::BitmapResult& b) {
-  ASSERT_NE(a.bitmap, 0u);
-  ASSERT_NE(b.bitmap, 0u);
-  EXPECT_EQ(a.header.cx, b.header.cx);
-  EXPECT_EQ(a.header.cy, b.header.cy);
-  EXPECT_EQ(a.header.cBitCount, b.header.cBitCount);
-  ASSERT_EQ(a.palette.size(), b.palette.size());
-  for (size_t i = 0; i < a.palette.size(); ++i) {
-    EXPECT_TRUE(a.palette[i].bRed == b.palette[i].bRed && a.palette[i].bGreen == b.palette[i].bGreen &&
-                a.palette[i].bBlue == b.palette[i].bBlue)
-        << "palette entry " << i;
-  }
-  EXPECT_TRUE(a.rows == b.rows) << "the pels differ";
-}
-
 class FormsOfAFormat : public testing::TestWithParam<const char*> {};
 
 TEST_P(FormsOfAFormat, LoadAsTheirReferences) {
@@ -62,7 +47,7 @@ TEST_P(FormsOfAFormat, LoadAsTheirReferences) {
     ASSERT_NE(PictureFormatOfKind(kind), nullptr);
     const bool grey = reference.extension() == ".tif";
     EXPECT_EQ(readtest::Read(PictureFormatOfKind(kind)->read, path).outcome, grey ? GreyRamp : OwnPalette);
-    ExpectSameBitmap(readtest::Load(path, kind), readtest::Load(reference, grey ? Tiff : Bmp));
+    readtest::ExpectSameBitmap(readtest::Load(path, kind), readtest::Load(reference, grey ? Tiff : Bmp));
   }
 }
 

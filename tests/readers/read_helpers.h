@@ -90,4 +90,23 @@ inline BitmapResult Load(const std::filesystem::path& path, PictureKind kind) {
   return result;
 }
 
+// The colour table as text, so that a difference shows which entries.
+inline std::string PaletteText(const std::vector<RGB>& palette) {
+  std::string out;
+  for (const RGB& c : palette)
+    out += std::to_string(c.bRed) + "," + std::to_string(c.bGreen) + "," + std::to_string(c.bBlue) + " ";
+  return out;
+}
+
+// Two loads that must give the same bitmap: size, depth, colour table, pels.
+inline void ExpectSameBitmap(const BitmapResult& ours, const BitmapResult& theirs) {
+  ASSERT_NE(ours.bitmap, 0u);
+  ASSERT_NE(theirs.bitmap, 0u);
+  EXPECT_EQ(ours.header.cx, theirs.header.cx);
+  EXPECT_EQ(ours.header.cy, theirs.header.cy);
+  EXPECT_EQ(ours.header.cBitCount, theirs.header.cBitCount);
+  EXPECT_EQ(PaletteText(ours.palette), PaletteText(theirs.palette));
+  EXPECT_TRUE(ours.rows == theirs.rows) << "the pels differ";
+}
+
 }  // namespace readtest

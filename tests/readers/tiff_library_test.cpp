@@ -65,23 +65,6 @@ struct Form {
   const char* sameAs;  // the file that loads to the same bitmap
 };
 
-std::string Hex(const std::vector<RGB>& palette) {
-  std::string out;
-  for (const RGB& c : palette) out += std::to_string(c.bRed) + "," + std::to_string(c.bGreen) + "," +
-                                      std::to_string(c.bBlue) + " ";
-  return out;
-}
-
-void ExpectSameBitmap(const readtest::BitmapResult& ours, const readtest::BitmapResult& theirs) {
-  ASSERT_NE(ours.bitmap, 0u);
-  ASSERT_NE(theirs.bitmap, 0u);
-  EXPECT_EQ(ours.header.cx, theirs.header.cx);
-  EXPECT_EQ(ours.header.cy, theirs.header.cy);
-  EXPECT_EQ(ours.header.cBitCount, theirs.header.cBitCount);
-  EXPECT_EQ(Hex(ours.palette), Hex(theirs.palette));
-  EXPECT_EQ(ours.rows, theirs.rows);
-}
-
 TEST(TiffLibrary, EveryFormLoadsAsItsPlainPicture) {
   testenv::TempDir dir;
   ASSERT_EQ(fixtures::RunPython(MakeFiles, {dir.path().string()}), 0);
@@ -101,7 +84,7 @@ TEST(TiffLibrary, EveryFormLoadsAsItsPlainPicture) {
     testing::internal::CaptureStderr();
     const readtest::BitmapResult ours = readtest::Load(dir.path() / f.file, Tiff);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    ExpectSameBitmap(ours, readtest::Load(same, kind));
+    readtest::ExpectSameBitmap(ours, readtest::Load(same, kind));
   }
 }
 
@@ -129,7 +112,7 @@ for name in ('jpeg', 'cmyk', 'palette'):
   for (const char* name : {"jpeg", "cmyk", "palette"}) {
     SCOPED_TRACE(name);
     const std::string stem = (dir.path() / name).string();
-    ExpectSameBitmap(readtest::Load(stem + ".tif", Tiff), readtest::Load(stem + ".bmp", Bmp));
+    readtest::ExpectSameBitmap(readtest::Load(stem + ".tif", Tiff), readtest::Load(stem + ".bmp", Bmp));
   }
 }
 
@@ -147,7 +130,8 @@ first.save(d + 'pages.tif', compression='tiff_lzw', save_all=True,
 )",
                                 {dir.path().string()}),
             0);
-  ExpectSameBitmap(readtest::Load(dir.path() / "pages.tif", Tiff), readtest::Load(dir.path() / "first.bmp", Bmp));
+  readtest::ExpectSameBitmap(readtest::Load(dir.path() / "pages.tif", Tiff),
+                             readtest::Load(dir.path() / "first.bmp", Bmp));
 }
 
 int OpenDescriptors() {
