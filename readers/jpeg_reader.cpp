@@ -243,15 +243,6 @@ USHORT HoldCmykRows() {
   return 1;
 }
 
-// The held rows of a CMYK picture through the colour reduction.
-ReadOutcome ReduceHeldRows(BYTE** image) {
-  PixelRun run{};
-  run.held = glue.held;
-  const USHORT width = static_cast<USHORT>(glue.decoder.output_width);
-  const USHORT height = static_cast<USHORT>(glue.decoder.output_height);
-  return ReduceTrueColour(&run, width, height, RedGreenBlue, TopRowFirst, image);
-}
-
 }  // namespace
 
 ReadOutcome ReadJpeg(PSZ name, BYTE** image) {
@@ -287,7 +278,8 @@ ReadOutcome ReadJpeg(PSZ name, BYTE** image) {
   glue.stream = nullptr;
   ReadOutcome outcome = OwnPalette;
   if (cmyk) {
-    outcome = ReduceHeldRows(&glue.image);
+    outcome = ReduceHeldTrueColour(glue.held, static_cast<USHORT>(glue.decoder.output_width),
+                                   static_cast<USHORT>(glue.decoder.output_height), &glue.image);
     if (outcome == Failed) glue.image = nullptr;
     FreeWorkingRows();
   }

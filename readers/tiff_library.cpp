@@ -220,10 +220,7 @@ ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
   if (read->held == nullptr) return Failed;
   const USHORT decoded = plain ? DecodeStrips(tiff, heldBytes, read->held) : DecodeBands(read, bandRows, nullptr);
   if (!decoded) return Failed;
-  PixelRun run{};
-  run.held = read->held;
-  return ReduceTrueColour(&run, static_cast<USHORT>(width), static_cast<USHORT>(height), RedGreenBlue,
-                          TopRowFirst, image);
+  return ReduceHeldTrueColour(read->held, static_cast<USHORT>(width), static_cast<USHORT>(height), image);
 }
 
 }  // namespace
