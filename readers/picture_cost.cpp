@@ -58,7 +58,7 @@ uint64_t ProcessCanGet() {
 }
 
 uint64_t PictureBytes(uint64_t width, uint64_t height) {
-  return BmpPixels8 + (width + 3) / 4 * 4 * height + width * height;
+  return BmpPixels8 + BmpRowBytes(width, 8) * height + width * height;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/memory_ps.h"
+#include "platform/bmp_file.h"
 #include "platform/gpi.h"
 #include "platform/win.h"
 #include "readers/picture_formats.h"
@@ -36,11 +37,11 @@ std::string Describe(HBITMAP bitmap) {
   auto* pbmi = reinterpret_cast<PBITMAPINFO>(info.data());
   pbmi->cbFix = sizeof(BITMAPINFOHEADER);
   pbmi->cBitCount = header.cBitCount;
-  const size_t stride = (size_t{header.cBitCount} * header.cx + 31) / 32 * 4;
+  const size_t stride = static_cast<size_t>(BmpRowBytes(header.cx, header.cBitCount));
   std::vector<BYTE> rows(stride * header.cy);
   const LONG got = GpiQueryBitmapBits(ps, 0, header.cy, rows.data(), pbmi);
   CloseMemoryPS(0, ps, dc);
-  const size_t entries = header.cBitCount <= 8 ? size_t{1} << header.cBitCount : 0;
+  const size_t entries = BmpTableEntries(header.cBitCount);
   uint64_t hash = Hash(info.data() + sizeof(BITMAPINFOHEADER), 3 * entries);
   hash = Hash(rows.data(), rows.size(), hash);
   char line[128];

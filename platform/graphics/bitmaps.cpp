@@ -8,6 +8,7 @@
 #include "graphics/colours.h"
 #include "graphics/limits.h"
 #include "graphics/objects.h"
+#include "platform/bmp_file.h"
 #include "platform/gpi.h"
 
 using namespace gfx;
@@ -20,7 +21,7 @@ size_t gBitmapBytes = 0;
 size_t SurfaceBytes(const Surface& surface) { return surface.Stride() * surface.height; }
 
 size_t PackedRowBytes(LONG width, USHORT bitCount) {
-  return ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4;
+  return static_cast<size_t>(BmpRowBytes(static_cast<uint64_t>(width), bitCount));
 }
 
 void UnpackRow(const BYTE* packed, BYTE* pels, LONG width, USHORT bitCount) {
