@@ -50,7 +50,7 @@ TEST_F(ViewerView, LargePicturesAreShrunkWholeIntoTheWorkArea) {
       {kMaxWidth, kMaxHeight, kMaxWidth, kMaxHeight},  // just fits
       {kMaxWidth + 1, kMaxHeight, kMaxWidth, kMaxHeight - 1},
       {3000, 2000, kMaxWidth, 2000 * kMaxWidth / 3000},
-      {1000, 3000, 3000 > 0 ? 1000 * kMaxHeight / 3000 : 0, kMaxHeight},
+      {1000, 3000, 1000 * kMaxHeight / 3000, kMaxHeight},
       // Sizes whose frame wrapped past 32767 and left the screen for good.
       {32760, 1, kMaxWidth, 1},
       {1, 32712, 1, kMaxHeight},
