@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 #include "services/clipboard_store.h"
@@ -88,6 +89,9 @@ class Driver {
   virtual bool NextEvent(LONG timeoutMs, InputEvent* event);
   // Shows the screen surface's rectangle (exclusive right and top).
   virtual void Present(const RECTL&) {}
+  // The frames of the desktop the layer shows, front first, as they stand
+  // when the screen is presented.
+  virtual void StackFrames(const std::vector<HWND>&) {}
   // The pointer shape: an SPTR_* value, 0 for no pointer.
   virtual void SetPointerShape(SHORT) {}
   virtual void SetPointerPosition(LONG, LONG) {}

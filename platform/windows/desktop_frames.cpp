@@ -88,6 +88,16 @@ void AnnounceDestroyed(Window* frame) {
   if (IsDesktopFrame(frame)) Core().driver->FrameDestroyed(frame->handle);
 }
 
+void AnnounceStacking() {
+  std::vector<HWND> frontFirst;
+  const std::vector<HWND>& top = Desktop()->children;
+  for (auto it = top.rbegin(); it != top.rend(); ++it) {
+    const Window* frame = Find(*it);
+    if (IsDesktopFrame(frame) && IsShowing(frame)) frontFirst.push_back(*it);
+  }
+  Core().driver->StackFrames(frontFirst);
+}
+
 void AnnounceShowing() {
   std::vector<HWND> top = Desktop()->children;
   for (HWND hwnd : top) {

@@ -25,6 +25,8 @@ void AnnounceTitle(const Window* frame);
 void AnnounceActive(const Window* frame);
 // Before the frame leaves the tree.
 void AnnounceDestroyed(Window* frame);
+// Tells the driver which frames show, front first (before a present).
+void AnnounceStacking();
 // Frames shown on the screen with nothing in them left to paint are shown by
 // the driver; frames hidden again are taken away.
 void AnnounceShowing();

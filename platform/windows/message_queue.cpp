@@ -49,7 +49,9 @@ bool TakePaint(const Filter& filter, QMSG* message) {
 
 void Present() {
   RECTL dirty = gfx::TakeDirtyRect();
-  if (!IsEmpty(dirty)) Core().driver->Present(dirty);
+  if (IsEmpty(dirty)) return;
+  AnnounceStacking();
+  Core().driver->Present(dirty);
 }
 
 // The screen is up to date before the loop waits: frames painted for the

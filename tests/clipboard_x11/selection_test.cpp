@@ -122,12 +122,12 @@ class ClipboardX11 : public ::testing::Test {
   }
   // Sends keys to the program's X windows.
   static void Keys(const char* program, const std::string& keys) {
-    Run(std::string("for w in $(xdotool search --name '^") + program + "$'); do xdotool key --window $w " + keys +
+    Run(std::string("for w in $(xdotool search --classname '^") + program + "$'); do xdotool key --window $w " + keys +
         "; done");
   }
-  // The centre of the program's X window, on the root window.
+  // The centre of the program's X window (its frame's), on the root window.
   static bool Centre(const char* program, int* x, int* y) {
-    const std::string geometry = Output(std::string("xdotool search --sync --name '^") + program +
+    const std::string geometry = Output(std::string("xdotool search --sync --onlyvisible --classname '^") + program +
                                         "$' getwindowgeometry --shell | head -n 5");
     int wx = 0, wy = 0, ww = 0, wh = 0;
     if (std::sscanf(geometry.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &wx, &wy, &ww, &wh) != 4) return false;

@@ -1,7 +1,6 @@
 // The layer's own loops on the X11 display: message boxes are shown and
 // wait for the user, WinTrackRect's outline shows over the screen and goes
-// without a trace, and the pointer is moved only while it is over the
-// window.
+// without a trace, and the pointer is moved only onto the screen.
 #include <X11/keysym.h>
 
 #include "windows/core_state.h"
@@ -46,19 +45,20 @@ TEST_F(X11Modal, MessageBoxWaitsForTheUser) {
   EXPECT_EQ(WinMessageBox(HWND_DESKTOP, client_, "Text", "Caption", 1, MB_OKCANCEL), MBID_CANCEL);
 }
 
-TEST_F(X11Modal, TrackingOutlineInvertsTheScreenAndGoesWithoutATrace) {
+// The outline is windows of its own over the screen: the frame's pixels
+// stay as they are.
+TEST_F(X11Modal, TrackingOutlineShowsOverTheScreenAndGoesWithoutATrace) {
   StartWithPaintedFrame();
-  MovePointer(200, 120);
-  ASSERT_TRUE(PumpUntil([] { return !ReceivedOf(WM_MOUSEMOVE).empty(); }));
   const RECTL outline{60, 70, 110, 100};
   win::Core().driver->ShowTrackingRect(&outline);
-  EXPECT_EQ(PixelAt(60, 99), ~SurfaceAt(60, 99) & 0xFFFFFF);
-  EXPECT_EQ(PixelAt(109, 70), ~SurfaceAt(109, 70) & 0xFFFFFF);
-  EXPECT_EQ(PixelAt(61, 98), ~SurfaceAt(61, 98) & 0xFFFFFF);  // two pels wide
+  const unsigned long black = 0, white = 0xFFFFFF;
+  EXPECT_EQ(PixelAt(60, 99), white);   // the outer line of the top edge
+  EXPECT_EQ(PixelAt(61, 98), black);   // its inside
+  EXPECT_EQ(PixelAt(109, 70), white);
   EXPECT_EQ(PixelAt(80, 85), SurfaceAt(80, 85));
   EXPECT_EQ(PixelAt(59, 85), SurfaceAt(59, 85));
   win::Core().driver->ShowTrackingRect(nullptr);
-  EXPECT_EQ(DifferingPels(), 0);
+  ASSERT_TRUE(PumpUntil([this] { return DifferingPels() == 0; }));
 }
 
 TEST_F(X11Modal, TrackingFollowsThePointerAndPutsItOnTheRectangle) {
@@ -92,17 +92,21 @@ TEST_F(X11Modal, TrackingFollowsThePointerAndPutsItOnTheRectangle) {
   ToRoot(79, 84, &x, &y);
   EXPECT_EQ(RootPointer().x, x);
   EXPECT_EQ(RootPointer().y, y);
-  EXPECT_EQ(DifferingPels(), 0);
+  // What the outline covered is put back as the exposures come.
+  EXPECT_TRUE(PumpUntil([this] { return DifferingPels() == 0; }));
 }
 
-TEST_F(X11Modal, ThePointerElsewhereOnTheDesktopStaysWhereItIs) {
-  // Xvfb starts with the pointer in the middle of its screen, outside the
-  // layer's window, where WinInitialize would put it in the middle of its
-  // own screen.
+// The pointer is put on the rectangle only where that is on the screen.
+TEST_F(X11Modal, ThePointerIsNotPutOffTheScreen) {
+  StartWithPaintedFrame();
   const POINTL before = RootPointer();
-  Start();
+  win::Core().driver->SetPointerPosition(-20, 150);
+  win::Core().driver->SetPointerPosition(150, 400);
   EXPECT_EQ(RootPointer().x, before.x);
   EXPECT_EQ(RootPointer().y, before.y);
+  win::Core().driver->SetPointerPosition(150, 100);
+  EXPECT_EQ(RootPointer().x, 150);
+  EXPECT_EQ(RootPointer().y, 300 - 1 - 100);
 }
 
 }  // namespace

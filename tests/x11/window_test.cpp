@@ -1,6 +1,7 @@
-// The X window of the X11 display: its size and names, the screen surface
-// reaching it through the device colour table, the close request, the
-// screenshot at the end of the loop, and the displays it refuses.
+// The frames' X windows on the X11 display: their place, names and hints,
+// the screen surface reaching them through the device colour table, the
+// close request, the screenshot at the end of the loop, and the displays it
+// refuses.
 #include "x11_session.h"
 
 namespace {
@@ -9,42 +10,51 @@ using x11test::ReceivedOf;
 
 class X11Window : public x11test::X11Session {};
 
-TEST_F(X11Window, HoldsTheWholeScreenAtTheSizeOfTheMetrics) {
+// A frame of the desktop is a top-level X window at the frame's place,
+// titled with the frame text, with the hints a desktop program gives.
+TEST_F(X11Window, AFrameIsATopLevelWindowAtItsPlaceWithItsTitle) {
   Start("400x300:4:20");
+  const HWND frame = CreateShownFrame(40, 50, 200, 124);
+  ASSERT_NE(window_, 0u);
   XWindowAttributes attributes;
   ASSERT_TRUE(XGetWindowAttributes(probe_, window_, &attributes));
-  EXPECT_EQ(attributes.width, 400);
-  EXPECT_EQ(attributes.height, 300);
-  EXPECT_EQ(attributes.map_state, IsViewable);
-  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), 400);
-  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 300);
+  int x = 0, y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(probe_, window_, DefaultRootWindow(probe_), 0, 0, &x, &y, &child);
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 300 - 50 - 124);
+  EXPECT_EQ(attributes.width, 200);
+  EXPECT_EQ(attributes.height, 124);
 
-  XSizeHints hints;
-  long supplied = 0;
-  ASSERT_TRUE(XGetWMNormalHints(probe_, window_, &hints, &supplied));
-  EXPECT_EQ(hints.min_width, 400);
-  EXPECT_EQ(hints.max_height, 300);
   XClassHint classHint;
   ASSERT_TRUE(XGetClassHint(probe_, window_, &classHint));
   EXPECT_STREQ(classHint.res_name, program_invocation_short_name);
   XFree(classHint.res_name);
   XFree(classHint.res_class);
-
   Atom* protocols = nullptr;
   int count = 0;
   ASSERT_TRUE(XGetWMProtocols(probe_, window_, &protocols, &count));
-  ASSERT_EQ(count, 1);
+  ASSERT_EQ(count, 2);
   EXPECT_EQ(protocols[0], XInternAtom(probe_, "WM_DELETE_WINDOW", False));
+  EXPECT_EQ(protocols[1], XInternAtom(probe_, "_NET_WM_PING", False));
   XFree(protocols);
+  EXPECT_EQ(Cardinal(window_, "_NET_WM_PID"), static_cast<long>(getpid()));
+
+  // A new frame text is the new title, at once.
+  WinSetWindowText(frame, "caf\xe9");
+  ASSERT_TRUE(PumpUntil([this] { return ViewableWindowTitled("caf\xe9") == window_; }));
+  EXPECT_EQ(Utf8Property(window_, "_NET_WM_NAME"), "caf\xc3\xa9");
 }
 
-TEST_F(X11Window, WithoutMetricsFitsTheXScreenUpTo1024By768) {
+TEST_F(X11Window, WithoutMetricsTheScreenIsTheRoot) {
   Start("");
-  XWindowAttributes attributes;
-  ASSERT_TRUE(XGetWindowAttributes(probe_, window_, &attributes));
-  EXPECT_EQ(attributes.width, 1024);
-  EXPECT_EQ(attributes.height, 768);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), 1280);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 1024);
   EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR), 20);
+  RECTL work;
+  ASSERT_TRUE(WinQueryWorkArea(HWND_DESKTOP, &work));
+  EXPECT_EQ(work.xRight, 1280);
+  EXPECT_EQ(work.yTop, 1024);
 }
 
 TEST_F(X11Window, PaintReachesTheWindowInTheDeviceColoursRowsFlipped) {

@@ -1,7 +1,9 @@
 // A window-services session on the X11 display for one test: an Xvfb of its
-// own, the layer started on it with PM_DISPLAY=x11, a second connection (the
-// probe) that looks at the layer's X window and sends it input through
-// XTEST, and the class "REC" whose procedure records every message.
+// own (no window manager), the layer started on it with PM_DISPLAY=x11 at
+// scale 1, a second connection (the probe) that looks at the frames' X
+// windows and sends them input through XTEST, and the class "REC" whose
+// procedure records every message. The layer's screen is the top left part
+// of the root that PM_METRICS gives.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,6 +35,10 @@ using recording::ReceivedOf;
 // The timer that ends a wait for input that never came.
 constexpr USHORT kWatchdog = 77;
 constexpr ULONG kWatchdogMs = 20000;
+// The timer that lets a wait look at the server again.
+constexpr USHORT kTick = 78;
+constexpr ULONG kTickMs = 20;
+constexpr const char* kTitle = "REC frame";
 
 class X11Session : public ::testing::Test {
  protected:
@@ -49,23 +55,46 @@ class X11Session : public ::testing::Test {
   void Start(const std::string& metrics = "400x300:4:20") {
     metrics_.emplace_back(std::make_unique<testenv::ScopedEnv>("PM_METRICS", metrics));
     ASSERT_NO_FATAL_FAILURE(recording::StartRecordingLayer(&hab_, &hmq_));
-    window_ = LayerWindow();
-    ASSERT_NE(window_, 0u) << "no X window named " << program_invocation_short_name;
   }
 
-  // A standard frame with a REC client, placed (screen coordinates) and
-  // shown.
+  // A standard frame with a REC client titled kTitle, placed (screen
+  // coordinates) and shown; window_ is its X window once it is mapped.
   HWND CreateShownFrame(SHORT x, SHORT y, SHORT cx, SHORT cy) {
     ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON;
-    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "REC", "", 0, 0, 256, &client_);
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "REC", kTitle, 0, 0, 256, &client_);
     WinSetWindowPos(frame, HWND_TOP, x, y, cx, cy, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+    EXPECT_TRUE(PumpUntil([this] { return (window_ = ViewableWindowTitled(kTitle)) != 0; }));
     return frame;
+  }
+
+  // The viewable X window whose WM_NAME is title, anywhere in the tree
+  // (a window manager puts its frames between the root and the window).
+  ::Window ViewableWindowTitled(const std::string& title) { return Search(DefaultRootWindow(probe_), title); }
+
+  ::Window Search(::Window parent, const std::string& title) {
+    ::Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    ::Window found = 0;
+    if (!XQueryTree(probe_, parent, &root, &up, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+      char* name = nullptr;
+      XWindowAttributes a;
+      if (XFetchName(probe_, children[i], &name) && name != nullptr) {
+        if (title == name && XGetWindowAttributes(probe_, children[i], &a) && a.map_state == IsViewable)
+          found = children[i];
+        XFree(name);
+      }
+      if (found == 0) found = Search(children[i], title);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
   }
 
   // Runs the message loop until done() holds; false when the loop ended or
   // the watchdog fired first.
   bool PumpUntil(const std::function<bool()>& done) {
     WinStartTimer(hab_, client_, kWatchdog, kWatchdogMs);
+    WinStartTimer(hab_, client_, kTick, kTickMs);
     QMSG msg;
     bool result = true;
     while (!done()) {
@@ -76,6 +105,7 @@ class X11Session : public ::testing::Test {
       WinDispatchMsg(hab_, &msg);
     }
     WinStopTimer(hab_, client_, kWatchdog);
+    WinStopTimer(hab_, client_, kTick);
     return result;
   }
 
@@ -96,29 +126,10 @@ class X11Session : public ::testing::Test {
     if (probe_ != nullptr) XCloseDisplay(probe_);
   }
 
-  // The top-level X window named as this program.
-  ::Window LayerWindow() {
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    ::Window found = 0;
-    if (!XQueryTree(probe_, DefaultRootWindow(probe_), &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-      char* name = nullptr;
-      if (XFetchName(probe_, children[i], &name) && name != nullptr) {
-        if (std::string(name) == program_invocation_short_name) found = children[i];
-        XFree(name);
-      }
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-  }
-
   // Screen coordinates (y upwards) as X root coordinates.
   void ToRoot(LONG x, LONG y, int* rootX, int* rootY) {
-    ::Window child = 0;
-    XTranslateCoordinates(probe_, window_, DefaultRootWindow(probe_), static_cast<int>(x),
-                          static_cast<int>(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - y), rootX, rootY,
-                          &child);
+    *rootX = static_cast<int>(x);
+    *rootY = static_cast<int>(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - y);
   }
 
   void MovePointer(LONG x, LONG y) {
@@ -138,7 +149,7 @@ class X11Session : public ::testing::Test {
     XSync(probe_, False);
   }
 
-  // Keys go to the layer's window from now on.
+  // Keys go to the frame's window from now on.
   void FocusLayerWindow() {
     XSetInputFocus(probe_, window_, RevertToPointerRoot, CurrentTime);
     XSync(probe_, False);
@@ -146,8 +157,9 @@ class X11Session : public ::testing::Test {
 
   // The X pixel at screen coordinates as 0xRRGGBB.
   unsigned long PixelAt(LONG x, LONG y) {
-    const int top = static_cast<int>(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - y);
-    XImage* image = XGetImage(probe_, window_, static_cast<int>(x), top, 1, 1, AllPlanes, ZPixmap);
+    int rx = 0, ry = 0;
+    ToRoot(x, y, &rx, &ry);
+    XImage* image = XGetImage(probe_, DefaultRootWindow(probe_), rx, ry, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr) return ~0ul;
     const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
     XDestroyImage(image);
@@ -165,20 +177,52 @@ class X11Session : public ::testing::Test {
     return static_cast<unsigned long>(c.bRed) << 16 | static_cast<unsigned long>(c.bGreen) << 8 | c.bBlue;
   }
 
-  // Pels where the X window differs from the screen surface.
+  // Pels of the client's frame where the X screen differs from the screen
+  // surface.
   long DifferingPels() {
-    const LONG w = gfx::ScreenWidth(), h = gfx::ScreenHeight();
-    XImage* image = XGetImage(probe_, window_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                              AllPlanes, ZPixmap);
-    if (image == nullptr) return w * h;
+    SWP swp;
+    WinQueryWindowPos(WinQueryWindow(client_, QW_PARENT, FALSE), &swp);
+    const LONG h = gfx::ScreenHeight();
+    XImage* image = XGetImage(probe_, DefaultRootWindow(probe_), swp.x, static_cast<int>(h - swp.y - swp.cy),
+                              static_cast<unsigned>(swp.cx), static_cast<unsigned>(swp.cy), AllPlanes, ZPixmap);
+    if (image == nullptr) return swp.cx * swp.cy;
     long differing = 0;
-    for (LONG y = 0; y < h; ++y) {
-      for (LONG x = 0; x < w; ++x) {
-        if ((XGetPixel(image, x, h - 1 - y) & 0xFFFFFF) != SurfaceAt(x, y)) ++differing;
+    for (LONG y = 0; y < swp.cy; ++y) {
+      for (LONG x = 0; x < swp.cx; ++x) {
+        if ((XGetPixel(image, x, swp.cy - 1 - y) & 0xFFFFFF) != SurfaceAt(swp.x + x, swp.y + y)) ++differing;
       }
     }
     XDestroyImage(image);
     return differing;
+  }
+
+  // A 32-bit property of a window (its first value), -1 when it is missing.
+  long Cardinal(::Window window, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long value = -1;
+    if (XGetWindowProperty(probe_, window, XInternAtom(probe_, name, False), 0, 1, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32 && count > 0)
+      value = reinterpret_cast<long*>(data)[0];
+    if (data != nullptr) XFree(data);
+    return value;
+  }
+
+  std::string Utf8Property(::Window window, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string value;
+    if (XGetWindowProperty(probe_, window, XInternAtom(probe_, name, False), 0, 1024, False, AnyPropertyType,
+                           &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 8)
+      value.assign(reinterpret_cast<char*>(data), count);
+    if (data != nullptr) XFree(data);
+    return value;
   }
 
   std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
@@ -187,6 +231,7 @@ class X11Session : public ::testing::Test {
   testenv::TempDir dir_;
   testenv::ScopedEnv display_{"DISPLAY", server_.display()};
   testenv::ScopedEnv driver_{"PM_DISPLAY", "x11"};
+  testenv::ScopedEnv scale_{"PM_SCALE", "1"};
   testenv::ScopedEnv noInput_{"PM_INPUT", ""};
   testenv::ScopedEnv screenshot_{"PM_SCREENSHOT", (dir_.path() / "screen.bmp").string()};
   testenv::ScopedEnv clipboard_{"PM_CLIPBOARD", (dir_.path() / "clipboard").string()};

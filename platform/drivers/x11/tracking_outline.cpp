@@ -5,50 +5,50 @@
 namespace drv {
 namespace {
 
-constexpr int kThickness = 2;
+constexpr int kThickness = 3;  // one white line inside two black ones
 
 }  // namespace
 
-TrackingOutline::TrackingOutline(Display* display, Window window, GC gc, WindowImage* image, LONG screenHeight)
-    : display_(display), window_(window), gc_(gc), image_(image), screenHeight_(screenHeight) {
-  XGCValues values{};
-  values.function = GXxor;
-  values.foreground = image->ColourBits();
-  xorGc_ = XCreateGC(display, window, GCFunction | GCForeground, &values);
-}
-
-TrackingOutline::~TrackingOutline() { XFreeGC(display_, xorGc_); }
-
-void TrackingOutline::Show(const RECTL* screen) {
-  if (shown_) Erase();
-  shown_.reset();
-  if (screen == nullptr) return;
-  shown_ = *screen;
-  Redraw();
-}
-
-void TrackingOutline::Redraw() {
-  if (!shown_) return;
-  Erase();
-  for (const Strip& s : Strips()) {
-    if (s.width > 0 && s.height > 0)
-      XFillRectangle(display_, window_, xorGc_, s.x, s.y, static_cast<unsigned>(s.width),
-                     static_cast<unsigned>(s.height));
+TrackingOutline::TrackingOutline(Display* display) : display_(display) {
+  const int screen = DefaultScreen(display);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = BlackPixel(display, screen);
+  attributes.border_pixel = WhitePixel(display, screen);
+  attributes.save_under = True;
+  for (Window& edge : edges_) {
+    edge = XCreateWindow(display, RootWindow(display, screen), 0, 0, 1, 1, 1, CopyFromParent, InputOutput,
+                         CopyFromParent, CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWSaveUnder,
+                         &attributes);
   }
 }
 
-std::array<TrackingOutline::Strip, 4> TrackingOutline::Strips() const {
-  const RECTL& r = *shown_;
-  const int x = static_cast<int>(r.xLeft), y = static_cast<int>(screenHeight_ - r.yTop);
-  const int w = static_cast<int>(r.xRight - r.xLeft), h = static_cast<int>(r.yTop - r.yBottom);
-  const int t = std::max(1, std::min({kThickness, w / 2, h / 2}));
-  return {Strip{x, y, w, t}, Strip{x, y + h - t, w, t}, Strip{x, y + t, t, h - 2 * t},
-          Strip{x + w - t, y + t, t, h - 2 * t}};
+TrackingOutline::~TrackingOutline() {
+  for (Window edge : edges_) XDestroyWindow(display_, edge);
 }
 
-// The window where the outline is, as it is without the outline.
-void TrackingOutline::Erase() {
-  for (const Strip& s : Strips()) image_->Put(window_, gc_, s.x, s.y, s.width, s.height);
+void TrackingOutline::Show(int x, int y, int width, int height) {
+  const int t = std::max(1, std::min({kThickness, width / 2, height / 2}));
+  // Each edge window has a one-pixel white border round its black inside.
+  const int strips[4][4] = {{x, y, width, t},
+                            {x, y + height - t, width, t},
+                            {x, y + t, t, std::max(1, height - 2 * t)},
+                            {x + width - t, y + t, t, std::max(1, height - 2 * t)}};
+  for (int i = 0; i < 4; ++i) {
+    XMoveResizeWindow(display_, edges_[i], strips[i][0], strips[i][1],
+                      static_cast<unsigned>(std::max(1, strips[i][2] - 2)),
+                      static_cast<unsigned>(std::max(1, strips[i][3] - 2)));
+  }
+  if (!shown_) {
+    for (Window edge : edges_) XMapRaised(display_, edge);
+  }
+  shown_ = true;
+}
+
+void TrackingOutline::Hide() {
+  if (!shown_) return;
+  for (Window edge : edges_) XUnmapWindow(display_, edge);
+  shown_ = false;
 }
 
 }  // namespace drv

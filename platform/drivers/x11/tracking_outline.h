@@ -1,47 +1,32 @@
-// WinTrackRect's outline over the X window: two pels wide, inverting what
-// is under it so that it shows on any picture, and taken away by putting
-// the window's image back where it was.
+// WinTrackRect's outline over the real screen: four thin override-redirect
+// windows of the root, one an edge, black with a white line inside so that
+// it shows over any picture. The screen's own pixels are never read or
+// written, so it works the same under a compositor.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <array>
-#include <optional>
-
-#include "drivers/x11/window_image.h"
-#include "platform/types.h"
 
 namespace drv {
 
 class TrackingOutline {
  public:
-  // gc puts the image; the outline draws with a GC of its own.
-  TrackingOutline(Display* display, Window window, GC gc, WindowImage* image, LONG screenHeight);
+  explicit TrackingOutline(Display* display);
   ~TrackingOutline();
   TrackingOutline(const TrackingOutline&) = delete;
   TrackingOutline& operator=(const TrackingOutline&) = delete;
 
-  // Shows the outline of a rectangle (screen coordinates, exclusive right
-  // and top) in place of the one shown before; nullptr takes it away.
-  void Show(const RECTL* screen);
-  // Draws the outline again after the image was put over it.
-  void Redraw();
+  // Shows the outline of a rectangle in root pixels (left, top, width,
+  // height) in place of the one shown before.
+  void Show(int x, int y, int width, int height);
+  void Hide();
+  bool Shown() const { return shown_; }
 
  private:
-  struct Strip {
-    int x, y, width, height;
-  };
-  // The four edges in window coordinates.
-  std::array<Strip, 4> Strips() const;
-  void Erase();
-
   Display* display_;
-  Window window_;
-  GC gc_;
-  GC xorGc_;
-  WindowImage* image_;
-  LONG screenHeight_;
-  std::optional<RECTL> shown_;
+  std::array<Window, 4> edges_{};
+  bool shown_ = false;
 };
 
 }  // namespace drv

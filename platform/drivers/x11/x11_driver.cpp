@@ -1,6 +1,9 @@
 #include "drivers/x11/x11_driver.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -12,12 +15,16 @@
 #include <optional>
 #include <vector>
 
-#include "drivers/x11/desktop_window.h"
+#include "drivers/x11/atoms.h"
+#include "drivers/x11/desktop_facts.h"
+#include "drivers/x11/frame_image.h"
+#include "drivers/x11/frame_window.h"
 #include "drivers/x11/key_translation.h"
 #include "drivers/x11/pointer_shapes.h"
 #include "drivers/x11/selection_store.h"
 #include "drivers/x11/tracking_outline.h"
-#include "drivers/x11/window_image.h"
+#include "drivers/x11/x_errors.h"
+#include "platform/win.h"
 
 namespace drv {
 namespace {
@@ -29,26 +36,20 @@ struct CloseDisplay {
 };
 using DisplayPtr = std::unique_ptr<Display, CloseDisplay>;
 
-constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask;
+constexpr long kFrameEvents = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                              PointerMotionMask | FocusChangeMask | StructureNotifyMask | PropertyChangeMask;
+
+// _NET_WM_STATE's client message actions and _NET_WM_MOVERESIZE's move.
+constexpr long kStateRemove = 0, kStateAdd = 1;
+constexpr long kMoveResizeMove = 8;
 
 std::string Setting(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
 }
 
-// Without PM_METRICS: at most 1024 x 768, leaving room for the desktop's
-// panels and the window's decoration.
-Metrics FittingMetrics(Display* display) {
-  const int screen = DefaultScreen(display);
-  Metrics metrics;
-  metrics.screenWidth = std::clamp(DisplayWidth(display, screen) - 64, 64, 1024);
-  metrics.screenHeight = std::clamp(DisplayHeight(display, screen) - 96, 64, 768);
-  return metrics;
-}
-
 // X buttons 1, 2, 3 are the left, middle and right button; the platform's
-// button 2 is the right one. Wheel "buttons" give 0.
+// button 2 is the right one. 4 and 5 are the wheel's steps.
 USHORT LayerButton(unsigned xButton) {
   switch (xButton) {
     case Button1:
@@ -62,61 +63,104 @@ USHORT LayerButton(unsigned xButton) {
   }
 }
 
+// The _NET_WM_MOVERESIZE direction for the edges a border drag moves.
+long MoveResizeDirection(USHORT edges) {
+  const bool left = edges & TF_LEFT, right = edges & TF_RIGHT, top = edges & TF_TOP, bottom = edges & TF_BOTTOM;
+  if (left && right && top && bottom) return kMoveResizeMove;
+  if (top) return left ? 0 : right ? 2 : 1;
+  if (bottom) return right ? 4 : left ? 6 : 5;
+  return right ? 3 : 7;
+}
+
+// The parts of r that none of the rectangles in front covers.
+std::vector<RECTL> Uncovered(const RECTL& r, const std::vector<RECTL>& front) {
+  std::vector<RECTL> parts{r};
+  for (const RECTL& f : front) {
+    std::vector<RECTL> next;
+    for (const RECTL& p : parts) {
+      const RECTL cut{std::max(p.xLeft, f.xLeft), std::max(p.yBottom, f.yBottom), std::min(p.xRight, f.xRight),
+                      std::min(p.yTop, f.yTop)};
+      if (cut.xLeft >= cut.xRight || cut.yBottom >= cut.yTop) {
+        next.push_back(p);
+        continue;
+      }
+      if (p.yTop > cut.yTop) next.push_back(RECTL{p.xLeft, cut.yTop, p.xRight, p.yTop});
+      if (cut.yBottom > p.yBottom) next.push_back(RECTL{p.xLeft, p.yBottom, p.xRight, cut.yBottom});
+      if (cut.xLeft > p.xLeft) next.push_back(RECTL{p.xLeft, cut.yBottom, cut.xLeft, cut.yTop});
+      if (p.xRight > cut.xRight) next.push_back(RECTL{cut.xRight, cut.yBottom, p.xRight, cut.yTop});
+    }
+    parts = std::move(next);
+  }
+  return parts;
+}
+
 class X11Driver final : public Driver {
  public:
-  X11Driver(DisplayPtr display, const Metrics& metrics)
-      : display_(std::move(display)), metrics_(metrics), pointers_(display_.get()) {}
-
-  ~X11Driver() override {
-    if (desktop_.window == 0) return;
-    outline_.reset();
-    XFreeGC(display_.get(), gc_);
-    XDestroyWindow(display_.get(), desktop_.window);
+  X11Driver(DisplayPtr display, int scale)
+      : display_(std::move(display)),
+        d_(display_.get()),
+        root_(DefaultRootWindow(d_)),
+        atoms_(InternAtoms(d_)),
+        facts_(ReadDesktopFacts(d_, atoms_)),
+        scale_(scale),
+        pointers_(d_) {
+    const int screen = DefaultScreen(d_);
+    visual_ = DefaultVisual(d_, screen);
+    depth_ = DefaultDepth(d_, screen);
+    rootWidth_ = DisplayWidth(d_, screen);
+    rootHeight_ = DisplayHeight(d_, screen);
+    metrics_.screenWidth = rootWidth_ / scale_;
+    metrics_.screenHeight = rootHeight_ / scale_;
+    int major = 0, minor = 0;
+    Bool pixmaps = False;
+    sharedMemory_ = XShmQueryVersion(d_, &major, &minor, &pixmaps) == True;
+    // The work area follows the manager's changes.
+    XSelectInput(d_, root_, PropertyChangeMask);
   }
 
-  // Creates and maps the window; false with the reason in *error.
-  bool UseMetrics(const Metrics& metrics, std::string* error) override {
+  ~X11Driver() override {
+    outline_.reset();
+    for (auto& [hwnd, f] : frames_) {
+      f.image.reset();
+      XDestroyWindow(d_, f.window);
+    }
+    if (gc_ != nullptr) XFreeGC(d_, gc_);
+  }
+
+  bool Check(std::string* error) { return format_.Set(d_, visual_, depth_, error); }
+
+  Metrics ScreenMetrics() const override {
+    Metrics m = metrics_;
+    m.workArea = LayerWorkArea();
+    return m;
+  }
+
+  bool UseMetrics(const Metrics& metrics, std::string*) override {
     metrics_ = metrics;
-    Display* d = display_.get();
-    const int screen = DefaultScreen(d);
-    Visual* visual = DefaultVisual(d, screen);
-    const int depth = DefaultDepth(d, screen);
-    const auto width = static_cast<unsigned>(metrics_.screenWidth);
-    const auto height = static_cast<unsigned>(metrics_.screenHeight);
-    if (!image_.Create(d, visual, depth, metrics_.screenWidth, metrics_.screenHeight, error)) return false;
-
-    desktop_ = CreateDesktopWindow(d, visual, depth, width, height, kEventMask);
-    gc_ = XCreateGC(d, desktop_.window, 0, nullptr);
-    outline_.emplace(d, desktop_.window, gc_, &image_, metrics_.screenHeight);
-
+    gc_ = XCreateGC(d_, root_, 0, nullptr);
+    outline_.emplace(d_);
     // A held key repeats as presses without releases (the tiler acts on
     // releases).
     Bool detectable = False;
-    XkbSetDetectableAutoRepeat(d, True, &detectable);
+    XkbSetDetectableAutoRepeat(d_, True, &detectable);
     detectableRepeat_ = detectable == True;
-
-    XMapWindow(d, desktop_.window);
-    XSync(d, False);
     return true;
   }
 
-  Metrics ScreenMetrics() const override { return metrics_; }
-
   bool NextEvent(LONG timeoutMs, InputEvent* event) override {
-    Display* d = display_.get();
     const Clock::time_point limit =
         timeoutMs < 0 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-      for (int queued = XPending(d); queued > 0; --queued) {
+      for (int queued = XPending(d_); queued > 0; --queued) {
         XEvent e;
-        XNextEvent(d, &e);
+        XNextEvent(d_, &e);
         Take(e);
       }
-      // What an exposure brought back is on the server before any input
-      // is acted on.
+      // What an exposure brought back is on the server before any input is
+      // acted on.
       if (exposed_) {
-        XSync(d, False);
         exposed_ = false;
+        Settle();
         continue;
       }
       if (!pending_.empty()) {
@@ -124,114 +168,488 @@ class X11Driver final : public Driver {
         pending_.pop_front();
         return true;
       }
-      // Events a sync or a look ahead read meanwhile are not on the
-      // connection any more: they must not wait for the next one there.
-      if (XPending(d) > 0) continue;
+      XFlush(d_);
+      // Events a look ahead read meanwhile are not on the connection any
+      // more: they must not wait for the next one there.
+      if (XPending(d_) > 0) continue;
       int wait = -1;
       if (timeoutMs >= 0) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit - Clock::now()).count();
         if (left <= 0) return false;
         wait = static_cast<int>(std::min<long long>(left, INT_MAX));
       }
-      pollfd connection{ConnectionNumber(d), POLLIN, 0};
+      pollfd connection{ConnectionNumber(d_), POLLIN, 0};
       poll(&connection, 1, wait);  // an interrupted wait goes round again
     }
   }
 
-  // What was presented has reached the server when this returns.
+  // Each frame takes the part of the rectangle where no frame of the program
+  // lies in front of it; what is put reaches the server before the program
+  // goes on (one round trip for the whole rectangle).
   void Present(const RECTL& dirty) override {
-    image_.Update(desktop_.window, gc_, dirty);
-    outline_->Redraw();
-    XSync(display_.get(), False);
+    std::vector<RECTL> front;
+    bool put = false;
+    for (HWND hwnd : stacked_) {
+      auto it = frames_.find(hwnd);
+      if (it == frames_.end()) continue;
+      FrameWindow& f = it->second;
+      if (f.state == FrameState::Minimized) continue;
+      const RECTL shown = Shown(f);
+      for (const RECTL& part : Uncovered(Intersection(dirty, shown), front)) {
+        if (part.xLeft >= part.xRight || part.yBottom >= part.yTop) continue;
+        f.image->Take(f.mapped ? f.window : 0, gc_, part);
+        put = put || f.mapped;
+      }
+      front.push_back(shown);
+    }
+    if (put) Settle();
   }
+
+  void StackFrames(const std::vector<HWND>& frontFirst) override { stacked_ = frontFirst; }
 
   void SetPointerShape(SHORT systemPointer) override {
-    XDefineCursor(display_.get(), desktop_.window, pointers_.For(systemPointer));
-    XFlush(display_.get());
+    cursor_ = pointers_.For(systemPointer);
+    for (auto& [hwnd, f] : frames_) XDefineCursor(d_, f.window, cursor_);
+    if (grabbed_) XChangeActivePointerGrab(d_, kGrabEvents, cursor_, CurrentTime);
+    XFlush(d_);
   }
 
-  // The pointer is moved only while it is over the window (or a button
-  // holds it there): the program never takes it from elsewhere on the
-  // desktop.
+  // The pointer is put on a point of the layer's screen only where that is
+  // on the X screen.
   void SetPointerPosition(LONG x, LONG y) override {
-    if (!inside_ && heldButtons_ == 0) return;
-    XWarpPointer(display_.get(), None, desktop_.window, 0, 0, 0, 0, static_cast<int>(x),
-                 static_cast<int>(metrics_.screenHeight - 1 - y));
+    const int rx = static_cast<int>(x) * scale_ + scale_ / 2;
+    const int ry = static_cast<int>(metrics_.screenHeight - 1 - y) * scale_ + scale_ / 2;
+    if (x < 0 || y < 0 || x >= metrics_.screenWidth || y >= metrics_.screenHeight || rx >= rootWidth_ ||
+        ry >= rootHeight_)
+      return;
+    XWarpPointer(d_, None, root_, 0, 0, 0, 0, rx, ry);
     std::erase_if(pending_, [](const InputEvent& e) { return e.type == EventType::PointerMove; });
-    XFlush(display_.get());
+    XSync(d_, False);
   }
 
-  // Like a presented picture, the outline has reached the server on return.
+  // The outline is a few windows over the screen; the pointer is the
+  // program's while it shows, so the drag goes on over other windows.
   void ShowTrackingRect(const RECTL* screen) override {
-    outline_->Show(screen);
-    XSync(display_.get(), False);
+    if (screen == nullptr) {
+      outline_->Hide();
+      if (grabbed_) XUngrabPointer(d_, CurrentTime);
+      grabbed_ = false;
+      XFlush(d_);
+      return;
+    }
+    int x = 0, y = 0, w = 0, h = 0;
+    ToRoot(*screen, &x, &y, &w, &h);
+    outline_->Show(x, y, w, h);
+    if (!grabbed_) {
+      grabbed_ = XGrabPointer(d_, root_, False, kGrabEvents, GrabModeAsync, GrabModeAsync, None, cursor_,
+                              CurrentTime) == GrabSuccess;
+    }
+    XSync(d_, False);
   }
 
-  // The layer shows the box itself and waits for the user.
-  USHORT AnswerMessageBox(PSZ, PSZ, USHORT) override { return 0; }
+  void FrameCreated(const FrameInfo& info) override {
+    FrameWindow& f = frames_[info.frame];
+    f.frame = info.frame;
+    Window owner = 0;
+    if (auto it = frames_.find(info.owner); it != frames_.end() && info.owner != 0) owner = it->second.window;
+    CreateFrameWindow(d_, visual_, depth_, kFrameEvents, atoms_, info, owner, &f);
+    f.image = std::make_unique<FrameImage>(d_, visual_, depth_, &format_, sharedMemory_);
+    byWindow_[f.window] = info.frame;
+    if (cursor_ != 0) XDefineCursor(d_, f.window, cursor_);
+  }
+
+  void FramePlaced(HWND hwnd, const RECTL& place, FrameState state) override {
+    auto it = frames_.find(hwnd);
+    if (it == frames_.end()) return;
+    FrameWindow& f = it->second;
+    const FrameState before = f.state;
+    f.place = place;
+    f.state = state;
+    f.image->Show(Shown(f), scale_);
+    if (state == FrameState::Minimized) {
+      if (before != FrameState::Minimized && f.shown) Iconify(f);
+      return;
+    }
+    if (before == FrameState::Minimized && f.shown) XMapWindow(d_, f.window);
+    if (state == FrameState::FullScreen) {
+      if (before != FrameState::FullScreen) EnterFullScreen(f);
+      return;
+    }
+    if (before == FrameState::FullScreen) LeaveFullScreen(f);
+    int x = 0, y = 0, w = 0, h = 0;
+    ToRoot(place, &x, &y, &w, &h);
+    Configure(f, x, y, w, h);
+  }
+
+  void FrameShown(HWND hwnd, bool show) override {
+    auto it = frames_.find(hwnd);
+    if (it == frames_.end() || it->second.shown == show) return;
+    FrameWindow& f = it->second;
+    f.shown = show;
+    if (!show) {
+      XWithdrawWindow(d_, f.window, DefaultScreen(d_));
+      f.mapped = false;
+    } else if (f.state != FrameState::Minimized) {
+      XMapRaised(d_, f.window);
+    }
+    XFlush(d_);
+  }
+
+  void FrameTitled(HWND hwnd, const std::string& text) override {
+    if (auto it = frames_.find(hwnd); it != frames_.end()) SetFrameTitle(d_, atoms_, it->second.window, text);
+  }
+
+  void FrameActivated(HWND hwnd) override {
+    active_ = hwnd;
+    if (focused_ != hwnd) Focus(hwnd);
+  }
+
+  void FrameDestroyed(HWND hwnd) override {
+    auto it = frames_.find(hwnd);
+    if (it == frames_.end()) return;
+    it->second.image.reset();
+    XDestroyWindow(d_, it->second.window);
+    byWindow_.erase(it->second.window);
+    frames_.erase(it);
+    std::erase(stacked_, hwnd);
+    if (focused_ == hwnd) focused_ = 0;
+    XFlush(d_);
+  }
+
+  // The manager moves and sizes the window itself, as it does every other
+  // program's, where it offers that; the release of the button is then the
+  // manager's, so the layer gets one of its own.
+  bool HandOverFrameDrag(HWND hwnd, USHORT edges, LONG, LONG) override {
+    auto it = frames_.find(hwnd);
+    if (it == frames_.end() || !it->second.mapped || !facts_.Supports(atoms_.netWmMoveresize)) return false;
+    XUngrabPointer(d_, CurrentTime);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = it->second.window;
+    e.xclient.message_type = atoms_.netWmMoveresize;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = lastRootX_;
+    e.xclient.data.l[1] = lastRootY_;
+    e.xclient.data.l[2] = MoveResizeDirection(edges);
+    e.xclient.data.l[3] = Button1;
+    e.xclient.data.l[4] = 1;  // a normal program asks
+    XSendEvent(d_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(d_);
+    InputEvent up;
+    up.type = EventType::ButtonUp;
+    up.button = 1;
+    up.x = lastPointer_.x;
+    up.y = lastPointer_.y;
+    pending_.push_front(up);
+    return true;
+  }
 
   const clip::Store& ClipboardStore() const override { return xsel::SelectionStore(); }
 
  private:
+  static constexpr unsigned kGrabEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+  static RECTL Intersection(const RECTL& a, const RECTL& b) {
+    return RECTL{std::max(a.xLeft, b.xLeft), std::max(a.yBottom, b.yBottom), std::min(a.xRight, b.xRight),
+                 std::min(a.yTop, b.yTop)};
+  }
+
+  // What the frame's window shows of the layer's screen: the frame, or the
+  // whole screen in full-screen play.
+  RECTL Shown(const FrameWindow& f) const {
+    if (f.state == FrameState::FullScreen) return RECTL{0, 0, metrics_.screenWidth, metrics_.screenHeight};
+    return f.place;
+  }
+
+  // A layer rectangle (y upwards) in root pixels.
+  void ToRoot(const RECTL& r, int* x, int* y, int* w, int* h) const {
+    *x = static_cast<int>(r.xLeft) * scale_;
+    *y = static_cast<int>(metrics_.screenHeight - r.yTop) * scale_;
+    *w = std::max(1, static_cast<int>(r.xRight - r.xLeft) * scale_);
+    *h = std::max(1, static_cast<int>(r.yTop - r.yBottom) * scale_);
+  }
+
+  RECTL LayerWorkArea() const {
+    int x = 0, y = 0, w = 0, h = 0;
+    ReadWorkArea(d_, atoms_, &x, &y, &w, &h);
+    const LONG left = (x + scale_ - 1) / scale_, right = (x + w) / scale_;
+    const LONG top = metrics_.screenHeight - (y + scale_ - 1) / scale_;
+    const LONG bottom = metrics_.screenHeight - (y + h) / scale_;
+    RECTL work{std::max<LONG>(left, 0), std::max<LONG>(bottom, 0), std::min(right, metrics_.screenWidth),
+               std::min(top, metrics_.screenHeight)};
+    if (work.xLeft >= work.xRight || work.yBottom >= work.yTop) return RECTL{0, 0, 0, 0};
+    return work;
+  }
+
+  void Settle() {
+    XSync(d_, False);
+    for (auto& [hwnd, f] : frames_) f.image->Settled();
+  }
+
+  void Configure(FrameWindow& f, int x, int y, int w, int h) {
+    if (f.x == x && f.y == y && f.width == w && f.height == h) return;
+    f.x = x;
+    f.y = y;
+    f.width = w;
+    f.height = h;
+    f.configureSerial = NextRequest(d_);
+    XMoveResizeWindow(d_, f.window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  }
+
+  void Iconify(FrameWindow& f) {
+    if (facts_.windowManager) XIconifyWindow(d_, f.window, DefaultScreen(d_));
+    else XUnmapWindow(d_, f.window);
+  }
+
+  void SendState(const FrameWindow& f, long action, Atom state) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = f.window;
+    e.xclient.message_type = atoms_.netWmState;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = action;
+    e.xclient.data.l[1] = static_cast<long>(state);
+    e.xclient.data.l[3] = 1;
+    XSendEvent(d_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  }
+
+  // A real full-screen window: the manager's full-screen state, or without
+  // a manager a window over everything that no manager places.
+  void EnterFullScreen(FrameWindow& f) {
+    if (facts_.Supports(atoms_.netWmStateFullscreen)) {
+      if (f.mapped) {
+        SendState(f, kStateAdd, atoms_.netWmStateFullscreen);
+      } else {
+        Atom state = atoms_.netWmStateFullscreen;
+        XChangeProperty(d_, f.window, atoms_.netWmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&state), 1);
+      }
+      XFlush(d_);
+      return;
+    }
+    SetOverrideRedirect(f, true);
+    Configure(f, 0, 0, metrics_.screenWidth * scale_, metrics_.screenHeight * scale_);
+    if (f.shown) {
+      XMapRaised(d_, f.window);
+      Focus(f.frame);
+    }
+  }
+
+  void LeaveFullScreen(FrameWindow& f) {
+    if (f.overrideRedirect) {
+      SetOverrideRedirect(f, false);
+      if (f.shown) XMapRaised(d_, f.window);
+      return;
+    }
+    if (f.mapped) SendState(f, kStateRemove, atoms_.netWmStateFullscreen);
+    else XDeleteProperty(d_, f.window, atoms_.netWmState);
+  }
+
+  // The attribute holds from the next map on.
+  void SetOverrideRedirect(FrameWindow& f, bool on) {
+    if (f.mapped) XUnmapWindow(d_, f.window);
+    f.mapped = false;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = on ? True : False;
+    XChangeWindowAttributes(d_, f.window, CWOverrideRedirect, &attributes);
+    f.overrideRedirect = on;
+  }
+
+  void Focus(HWND hwnd) {
+    auto it = frames_.find(hwnd);
+    if (it == frames_.end() || !it->second.mapped) return;  // on its map
+    const FrameWindow& f = it->second;
+    if (facts_.Supports(atoms_.netActiveWindow) && !f.overrideRedirect) {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = f.window;
+      e.xclient.message_type = atoms_.netActiveWindow;
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = 1;  // a normal program asks
+      e.xclient.data.l[1] = static_cast<long>(lastTime_);
+      XSendEvent(d_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    } else {
+      XRaiseWindow(d_, f.window);
+      XSetInputFocus(d_, f.window, RevertToParent, CurrentTime);
+    }
+    XFlush(d_);
+  }
+
+  FrameWindow* FrameOf(Window window) {
+    auto it = byWindow_.find(window);
+    if (it == byWindow_.end()) return nullptr;
+    return &frames_[it->second];
+  }
+
   void Take(const XEvent& e) {
+    FrameWindow* f = FrameOf(e.xany.window);
     switch (e.type) {
       case Expose:
-        image_.Put(desktop_.window, gc_, e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height);
-        exposed_ = true;
-        if (e.xexpose.count == 0) outline_->Redraw();
+        if (f != nullptr && f->image) {
+          f->image->Put(f->window, gc_, e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height);
+          exposed_ = true;
+        }
+        break;
+      case ConfigureNotify:
+        if (f != nullptr) Configured(*f, e.xconfigure);
+        break;
+      case MapNotify:
+        if (f == nullptr) break;
+        f->mapped = true;
+        if (active_ == f->frame && focused_ != f->frame) Focus(f->frame);
+        break;
+      case UnmapNotify:
+        if (f != nullptr) f->mapped = false;
+        break;
+      case PropertyNotify:
+        if (e.xproperty.window == root_ &&
+            (e.xproperty.atom == atoms_.netWorkarea || e.xproperty.atom == atoms_.netCurrentDesktop)) {
+          InputEvent changed;
+          changed.type = EventType::WorkAreaChanged;
+          pending_.push_back(changed);
+        } else if (f != nullptr && (e.xproperty.atom == atoms_.wmState || e.xproperty.atom == atoms_.netWmState)) {
+          StateChanged(*f);
+        }
         break;
       case MotionNotify:
-        Pointer(EventType::PointerMove, e.xmotion.x, e.xmotion.y, 0);
-        break;
-      case EnterNotify:
-        inside_ = true;
-        Pointer(EventType::PointerMove, e.xcrossing.x, e.xcrossing.y, 0);
-        break;
-      case LeaveNotify:
-        inside_ = false;
+        lastTime_ = e.xmotion.time;
+        Pointer(EventType::PointerMove, e.xmotion.x_root, e.xmotion.y_root, 0, f);
         break;
       case ButtonPress:
       case ButtonRelease: {
+        lastTime_ = e.xbutton.time;
+        const bool down = e.type == ButtonPress;
+        if (e.xbutton.button == Button4 || e.xbutton.button == Button5) {
+          if (down) Pointer(EventType::Wheel, e.xbutton.x_root, e.xbutton.y_root, e.xbutton.button == Button4 ? 1 : 2, f);
+          break;
+        }
         const USHORT button = LayerButton(e.xbutton.button);
         if (button == 0) break;
-        const bool down = e.type == ButtonPress;
-        heldButtons_ = std::max(0, heldButtons_ + (down ? 1 : -1));
-        Pointer(down ? EventType::ButtonDown : EventType::ButtonUp, e.xbutton.x, e.xbutton.y, button);
+        Pointer(down ? EventType::ButtonDown : EventType::ButtonUp, e.xbutton.x_root, e.xbutton.y_root, button, f);
         break;
       }
       case KeyPress:
+        lastTime_ = e.xkey.time;
         KeyDown(e.xkey);
         break;
       case KeyRelease:
         if (detectableRepeat_ || !RepeatFollows(e.xkey)) KeyUp(e.xkey.keycode);
         break;
+      case FocusIn:
+        if (f == nullptr || e.xfocus.detail == NotifyPointer || e.xfocus.detail == NotifyInferior) break;
+        focused_ = f->frame;
+        if (active_ != f->frame) {
+          active_ = f->frame;
+          FrameEvent(EventType::FrameActivated, f->frame);
+        }
+        break;
       case FocusOut:
         // The releases of keys held now go to another window: the layer
         // must not keep Ctrl, Shift or Alt down.
-        if (e.xfocus.detail != NotifyInferior) ReleaseModifiers();
+        if (e.xfocus.detail == NotifyInferior || e.xfocus.detail == NotifyPointer) break;
+        if (f != nullptr && focused_ == f->frame) focused_ = 0;
+        ReleaseModifiers();
         break;
       case ClientMessage:
-        if (e.xclient.message_type == desktop_.wmProtocols &&
-            static_cast<Atom>(e.xclient.data.l[0]) == desktop_.wmDeleteWindow) {
-          InputEvent close;
-          close.type = EventType::Close;
-          pending_.push_back(close);
-        }
+        if (f != nullptr && e.xclient.message_type == atoms_.wmProtocols) Protocol(*f, e.xclient);
         break;
       default:
         break;
     }
   }
 
-  // A pointer event at window coordinates: screen coordinates with y
-  // upwards, kept on the screen as the platform's pointer is. Moves in a row
-  // count as the last one.
-  void Pointer(EventType type, int x, int y, USHORT button) {
+  void FrameEvent(EventType type, HWND frame) {
     InputEvent e;
     e.type = type;
-    e.x = std::clamp<LONG>(x, 0, metrics_.screenWidth - 1);
-    e.y = std::clamp<LONG>(metrics_.screenHeight - 1 - y, 0, metrics_.screenHeight - 1);
+    e.window = frame;
+    pending_.push_back(e);
+  }
+
+  void Protocol(const FrameWindow& f, const XClientMessageEvent& message) {
+    const auto protocol = static_cast<Atom>(message.data.l[0]);
+    if (protocol == atoms_.wmDeleteWindow) {
+      FrameEvent(EventType::Close, f.frame);
+    } else if (protocol == atoms_.netWmPing) {
+      XEvent reply{};
+      reply.xclient = message;
+      reply.xclient.window = root_;
+      XSendEvent(d_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &reply);
+      XFlush(d_);
+    }
+  }
+
+  // Where the manager put the window, in root pixels. Its own moves (the
+  // program's, full screen, an icon) are not passed on.
+  void Configured(FrameWindow& f, const XConfigureEvent& c) {
+    if (c.serial < f.configureSerial) return;  // the program's own earlier move
+    int x = c.x, y = c.y;
+    if (!c.send_event) {
+      Window child = 0;
+      XTranslateCoordinates(d_, f.window, root_, 0, 0, &x, &y, &child);
+    }
+    if (f.state == FrameState::FullScreen || f.state == FrameState::Minimized || f.overrideRedirect) return;
+    if (x == f.x && y == f.y && c.width == f.width && c.height == f.height) return;
+    f.x = x;
+    f.y = y;
+    f.width = c.width;
+    f.height = c.height;
+    InputEvent placed;
+    placed.type = EventType::FramePlaced;
+    placed.window = f.frame;
+    placed.cx = c.width / scale_;
+    placed.cy = c.height / scale_;
+    placed.x = x / scale_;
+    placed.y = metrics_.screenHeight - y / scale_ - placed.cy;
+    pending_.push_back(placed);
+  }
+
+  // The manager iconified, restored or maximised the window.
+  void StateChanged(FrameWindow& f) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool iconic = false;
+    if (XGetWindowProperty(d_, f.window, atoms_.wmState, 0, 2, False, atoms_.wmState, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr && count > 0)
+      iconic = reinterpret_cast<const unsigned long*>(data)[0] == IconicState;
+    if (data != nullptr) XFree(data);
+    data = nullptr;
+    bool vertical = false, horizontal = false;
+    if (XGetWindowProperty(d_, f.window, atoms_.netWmState, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+      const auto* states = reinterpret_cast<const unsigned long*>(data);
+      for (unsigned long i = 0; i < count; ++i) {
+        vertical = vertical || states[i] == atoms_.netWmStateMaximizedVert;
+        horizontal = horizontal || states[i] == atoms_.netWmStateMaximizedHorz;
+      }
+    }
+    if (data != nullptr) XFree(data);
+    const bool maximized = vertical && horizontal;
+    if (iconic && f.state != FrameState::Minimized) FrameEvent(EventType::FrameMinimized, f.frame);
+    else if (!iconic && f.state == FrameState::Minimized && f.shown) FrameEvent(EventType::FrameRestored, f.frame);
+    else if (maximized && !f.managerMaximized && f.state != FrameState::Maximized)
+      FrameEvent(EventType::FrameMaximized, f.frame);
+    else if (!maximized && f.managerMaximized && f.state == FrameState::Maximized)
+      FrameEvent(EventType::FrameRestored, f.frame);
+    f.managerMaximized = maximized;
+  }
+
+  // A pointer event at root pixels: layer screen coordinates with y upwards,
+  // kept on the screen as the platform's pointer is. Moves in a row count as
+  // the last one.
+  void Pointer(EventType type, int rootX, int rootY, USHORT button, const FrameWindow* f) {
+    lastRootX_ = rootX;
+    lastRootY_ = rootY;
+    InputEvent e;
+    e.type = type;
+    e.x = std::clamp<LONG>(rootX / scale_, 0, metrics_.screenWidth - 1);
+    e.y = std::clamp<LONG>(metrics_.screenHeight - 1 - rootY / scale_, 0, metrics_.screenHeight - 1);
     e.button = button;
+    e.window = f != nullptr ? f->frame : 0;
+    lastPointer_ = POINTL{e.x, e.y};
     if (type == EventType::PointerMove && !pending_.empty() && pending_.back().type == EventType::PointerMove)
       pending_.back() = e;
     else
@@ -259,9 +677,9 @@ class X11Driver final : public Driver {
   // Without detectable auto-repeat the server repeats a held key as a
   // release and a press with the same time stamp; the release is dropped.
   bool RepeatFollows(const XKeyEvent& release) {
-    if (XEventsQueued(display_.get(), QueuedAfterReading) == 0) return false;
+    if (XEventsQueued(d_, QueuedAfterReading) == 0) return false;
     XEvent next;
-    XPeekEvent(display_.get(), &next);
+    XPeekEvent(d_, &next);
     return next.type == KeyPress && next.xkey.keycode == release.keycode && next.xkey.time == release.time;
   }
 
@@ -274,18 +692,34 @@ class X11Driver final : public Driver {
   }
 
   DisplayPtr display_;
+  Display* d_;
+  Window root_;
+  Atoms atoms_;
+  DesktopFacts facts_;
+  int scale_;
+  Visual* visual_ = nullptr;
+  int depth_ = 0;
+  int rootWidth_ = 0, rootHeight_ = 0;
+  bool sharedMemory_ = false;
   Metrics metrics_;
-  WindowImage image_;
+  PixelFormat format_;
   PointerShapes pointers_;
+  Cursor cursor_ = 0;
   GC gc_ = nullptr;
-  std::optional<TrackingOutline> outline_;  // once the window is there
-  DesktopWindow desktop_;
+  std::optional<TrackingOutline> outline_;
+  bool grabbed_ = false;
+  std::map<HWND, FrameWindow> frames_;
+  std::map<Window, HWND> byWindow_;
+  std::vector<HWND> stacked_;  // the frames the layer shows, front first
+  HWND active_ = 0;   // the layer's active frame
+  HWND focused_ = 0;  // the frame whose window has the X keyboard focus
   bool detectableRepeat_ = false;
   bool exposed_ = false;
   std::deque<InputEvent> pending_;
   std::map<unsigned, InputEvent> keysDown_;  // by X key code
-  bool inside_ = false;
-  int heldButtons_ = 0;
+  int lastRootX_ = 0, lastRootY_ = 0;
+  POINTL lastPointer_{0, 0};
+  Time lastTime_ = CurrentTime;
 };
 
 }  // namespace
@@ -301,8 +735,12 @@ std::unique_ptr<Driver> OpenX11Driver(std::string* error) {
     *error = "PM_DISPLAY x11: cannot open the X display \"" + name + "\"";
     return nullptr;
   }
-  Metrics metrics = FittingMetrics(display.get());
-  return std::make_unique<X11Driver>(std::move(display), metrics);
+  InstallXErrorHandlers();
+  int scale = 1;
+  if (!ChooseScale(display.get(), &scale, error)) return nullptr;
+  auto driver = std::make_unique<X11Driver>(std::move(display), scale);
+  if (!driver->Check(error)) return nullptr;
+  return driver;
 }
 
 }  // namespace drv

@@ -1,0 +1,20 @@
+// The X atoms the X11 display speaks with the window manager in, interned
+// in one round trip when the display opens.
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace drv {
+
+struct Atoms {
+  Atom wmProtocols, wmDeleteWindow, wmState, netWmPing;
+  Atom netSupported, netSupportingWmCheck, netWorkarea, netCurrentDesktop;
+  Atom netWmName, utf8String, netWmPid, netWmIcon;
+  Atom netWmState, netWmStateFullscreen, netWmStateHidden, netWmStateMaximizedVert, netWmStateMaximizedHorz;
+  Atom netWmStateModal, netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal;
+  Atom netWmMoveresize, netActiveWindow, motifWmHints;
+};
+
+Atoms InternAtoms(Display* display);
+
+}  // namespace drv

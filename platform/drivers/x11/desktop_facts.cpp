@@ -1,0 +1,100 @@
+#include "drivers/x11/desktop_facts.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xresource.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace drv {
+namespace {
+
+// A 32-bit property of the root as numbers; empty when it is missing.
+std::vector<unsigned long> Numbers(Display* display, Window window, Atom property, Atom type) {
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> values;
+  if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actual, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);
+    values.assign(longs, longs + count);
+  }
+  if (data != nullptr) XFree(data);
+  return values;
+}
+
+constexpr double kHighDpi = 144.0;
+
+}  // namespace
+
+bool DesktopFacts::Supports(Atom atom) const {
+  return windowManager && std::find(supported.begin(), supported.end(), atom) != supported.end();
+}
+
+DesktopFacts ReadDesktopFacts(Display* display, const Atoms& atoms) {
+  DesktopFacts facts;
+  const Window root = DefaultRootWindow(display);
+  const std::vector<unsigned long> check = Numbers(display, root, atoms.netSupportingWmCheck, XA_WINDOW);
+  if (!check.empty()) {
+    // The manager's own window names itself, so a stale property of a
+    // manager that has gone does not count.
+    const std::vector<unsigned long> self =
+        Numbers(display, static_cast<Window>(check[0]), atoms.netSupportingWmCheck, XA_WINDOW);
+    facts.windowManager = !self.empty() && self[0] == check[0];
+  }
+  for (unsigned long a : Numbers(display, root, atoms.netSupported, XA_ATOM)) facts.supported.push_back(a);
+  return facts;
+}
+
+void ReadWorkArea(Display* display, const Atoms& atoms, int* x, int* y, int* width, int* height) {
+  const Window root = DefaultRootWindow(display);
+  const int screen = DefaultScreen(display);
+  *x = 0;
+  *y = 0;
+  *width = DisplayWidth(display, screen);
+  *height = DisplayHeight(display, screen);
+  const std::vector<unsigned long> area = Numbers(display, root, atoms.netWorkarea, XA_CARDINAL);
+  const std::vector<unsigned long> current = Numbers(display, root, atoms.netCurrentDesktop, XA_CARDINAL);
+  const size_t desktop = current.empty() ? 0 : current[0];
+  if (area.size() < 4 * (desktop + 1)) return;
+  const unsigned long* a = area.data() + 4 * desktop;
+  if (a[2] == 0 || a[3] == 0) return;
+  *x = static_cast<int>(a[0]);
+  *y = static_cast<int>(a[1]);
+  *width = static_cast<int>(a[2]);
+  *height = static_cast<int>(a[3]);
+}
+
+bool ChooseScale(Display* display, int* scale, std::string* error) {
+  if (const char* setting = std::getenv("PM_SCALE"); setting != nullptr && setting[0] != '\0') {
+    const std::string text = setting;
+    if (text.size() != 1 || text[0] < '1' || text[0] > '4') {
+      *error = "PM_SCALE \"" + text + "\" is not a scale of 1 to 4";
+      return false;
+    }
+    *scale = text[0] - '0';
+    return true;
+  }
+  double dpi = 0;
+  if (const char* resources = XResourceManagerString(display)) {
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    char* type = nullptr;
+    XrmValue value{};
+    if (database != nullptr && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr)
+      dpi = std::atof(value.addr);
+    if (database != nullptr) XrmDestroyDatabase(database);
+  }
+  if (dpi <= 0) {
+    const int screen = DefaultScreen(display);
+    const int millimetres = DisplayWidthMM(display, screen);
+    if (millimetres > 0) dpi = DisplayWidth(display, screen) * 25.4 / millimetres;
+  }
+  *scale = dpi >= kHighDpi ? 2 : 1;
+  return true;
+}
+
+}  // namespace drv

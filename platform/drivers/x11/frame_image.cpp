@@ -1,0 +1,184 @@
+#include "drivers/x11/frame_image.h"
+
+#include <X11/Xutil.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "drivers/x11/x_errors.h"
+#include "graphics/screen.h"
+
+namespace drv {
+namespace {
+
+// An 8-bit colour component placed in a visual's mask.
+uint32_t Component(BYTE value, unsigned long mask) {
+  const int shift = std::countr_zero(mask);
+  const int bits = std::popcount(mask);
+  const uint32_t scaled = bits >= 8 ? static_cast<uint32_t>(value) << (bits - 8) : value >> (8 - bits);
+  return static_cast<uint32_t>(scaled << shift) & static_cast<uint32_t>(mask);
+}
+
+}  // namespace
+
+bool PixelFormat::Set(Display* display, Visual* visual, int depth, std::string* error) {
+  int formats = 0;
+  XPixmapFormatValues* list = XListPixmapFormats(display, &formats);
+  int bitsPerPixel = 0;
+  for (int i = 0; i < formats; ++i) {
+    if (list[i].depth == depth) bitsPerPixel = list[i].bits_per_pixel;
+  }
+  if (list != nullptr) XFree(list);
+  if (visual->c_class != TrueColor || (depth != 24 && depth != 32) || bitsPerPixel != 32) {
+    *error = "the X screen's visual is not TrueColor of depth 24 or 32 (depth " + std::to_string(depth) +
+             "); start the X server with 24-bit colour";
+    return false;
+  }
+  const unsigned long colourBits = visual->red_mask | visual->green_mask | visual->blue_mask;
+  const uint32_t opaque = depth == 32 ? ~static_cast<uint32_t>(colourBits) : 0;
+  const RGB* colours = gfx::DeviceColourTable();
+  for (int i = 0; i < 256; ++i) {
+    pixelOf[i] = Component(colours[i].bRed, visual->red_mask) | Component(colours[i].bGreen, visual->green_mask) |
+                 Component(colours[i].bBlue, visual->blue_mask) | opaque;
+  }
+  return true;
+}
+
+FrameImage::FrameImage(Display* display, Visual* visual, int depth, const PixelFormat* format, bool sharedMemory)
+    : display_(display), visual_(visual), depth_(depth), format_(format), useShared_(sharedMemory) {}
+
+FrameImage::~FrameImage() { Release(); }
+
+void FrameImage::Release() {
+  if (image_ == nullptr) return;
+  if (shm_.shmaddr != nullptr) {
+    if (inFlight_) XSync(display_, False);
+    XShmDetach(display_, &shm_);
+    shmdt(shm_.shmaddr);
+    shm_ = XShmSegmentInfo{};
+  }
+  image_->data = nullptr;  // the pixels are the segment's or the vector's
+  XDestroyImage(image_);
+  image_ = nullptr;
+  pixels_ = nullptr;
+}
+
+bool FrameImage::AllocateShared(int width, int height) {
+  XImage* image = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &shm_,
+                                  static_cast<unsigned>(width), static_cast<unsigned>(height));
+  if (image == nullptr) return false;
+  const size_t bytes = static_cast<size_t>(image->bytes_per_line) * height;
+  shm_.shmid = shmget(IPC_PRIVATE, std::max<size_t>(bytes, 4), IPC_CREAT | 0600);
+  if (shm_.shmid < 0) {
+    XDestroyImage(image);
+    shm_ = XShmSegmentInfo{};
+    return false;
+  }
+  shm_.shmaddr = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+  shm_.readOnly = False;
+  // The server may refuse (a server on another machine): the plain image then.
+  const unsigned long errorsBefore = XErrorCount();
+  const bool attached = shm_.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display_, &shm_) &&
+                        (XSync(display_, False), XErrorCount() == errorsBefore);
+  shmctl(shm_.shmid, IPC_RMID, nullptr);  // gone once both sides detach
+  if (!attached) {
+    if (shm_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm_.shmaddr);
+    shm_ = XShmSegmentInfo{};
+    image->data = nullptr;
+    XDestroyImage(image);
+    useShared_ = false;
+    return false;
+  }
+  image->data = shm_.shmaddr;
+  image_ = image;
+  pixels_ = reinterpret_cast<uint32_t*>(shm_.shmaddr);
+  return true;
+}
+
+void FrameImage::AllocatePlain(int width, int height) {
+  plain_.assign(static_cast<size_t>(width) * height, 0);
+  image_ = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                        reinterpret_cast<char*>(plain_.data()), static_cast<unsigned>(width),
+                        static_cast<unsigned>(height), 32, width * 4);
+  // The pixels are written as numbers of this machine; Xlib reorders them
+  // for a server of the other byte order.
+  if (image_ != nullptr) image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  pixels_ = plain_.data();
+}
+
+void FrameImage::Show(const RECTL& shown, int scale) {
+  const int width = std::max<int>(1, static_cast<int>(shown.xRight - shown.xLeft) * scale);
+  const int height = std::max<int>(1, static_cast<int>(shown.yTop - shown.yBottom) * scale);
+  if (width == width_ && height == height_ && scale == scale_ && image_ != nullptr) {
+    shown_ = shown;
+    return;
+  }
+  // What stays of the old pixels, anchored at the top left as X windows are.
+  std::vector<uint32_t> kept;
+  const int keptWidth = std::min(width, width_), keptHeight = std::min(height, height_);
+  if (pixels_ != nullptr && scale == scale_) {
+    if (inFlight_) XSync(display_, False);
+    kept.resize(static_cast<size_t>(std::max(keptWidth, 0)) * std::max(keptHeight, 0));
+    for (int y = 0; y < keptHeight; ++y)
+      std::memcpy(kept.data() + static_cast<size_t>(y) * keptWidth, pixels_ + static_cast<size_t>(y) * width_,
+                  static_cast<size_t>(keptWidth) * 4);
+  }
+  Release();
+  if (!useShared_ || !AllocateShared(width, height)) AllocatePlain(width, height);
+  width_ = width;
+  height_ = height;
+  const uint32_t black = format_->pixelOf[0];
+  std::fill(pixels_, pixels_ + static_cast<size_t>(width) * height, black);
+  for (int y = 0; y < keptHeight && !kept.empty(); ++y)
+    std::memcpy(pixels_ + static_cast<size_t>(y) * width, kept.data() + static_cast<size_t>(y) * keptWidth,
+                static_cast<size_t>(keptWidth) * 4);
+  shown_ = shown;
+  scale_ = scale;
+  inFlight_ = false;
+}
+
+void FrameImage::Take(Drawable window, GC gc, const RECTL& screen) {
+  const LONG left = std::max<LONG>({screen.xLeft, shown_.xLeft, 0});
+  const LONG right = std::min({screen.xRight, shown_.xRight, gfx::ScreenWidth()});
+  const LONG bottom = std::max<LONG>({screen.yBottom, shown_.yBottom, 0});
+  const LONG top = std::min({screen.yTop, shown_.yTop, gfx::ScreenHeight()});
+  if (left >= right || bottom >= top || pixels_ == nullptr) return;
+  if (inFlight_) {
+    XSync(display_, False);
+    inFlight_ = false;
+  }
+  const uint32_t* pixelOf = format_->pixelOf;
+  const BYTE* pels = gfx::ScreenPels();
+  const LONG screenWidth = gfx::ScreenWidth();
+  const int s = scale_;
+  const int x0 = static_cast<int>(left - shown_.xLeft) * s;
+  const int count = static_cast<int>(right - left);
+  for (LONG y = bottom; y < top; ++y) {
+    const BYTE* from = pels + static_cast<size_t>(y) * screenWidth + left;
+    const int row = static_cast<int>(shown_.yTop - 1 - y) * s;
+    uint32_t* to = pixels_ + static_cast<size_t>(row) * width_ + x0;
+    if (s == 1) {
+      for (int i = 0; i < count; ++i) to[i] = pixelOf[from[i]];
+      continue;
+    }
+    for (int i = 0; i < count; ++i) std::fill_n(to + i * s, s, pixelOf[from[i]]);
+    for (int r = 1; r < s; ++r) std::memcpy(to + static_cast<size_t>(r) * width_, to, static_cast<size_t>(count) * s * 4);
+  }
+  if (window != 0)
+    Put(window, gc, x0, static_cast<int>(shown_.yTop - top) * s, count * s, static_cast<int>(top - bottom) * s);
+}
+
+void FrameImage::Put(Drawable window, GC gc, int x, int y, int width, int height) {
+  const int left = std::max(x, 0), top = std::max(y, 0);
+  const int right = std::min(x + width, width_), bottom = std::min(y + height, height_);
+  if (left >= right || top >= bottom || image_ == nullptr) return;
+  const auto w = static_cast<unsigned>(right - left), h = static_cast<unsigned>(bottom - top);
+  if (shm_.shmaddr != nullptr) XShmPutImage(display_, window, gc, image_, left, top, left, top, w, h, False);
+  else XPutImage(display_, window, gc, image_, left, top, left, top, w, h);
+  inFlight_ = shm_.shmaddr != nullptr;
+}
+
+}  // namespace drv

@@ -1,0 +1,73 @@
+// A frame's own X pixels: the part of the layer's screen the frame's X
+// window shows, turned into the pixels of a TrueColor visual through the
+// device colour table, each layer pel scale x scale X pixels, rows top-down
+// as X has them. Kept in shared memory and put with MIT-SHM where the server
+// offers it, else put with XPutImage. The pixels stay the frame's own when
+// another frame of the program covers it on the layer's screen.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace drv {
+
+// The visual's pixel for each device colour.
+struct PixelFormat {
+  uint32_t pixelOf[256] = {};
+  // Checks the visual: only TrueColor of depth 24 or 32 with 32-bit pixels
+  // will do; false with the reason in *error for any other.
+  bool Set(Display* display, Visual* visual, int depth, std::string* error);
+};
+
+class FrameImage {
+ public:
+  FrameImage(Display* display, Visual* visual, int depth, const PixelFormat* format, bool sharedMemory);
+  ~FrameImage();
+  FrameImage(const FrameImage&) = delete;
+  FrameImage& operator=(const FrameImage&) = delete;
+
+  // The image shows the layer's screen rectangle shown (exclusive right and
+  // top) at scale; pixels of the part that stays are kept.
+  void Show(const RECTL& shown, int scale);
+  // Takes the screen surface's rectangle (layer screen coordinates) into the
+  // image, where it overlaps what the image shows, and puts it on window
+  // (none: 0).
+  void Take(Drawable window, GC gc, const RECTL& screen);
+  // Puts the image's rectangle (X pixels, window coordinates) on window again.
+  void Put(Drawable window, GC gc, int x, int y, int width, int height);
+  // The server has read every put: the pixels may change again.
+  void Settled() { inFlight_ = false; }
+  bool InFlight() const { return inFlight_; }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const uint32_t* Pixels() const { return pixels_; }
+  bool SharedMemory() const { return shm_.shmaddr != nullptr; }
+
+ private:
+  bool AllocateShared(int width, int height);
+  void AllocatePlain(int width, int height);
+  void Release();
+
+  Display* display_;
+  Visual* visual_;
+  int depth_;
+  const PixelFormat* format_;
+  bool useShared_;
+  XImage* image_ = nullptr;
+  XShmSegmentInfo shm_{};
+  std::vector<uint32_t> plain_;
+  uint32_t* pixels_ = nullptr;
+  int width_ = 0, height_ = 0;
+  RECTL shown_{0, 0, 0, 0};
+  int scale_ = 1;
+  bool inFlight_ = false;
+};
+
+}  // namespace drv

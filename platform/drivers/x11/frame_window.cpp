@@ -1,0 +1,126 @@
+#include "drivers/x11/frame_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <cerrno>  // program_invocation_name, program_invocation_short_name
+#include <fstream>
+#include <vector>
+
+#include "drivers/x11/frame_icon.h"
+
+namespace drv {
+namespace {
+
+// The frame texts are Latin-1.
+std::string Utf8OfLatin1(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The process's own command line, as /proc has it (arguments NUL-separated).
+std::string CommandLine() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.empty() ? std::string(program_invocation_name) + '\0' : text;
+}
+
+void SetCardinals(Display* display, Window window, Atom property, const std::vector<unsigned long>& values) {
+  XChangeProperty(display, window, property, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
+}
+
+void SetAtoms(Display* display, Window window, Atom property, const std::vector<Atom>& values) {
+  XChangeProperty(display, window, property, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
+}
+
+}  // namespace
+
+void CreateFrameWindow(Display* display, Visual* visual, int depth, long eventMask, const Atoms& atoms,
+                       const FrameInfo& info, Window owner, FrameWindow* frame) {
+  const int screen = DefaultScreen(display);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = BlackPixel(display, screen);
+  attributes.border_pixel = 0;
+  attributes.event_mask = eventMask;
+  attributes.bit_gravity = NorthWestGravity;
+  attributes.colormap = DefaultColormap(display, screen);
+  frame->window = XCreateWindow(display, RootWindow(display, screen), frame->x, frame->y,
+                                static_cast<unsigned>(std::max(frame->width, 1)),
+                                static_cast<unsigned>(std::max(frame->height, 1)), 0, depth, InputOutput, visual,
+                                CWBackPixel | CWBorderPixel | CWEventMask | CWBitGravity | CWColormap, &attributes);
+  Window window = frame->window;
+
+  // The program places its frames itself.
+  XSizeHints* size = XAllocSizeHints();
+  size->flags = USPosition | USSize | PWinGravity;
+  size->x = frame->x;
+  size->y = frame->y;
+  size->width = frame->width;
+  size->height = frame->height;
+  size->win_gravity = StaticGravity;
+  XSetWMNormalHints(display, window, size);
+  XFree(size);
+  XWMHints* hints = XAllocWMHints();
+  hints->flags = InputHint | StateHint;
+  hints->input = True;
+  hints->initial_state = NormalState;
+  XSetWMHints(display, window, hints);
+  XFree(hints);
+
+  std::string name = program_invocation_short_name;
+  std::string className = name;
+  if (!className.empty()) className[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(className[0])));
+  XClassHint classHint{name.data(), className.data()};
+  XSetClassHint(display, window, &classHint);
+  const std::string command = CommandLine();
+  XChangeProperty(display, window, XA_WM_COMMAND, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(command.data()), static_cast<int>(command.size()));
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) == 0) {
+    XTextProperty machine{reinterpret_cast<unsigned char*>(host), XA_STRING, 8, std::strlen(host)};
+    XSetWMClientMachine(display, window, &machine);
+  }
+  SetCardinals(display, window, atoms.netWmPid, {static_cast<unsigned long>(getpid())});
+  const std::vector<unsigned long> icon = ProgramIcon();
+  if (!icon.empty()) SetCardinals(display, window, atoms.netWmIcon, icon);
+
+  // The frame draws its own title bar and border: none of the manager's.
+  const unsigned long motif[5] = {2 /* decorations given */, 0, 0 /* no decorations */, 0, 0};
+  XChangeProperty(display, window, atoms.motifWmHints, atoms.motifWmHints, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(motif), 5);
+
+  Atom protocols[] = {atoms.wmDeleteWindow, atoms.netWmPing};
+  XSetWMProtocols(display, window, protocols, 2);
+  if (info.messageBox) {
+    SetAtoms(display, window, atoms.netWmWindowType, {atoms.netWmWindowTypeDialog});
+    SetAtoms(display, window, atoms.netWmState, {atoms.netWmStateModal});
+  } else {
+    SetAtoms(display, window, atoms.netWmWindowType, {atoms.netWmWindowTypeNormal});
+  }
+  if (owner != 0) XSetTransientForHint(display, window, owner);
+}
+
+void SetFrameTitle(Display* display, const Atoms& atoms, Window window, const std::string& text) {
+  const std::string utf8 = Utf8OfLatin1(text);
+  XChangeProperty(display, window, atoms.netWmName, atoms.utf8String, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+  XTextProperty latin1{reinterpret_cast<unsigned char*>(const_cast<char*>(text.c_str())), XA_STRING, 8,
+                       text.size()};
+  XSetWMName(display, window, &latin1);
+}
+
+}  // namespace drv

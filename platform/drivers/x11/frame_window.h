@@ -1,0 +1,44 @@
+// A frame of the desktop as a top-level X window of its own: made with the
+// window manager hints a desktop program gives (no decoration of the
+// manager's own, since the frame draws its title bar and border; class,
+// process, machine, command, icon, the close and ping protocols; a message
+// box transient for its owner), titled with the frame text, and holding the
+// frame's own pixels.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+
+#include "drivers/driver.h"
+#include "drivers/x11/atoms.h"
+#include "drivers/x11/frame_image.h"
+
+namespace drv {
+
+struct FrameWindow {
+  HWND frame = 0;
+  Window window = 0;
+  std::unique_ptr<FrameImage> image;
+  RECTL place{0, 0, 0, 0};  // the frame on the layer's screen
+  FrameState state = FrameState::Normal;
+  bool shown = false;           // the layer shows it (after its first paint)
+  bool mapped = false;          // the server says it is viewable
+  bool overrideRedirect = false;  // full screen without a window manager
+  bool managerMaximized = false;  // the manager's _NET_WM_STATE says maximised
+  // The X geometry asked for last, in root pixels: a ConfigureNotify that
+  // brings it is the program's own move, not the manager's.
+  int x = 0, y = 0, width = 0, height = 0;
+  // The request that asked for it: a ConfigureNotify of an earlier request
+  // is stale.
+  unsigned long configureSerial = 0;
+};
+
+// Creates the window (unmapped) for the frame with the events of eventMask.
+void CreateFrameWindow(Display* display, Visual* visual, int depth, long eventMask, const Atoms& atoms,
+                       const FrameInfo& info, Window owner, FrameWindow* frame);
+// The frame text as the window's title (_NET_WM_NAME in UTF-8, WM_NAME).
+void SetFrameTitle(Display* display, const Atoms& atoms, Window window, const std::string& text);
+
+}  // namespace drv
