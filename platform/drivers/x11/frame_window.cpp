@@ -64,16 +64,7 @@ void CreateFrameWindow(Display* display, Visual* visual, int depth, long eventMa
                                 CWBackPixel | CWBorderPixel | CWEventMask | CWBitGravity | CWColormap, &attributes);
   Window window = frame->window;
 
-  // The program places its frames itself.
-  XSizeHints* size = XAllocSizeHints();
-  size->flags = USPosition | USSize | PWinGravity;
-  size->x = frame->x;
-  size->y = frame->y;
-  size->width = frame->width;
-  size->height = frame->height;
-  size->win_gravity = StaticGravity;
-  XSetWMNormalHints(display, window, size);
-  XFree(size);
+  SetPlaceHints(display, window, frame->x, frame->y, frame->width, frame->height);
   XWMHints* hints = XAllocWMHints();
   hints->flags = InputHint | StateHint;
   hints->input = True;
@@ -112,6 +103,19 @@ void CreateFrameWindow(Display* display, Visual* visual, int depth, long eventMa
     SetAtoms(display, window, atoms.netWmWindowType, {atoms.netWmWindowTypeNormal});
   }
   if (owner != 0) XSetTransientForHint(display, window, owner);
+}
+
+// The program places its frames itself: the manager keeps the place.
+void SetPlaceHints(Display* display, Window window, int x, int y, int width, int height) {
+  XSizeHints* size = XAllocSizeHints();
+  size->flags = USPosition | USSize | PWinGravity;
+  size->x = x;
+  size->y = y;
+  size->width = width;
+  size->height = height;
+  size->win_gravity = StaticGravity;
+  XSetWMNormalHints(display, window, size);
+  XFree(size);
 }
 
 void SetFrameTitle(Display* display, const Atoms& atoms, Window window, const std::string& text) {

@@ -8,6 +8,7 @@
 
 #include <X11/Xlib.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -27,17 +28,25 @@ struct FrameWindow {
   bool mapped = false;          // the server says it is viewable
   bool overrideRedirect = false;  // full screen without a window manager
   bool managerMaximized = false;  // the manager's _NET_WM_STATE says maximised
+  bool managerIconic = false;     // the manager's WM_STATE says iconic
   // The X geometry asked for last, in root pixels: a ConfigureNotify that
   // brings it is the program's own move, not the manager's.
   int x = 0, y = 0, width = 0, height = 0;
-  // The request that asked for it: a ConfigureNotify of an earlier request
-  // is stale.
-  unsigned long configureSerial = 0;
+  // The places asked for that the server has not confirmed yet, oldest
+  // first: a ConfigureNotify that brings one of them is the program's own
+  // (a manager applies the requests it redirects later, in order).
+  struct Place {
+    int x, y, width, height;
+  };
+  std::deque<Place> asked;
+  bool reparented = false;  // a manager's frame holds it
 };
 
 // Creates the window (unmapped) for the frame with the events of eventMask.
 void CreateFrameWindow(Display* display, Visual* visual, int depth, long eventMask, const Atoms& atoms,
                        const FrameInfo& info, Window owner, FrameWindow* frame);
+// The place a window not yet mapped is to be shown at, for the manager.
+void SetPlaceHints(Display* display, Window window, int x, int y, int width, int height);
 // The frame text as the window's title (_NET_WM_NAME in UTF-8, WM_NAME).
 void SetFrameTitle(Display* display, const Atoms& atoms, Window window, const std::string& text);
 

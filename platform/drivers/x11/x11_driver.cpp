@@ -42,6 +42,8 @@ constexpr long kFrameEvents = ExposureMask | KeyPressMask | KeyReleaseMask | But
 // _NET_WM_STATE's client message actions and _NET_WM_MOVERESIZE's move.
 constexpr long kStateRemove = 0, kStateAdd = 1;
 constexpr long kMoveResizeMove = 8;
+// Requests of the program's own that may wait for the server at once.
+constexpr size_t kAskedLimit = 16;
 
 std::string Setting(const char* name) {
   const char* value = std::getenv(name);
@@ -392,7 +394,9 @@ class X11Driver final : public Driver {
     f.y = y;
     f.width = w;
     f.height = h;
-    f.configureSerial = NextRequest(d_);
+    if (!f.mapped) SetPlaceHints(d_, f.window, x, y, w, h);
+    f.asked.push_back(FrameWindow::Place{x, y, w, h});
+    if (f.asked.size() > kAskedLimit) f.asked.pop_front();
     XMoveResizeWindow(d_, f.window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
   }
 
@@ -493,6 +497,9 @@ class X11Driver final : public Driver {
       case ConfigureNotify:
         if (f != nullptr) Configured(*f, e.xconfigure);
         break;
+      case ReparentNotify:
+        if (f != nullptr) f->reparented = e.xreparent.parent != root_;
+        break;
       case MapNotify:
         if (f == nullptr) break;
         f->mapped = true;
@@ -581,14 +588,28 @@ class X11Driver final : public Driver {
   // Where the manager put the window, in root pixels. Its own moves (the
   // program's, full screen, an icon) are not passed on.
   void Configured(FrameWindow& f, const XConfigureEvent& c) {
-    if (c.serial < f.configureSerial) return;  // the program's own earlier move
+    // A real event of a window in a manager's frame has its place in the
+    // frame; only its size says which request it answers.
+    const bool sizeOnly = f.reparented && !c.send_event;
     int x = c.x, y = c.y;
-    if (!c.send_event) {
+    if (sizeOnly) {
       Window child = 0;
       XTranslateCoordinates(d_, f.window, root_, 0, 0, &x, &y, &child);
     }
+    // One of the program's own requests arriving: it and those before it
+    // are done with.
+    auto own = std::find_if(f.asked.begin(), f.asked.end(), [&](const FrameWindow::Place& p) {
+      return (sizeOnly || (p.x == x && p.y == y)) && p.width == c.width && p.height == c.height;
+    });
+    if (own != f.asked.end()) {
+      f.asked.erase(f.asked.begin(), own + 1);
+      return;
+    }
     if (f.state == FrameState::FullScreen || f.state == FrameState::Minimized || f.overrideRedirect) return;
     if (x == f.x && y == f.y && c.width == f.width && c.height == f.height) return;
+    // Only a move of the manager's own: a size it set without a move
+    // brings no news of the position when it is not synthetic.
+    f.asked.clear();
     f.x = x;
     f.y = y;
     f.width = c.width;
@@ -627,9 +648,14 @@ class X11Driver final : public Driver {
       }
     }
     if (data != nullptr) XFree(data);
+    // Only changes count: a state read while a request of the program's own
+    // is on its way is the one before it.
     const bool maximized = vertical && horizontal;
-    if (iconic && f.state != FrameState::Minimized) FrameEvent(EventType::FrameMinimized, f.frame);
-    else if (!iconic && f.state == FrameState::Minimized && f.shown) FrameEvent(EventType::FrameRestored, f.frame);
+    const bool wasIconic = f.managerIconic;
+    f.managerIconic = iconic;
+    if (iconic && !wasIconic && f.state != FrameState::Minimized) FrameEvent(EventType::FrameMinimized, f.frame);
+    else if (!iconic && wasIconic && f.state == FrameState::Minimized && f.shown)
+      FrameEvent(EventType::FrameRestored, f.frame);
     else if (maximized && !f.managerMaximized && f.state != FrameState::Maximized)
       FrameEvent(EventType::FrameMaximized, f.frame);
     else if (!maximized && f.managerMaximized && f.state == FrameState::Maximized)

@@ -1,0 +1,190 @@
+// A desktop for one test: an Xvfb of its own (-displayfd), with openbox as
+// its window manager or without one, the programs started on it as they
+// are started from a desktop, and the X clients that judge what they show.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_env.h"
+#include "xvfb_server.h"
+
+namespace desktop {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kOpenbox = "/usr/bin/openbox";
+
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool viewable = false;
+};
+
+// What a shell command writes to its standard output.
+inline std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+class DesktopSession : public ::testing::TestWithParam<bool> {
+ protected:
+  bool WithManager() const { return GetParam(); }
+
+  void SetUp() override {
+    for (const char* tool : {x11test::kXvfb, "/usr/bin/xwininfo", "/usr/bin/xprop", "/usr/bin/xdotool",
+                             "/usr/bin/import"}) {
+      if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is missing (see scripts/install-deps.sh)";
+    }
+    if (WithManager() && access(kOpenbox, X_OK) != 0) GTEST_SKIP() << "openbox is missing";
+    server_ = std::make_unique<x11test::XvfbServer>(screen_);
+    ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
+    display_ = std::make_unique<testenv::ScopedEnv>("DISPLAY", server_->display());
+    if (WithManager()) {
+      manager_ = Start({kOpenbox, "--sm-disable"}, {});
+      ASSERT_TRUE(WaitFor([&] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
+                                       std::string::npos; }))
+          << "openbox did not start";
+      // It names itself before it has taken the screen over.
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+  }
+
+  void TearDown() override {
+    for (auto it = programs_.rbegin(); it != programs_.rend(); ++it) Stop(*it);
+    if (manager_ > 0) Stop(manager_);
+  }
+
+  // Starts a program in the test's directory with the settings given
+  // (NAME=VALUE) on top of the display's.
+  pid_t Start(const std::vector<std::string>& argv, std::vector<std::string> settings) {
+    settings.insert(settings.begin(), {"PM_DISPLAY=x11", "PM_SCALE=1", "PM_INPUT=", "PM_METRICS=",
+                                       "PM_CLIPBOARD=" + Path("clipboard"), "HOME=" + dir_.str(),
+                                       "XDG_RUNTIME_DIR=" + dir_.str(), "XDG_CONFIG_HOME=" + dir_.str()});
+    const pid_t pid = fork();
+    if (pid == 0) {
+      for (const std::string& s : settings) {
+        const size_t eq = s.find('=');
+        if (eq + 1 == s.size()) unsetenv(s.substr(0, eq).c_str());
+        else setenv(s.substr(0, eq).c_str(), s.substr(eq + 1).c_str(), 1);
+      }
+      if (chdir(dir_.str().c_str()) != 0) _exit(127);
+      freopen((dir_.path() / "program.log").c_str(), "a", stderr);
+      freopen("/dev/null", "w", stdout);
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+    if (argv[0] != kOpenbox) programs_.push_back(pid);
+    return pid;
+  }
+
+  // Waits at most 10 s for the program to end; its exit status, or -1.
+  static int Wait(pid_t pid) {
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    while (Clock::now() < limit) {
+      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+  static void Stop(pid_t pid) {
+    if (kill(pid, 0) != 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+
+  template <typename Condition>
+  static bool WaitFor(Condition done, int milliseconds = 10000) {
+    const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (Clock::now() < limit) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return done();
+  }
+
+  // The id of the window whose title is exactly title (0: none mapped).
+  static unsigned long WindowNamed(const std::string& title) {
+    const std::string out = Output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n 1");
+    return std::strtoul(out.c_str(), nullptr, 10);
+  }
+
+  // xwininfo's absolute place and size of a window.
+  static Geometry GeometryOf(unsigned long window) {
+    Geometry g;
+    const std::string info = Output("xwininfo -id " + std::to_string(window) + " 2>/dev/null");
+    auto number = [&](const char* label) {
+      const size_t at = info.find(label);
+      return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(label));
+    };
+    g.x = number("Absolute upper-left X:");
+    g.y = number("Absolute upper-left Y:");
+    g.width = number("Width:");
+    g.height = number("Height:");
+    g.viewable = info.find("Map State: IsViewable") != std::string::npos;
+    return g;
+  }
+
+  static std::string Property(unsigned long window, const std::string& name) {
+    return Output("xprop -id " + std::to_string(window) + " " + name + " 2>/dev/null");
+  }
+
+  static void Keys(unsigned long window, const std::string& keys) {
+    Output("xdotool key --window " + std::to_string(window) + " " + keys);
+  }
+
+  std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
+
+  // A BMP file of 24 bits, one colour, made here.
+  void WritePicture(const std::string& name, int width, int height, unsigned char r, unsigned char g,
+                    unsigned char b) {
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    std::vector<unsigned char> file(26 + stride * height, 0);
+    auto put16 = [&](size_t at, unsigned v) { file[at] = v & 0xFF, file[at + 1] = (v >> 8) & 0xFF; };
+    auto put32 = [&](size_t at, unsigned long v) { put16(at, v & 0xFFFF), put16(at + 2, (v >> 16) & 0xFFFF); };
+    file[0] = 'B', file[1] = 'M';
+    put32(2, file.size());
+    put32(10, 26);
+    put32(14, 12);
+    put16(18, static_cast<unsigned>(width));
+    put16(20, static_cast<unsigned>(height));
+    put16(22, 1);
+    put16(24, 24);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        unsigned char* p = file.data() + 26 + stride * y + 3 * x;
+        p[0] = b, p[1] = g, p[2] = r;
+      }
+    }
+    testenv::WriteFile(Path(name), file);
+  }
+
+  std::string screen_ = "1280x1024x24";
+  testenv::TempDir dir_;
+  std::unique_ptr<x11test::XvfbServer> server_;
+  std::unique_ptr<testenv::ScopedEnv> display_;
+  pid_t manager_ = -1;
+  std::vector<pid_t> programs_;
+};
+
+}  // namespace desktop

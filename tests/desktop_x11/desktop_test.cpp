@@ -1,0 +1,278 @@
+// The viewer and the tiler as ordinary programs of an X desktop, with and
+// without a window manager: each frame a top-level window where the
+// programs compute it, titled, mapped only once painted; moved, sized,
+// maximised, minimised and closed through the desktop with the programs'
+// records following; the tiler's full screen over the whole root and back;
+// the viewer's right-drag copy where it was dropped; a message box a
+// transient of its owner.
+#include "desktop_session.h"
+
+// After the other headers: Xlib's macros (None, Bool, Status) would clash.
+#include <X11/Xlib.h>
+
+namespace {
+
+using desktop::DesktopSession;
+using desktop::Output;
+using desktop::Geometry;
+
+constexpr int kRootHeight = 1024;
+
+// The colour of a pixel of a picture file, as Pillow reads it ("r g b").
+std::string PixelOf(const std::string& file, int x, int y) {
+  return desktop::Output("/usr/bin/python3 -c \"from PIL import Image; "
+                                "print(*Image.open('" + file + "').convert('RGB').getpixel((" +
+                                std::to_string(x) + "," + std::to_string(y) + ")))\"");
+}
+
+class Viewer : public DesktopSession {
+ protected:
+  // A 200 x 150 red picture: the viewer's picture area is its least, 320 x
+  // 240, so the frame is 328 x 296 with its lower-left corner at (100, 100).
+  unsigned long StartViewer(const std::vector<std::string>& words = {"pic.bmp"}) {
+    WritePicture("pic.bmp", 200, 150, 255, 0, 0);
+    std::vector<std::string> argv{QUILVO_PATH};
+    argv.insert(argv.end(), words.begin(), words.end());
+    Start(argv, {});
+    unsigned long window = 0;
+    EXPECT_TRUE(WaitFor([&] { return (window = WindowNamed(words[0])) != 0; })) << "no window titled " << words[0];
+    return window;
+  }
+};
+
+TEST_P(Viewer, TheFrameIsATopLevelWindowWhereTheProgramPutsItTitledWithThePicture) {
+  const unsigned long window = StartViewer();
+  ASSERT_NE(window, 0u);
+  const Geometry g = GeometryOf(window);
+  EXPECT_EQ(g.x, 100);
+  EXPECT_EQ(g.y, kRootHeight - 100 - 296);
+  EXPECT_EQ(g.width, 328);
+  EXPECT_EQ(g.height, 296);
+  EXPECT_NE(Property(window, "WM_CLASS").find("\"quilvo\", \"Quilvo\""), std::string::npos);
+  EXPECT_NE(Property(window, "_NET_WM_NAME").find("\"pic.bmp\""), std::string::npos);
+  EXPECT_NE(Property(window, "_NET_WM_PID").find(std::to_string(programs_.back())), std::string::npos);
+  EXPECT_NE(Property(window, "_NET_WM_ICON").find("_NET_WM_ICON(CARDINAL)"), std::string::npos);
+  EXPECT_NE(Property(window, "_MOTIF_WM_HINTS").find("0x2, 0x0, 0x0"), std::string::npos);
+}
+
+// When the window first shows, the picture is in it: a poll that sees it
+// mapped sees the picture's red in the middle of the picture area.
+TEST_P(Viewer, NothingIsMappedBeforeItsFirstPaint) {
+  const unsigned long window = StartViewer();
+  ASSERT_NE(window, 0u);
+  Output("import -window " + std::to_string(window) + " '" + Path("first.png") + "'");
+  int r = 0, g = 0, b = 0;
+  ASSERT_EQ(std::sscanf(PixelOf(Path("first.png"), 164, 24 + 120).c_str(), "%d %d %d", &r, &g, &b), 3);
+  EXPECT_GT(r, 128);  // the picture's red in the device colours, never black
+  EXPECT_EQ(g + b, 0);
+}
+
+TEST_P(Viewer, TheClipboardOnlyModeMapsNothing) {
+  WritePicture("pic.bmp", 200, 150, 255, 0, 0);
+  Display* probe = XOpenDisplay(nullptr);
+  ASSERT_NE(probe, nullptr);
+  XSelectInput(probe, DefaultRootWindow(probe), SubstructureNotifyMask);
+  XSync(probe, False);
+  EXPECT_EQ(Wait(Start({QUILVO_PATH, "?pic.bmp"}, {})), 0);
+  XSync(probe, False);
+  int maps = 0;
+  while (XPending(probe) > 0) {
+    XEvent e;
+    XNextEvent(probe, &e);
+    if (e.type == MapNotify) ++maps;
+  }
+  XCloseDisplay(probe);
+  EXPECT_EQ(maps, 0);
+}
+
+// The copy's outline follows the right-drag; the new viewer's window opens
+// with its lower-left corner where the outline's was dropped.
+TEST_P(Viewer, ARightDragCopyOpensWhereTheOutlineWasDropped) {
+  const unsigned long window = StartViewer();
+  ASSERT_NE(window, 0u);
+  const Geometry g = GeometryOf(window);
+  // The drag begins with the pointer put on the outline's centre.
+  Output("xdotool mousemove " + std::to_string(g.x + 160) + " " + std::to_string(g.y + 140) +
+         " mousedown 3 sleep 0.3");
+  int cx = 0, cy = 0;
+  ASSERT_EQ(std::sscanf(Output("xdotool getmouselocation").c_str(), "x:%d y:%d", &cx, &cy), 2);
+  Output("xdotool mousemove " + std::to_string(cx + 50) + " " + std::to_string(cy + 25) + " sleep 0.1 mousemove " +
+         std::to_string(cx + 100) + " " + std::to_string(cy + 50) + " sleep 0.1 mouseup 3");
+  unsigned long copy = 0;
+  ASSERT_TRUE(WaitFor([&] { return (copy = WindowNamed("=pic.bmp")) != 0; })) << "no copy of the viewer";
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(copy).width == 328; }));
+  const Geometry c = GeometryOf(copy);
+  EXPECT_EQ(c.x, g.x + 100);
+  EXPECT_EQ(c.y + c.height, g.y + g.height + 50);
+  EXPECT_EQ(GeometryOf(window).x, g.x);  // the viewer itself stays
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, Viewer, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+
+class LargePicture : public DesktopSession {
+ protected:
+  LargePicture() { screen_ = "1600x1000x24"; }
+};
+
+// A 12-megapixel picture on a 1600 x 1000 screen: the frame fits the work
+// area (its sizing border aside), title bar and buttons within reach.
+TEST_P(LargePicture, TheViewersFrameFitsTheWorkArea) {
+  WritePicture("big.bmp", 4000, 3000, 0, 128, 255);
+  Start({QUILVO_PATH, "big.bmp"}, {});
+  unsigned long window = 0;
+  ASSERT_TRUE(WaitFor([&] { return (window = WindowNamed("big.bmp")) != 0; }, 20000));
+  const Geometry g = GeometryOf(window);
+  EXPECT_GE(g.x, -4);
+  EXPECT_GE(g.y, -4);
+  EXPECT_LE(g.x + g.width, 1600 + 4);
+  EXPECT_LE(g.y + g.height, 1000 + 4);
+  EXPECT_GT(g.width, 320);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, LargePicture, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+
+class Tiler : public DesktopSession {
+ protected:
+  // The gallery frame at (100, 100), 848 x 412; the shot is written when the
+  // tiler ends.
+  unsigned long StartTiler() {
+    Start({TESMAR_PATH, Path("save.bmp")}, {"PM_SCREENSHOT=" + Path("shot.bmp")});
+    unsigned long window = 0;
+    EXPECT_TRUE(WaitFor([&] {
+      const std::string id = Output("xdotool search --onlyvisible --classname '^tesmar$' 2>/dev/null | head -n 1");
+      window = std::strtoul(id.c_str(), nullptr, 10);
+      return window != 0 && GeometryOf(window).width == 848;
+    })) << "no tiler window";
+    return window;
+  }
+
+  void Quit(unsigned long window) {
+    Keys(window, "F3");
+    EXPECT_EQ(Wait(programs_.back()), 0);
+  }
+
+  static void SendClose(unsigned long window) {
+    Display* d = XOpenDisplay(nullptr);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &e);
+    XCloseDisplay(d);
+  }
+};
+
+TEST_P(Tiler, F5CoversTheWholeRootWithTheTilersPixelsAndF5AgainGoesBack) {
+  const unsigned long window = StartTiler();
+  ASSERT_NE(window, 0u);
+  Keys(window, "F5");
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 1280 && GeometryOf(window).x == 0; }));
+  const Geometry full = GeometryOf(window);
+  EXPECT_EQ(full.y, 0);
+  EXPECT_EQ(full.height, kRootHeight);
+  if (WithManager()) {
+    EXPECT_NE(Property(window, "_NET_WM_STATE").find("FULLSCREEN"), std::string::npos);
+  }
+  Keys(window, "F5");
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 848; }));
+  const Geometry back = GeometryOf(window);
+  EXPECT_EQ(back.x, 100);
+  EXPECT_EQ(back.y, kRootHeight - 100 - 412);
+  EXPECT_EQ(back.height, 412);
+  // Full screen once more, and the root as the X server shows it is the
+  // tiler's screen as it ends there.
+  Keys(window, "F5");
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 1280; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Output("import -window root '" + Path("root.png") + "'");
+  Quit(window);
+  EXPECT_EQ(Output("/usr/bin/python3 " SAME_PIXELS " '" + Path("root.png") + "' '" + Path("shot.bmp") +
+                   "' && echo same"),
+            "same\n");
+}
+
+TEST_P(Tiler, AMessageBoxIsATransientOfItsOwner) {
+  const unsigned long window = StartTiler();
+  ASSERT_NE(window, 0u);
+  Keys(window, "F1");
+  unsigned long box = 0;
+  ASSERT_TRUE(WaitFor([&] { return (box = WindowNamed("Help of Key assigns / Tesmar")) != 0; }));
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%lx", window);
+  EXPECT_NE(Property(box, "WM_TRANSIENT_FOR").find(id), std::string::npos) << Property(box, "WM_TRANSIENT_FOR");
+  // Centred on its owner.
+  const Geometry b = GeometryOf(box), t = GeometryOf(window);
+  EXPECT_NEAR(b.x + b.width / 2, t.x + t.width / 2, 1);
+  EXPECT_NEAR(b.y + b.height / 2, t.y + t.height / 2, 1);
+  Keys(box, "Return");
+  ASSERT_TRUE(WaitFor([&] { return WindowNamed("Help of Key assigns / Tesmar") == 0; }));
+  Quit(window);
+}
+
+// A title-bar drag and a border drag move and size the X window, and the
+// tiler's own records follow: the gallery goes back to the moved place
+// after F2 twice, and the screen it ends with holds the frame at its place
+// and size.
+TEST_P(Tiler, TitleBarDragAndBorderResizeMoveTheWindowAndTheRecordsFollow) {
+  const unsigned long window = StartTiler();
+  ASSERT_NE(window, 0u);
+  const Geometry g = GeometryOf(window);
+  Output("xdotool mousemove " + std::to_string(g.x + 400) + " " + std::to_string(g.y + 12) +
+         " mousedown 1 sleep 0.2 mousemove_relative -- 20 10 sleep 0.1 mousemove_relative -- 40 20 sleep 0.2 mouseup 1");
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).x == g.x + 60; })) << GeometryOf(window).x;
+  EXPECT_EQ(GeometryOf(window).y, g.y + 30);
+  Keys(window, "F2 F2");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(GeometryOf(window).x, g.x + 60);
+  // The right border, 2 pels in from the window's right edge.
+  const Geometry moved = GeometryOf(window);
+  Output("xdotool mousemove " + std::to_string(moved.x + moved.width - 2) + " " +
+         std::to_string(moved.y + 200) +
+         " mousedown 1 sleep 0.2 mousemove_relative -- 30 0 sleep 0.1 mousemove_relative -- 30 0 sleep 0.2 mouseup 1");
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 908; })) << GeometryOf(window).width;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Quit(window);
+  // The title bar of the active frame is dark blue beyond the old right
+  // edge, up to the boxes.
+  EXPECT_EQ(PixelOf(Path("shot.bmp"), moved.x + 850, moved.y + 10), "0 0 170\n");
+  EXPECT_EQ(PixelOf(Path("shot.bmp"), moved.x + 200, moved.y - 1), PixelOf(Path("shot.bmp"), 5, 5));
+}
+
+TEST_P(Tiler, TheMaximiseAndMinimiseBoxesAndTheManagersCloseWork) {
+  const unsigned long window = StartTiler();
+  ASSERT_NE(window, 0u);
+  const Geometry g = GeometryOf(window);
+  // The maximise box is the last 20 pels of the title bar, inside the border.
+  const int boxY = g.y + 4 + 10;
+  Output("xdotool mousemove " + std::to_string(g.x + g.width - 4 - 10) + " " + std::to_string(boxY) + " sleep 0.3 click 1");
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 1280 + 8; }))
+      << GeometryOf(window).x << "," << GeometryOf(window).y << " " << GeometryOf(window).width << "x"
+      << GeometryOf(window).height << " " << Output("cat " + Path("program.log"));
+  EXPECT_EQ(GeometryOf(window).x, -4);
+  EXPECT_EQ(GeometryOf(window).height, kRootHeight + 8);
+  // Restored by the same box, now at (1280 - 10, 4 + 10) of the screen.
+  Output("xdotool mousemove " + std::to_string(1280 - 10) + " " + std::to_string(10) + " sleep 0.3 click 1");
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 848; }));
+  EXPECT_EQ(GeometryOf(window).x, g.x);
+  // The minimise box, left of the maximise box.
+  Output("xdotool mousemove " + std::to_string(g.x + g.width - 4 - 30) + " " + std::to_string(boxY) + " sleep 0.3 click 1");
+  if (WithManager()) {
+    EXPECT_TRUE(WaitFor([&] { return Property(window, "WM_STATE").find("Iconic") != std::string::npos; }))
+        << Property(window, "WM_STATE") << GeometryOf(window).x << "," << GeometryOf(window).y << " "
+        << GeometryOf(window).width;
+  } else {
+    EXPECT_TRUE(WaitFor([&] { return !GeometryOf(window).viewable; }));
+  }
+  SendClose(window);
+  EXPECT_EQ(Wait(programs_.back()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, Tiler, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+
+}  // namespace
