@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "display/memory_ps.h"
 #include "picture_loader.h"
@@ -25,18 +26,18 @@ namespace {
 // others in table order.
 constexpr const char* kFirstWanted[] = {"image/png", "image/bmp"};
 
+// The MIME types and the kind of each; types ends with a null pointer, as
+// the layer takes the list.
 struct MimeKinds {
-  const char* types[2 * 16 + 1] = {};
-  PictureKind kinds[2 * 16] = {};
-  size_t count = 0;
+  std::vector<const char*> types;
+  std::vector<PictureKind> kinds;
 
   void Add(const char* type, PictureKind kind) {
-    for (size_t i = 0; i < count; ++i) {
-      if (std::strcmp(types[i], type) == 0) return;
+    for (const char* known : types) {
+      if (std::strcmp(known, type) == 0) return;
     }
-    if (count + 1 >= sizeof types / sizeof types[0]) return;
-    types[count] = type;
-    kinds[count++] = kind;
+    types.push_back(type);
+    kinds.push_back(kind);
   }
 };
 
@@ -55,6 +56,7 @@ const MimeKinds& Table() {
         if (type) t.Add(type, PictureFormatAt(i).kind);
       }
     }
+    t.types.push_back(nullptr);
     return t;
   }();
   return table;
@@ -80,7 +82,7 @@ bool WriteAll(int fd, const BYTE* bytes, ULONG size) {
 HBITMAP DecodeClipboardPicture(HAB hab, PSZ mimeType, const BYTE* bytes, ULONG size) {
   const MimeKinds& table = Table();
   const PictureKind* kind = nullptr;
-  for (size_t i = 0; i < table.count; ++i) {
+  for (size_t i = 0; i < table.kinds.size(); ++i) {
     if (std::strcmp(table.types[i], mimeType) == 0) kind = &table.kinds[i];
   }
   if (!kind) return 0;
@@ -104,4 +106,4 @@ HBITMAP DecodeClipboardPicture(HAB hab, PSZ mimeType, const BYTE* bytes, ULONG s
 
 }  // namespace
 
-void InstallClipboardDecoder() { PmSetClipboardDecoder(DecodeClipboardPicture, Table().types); }
+void InstallClipboardDecoder() { PmSetClipboardDecoder(DecodeClipboardPicture, Table().types.data()); }
