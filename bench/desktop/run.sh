@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The desktop benchmarks in one command: builds the viewer, its first-paint
-# benchmark and the X pixel poller (Release, in build-bench/ or
-# BENCH_BUILD_DIR) and runs run.py, which makes a 12-megapixel colour JPEG,
-# starts a private Xvfb and prints the figures against the goals.
+# benchmark, the X pixel poller and the present benchmark (Release, in
+# build-bench/ or BENCH_BUILD_DIR) and runs run.py, which makes a
+# 12-megapixel colour JPEG, starts private Xvfb servers and prints the
+# figures against the goals.
 # BENCH_RUNS sets the rounds (default 5); --screen WIDTHxHEIGHT the screen.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j4 --target quilvo viewer_paint_bench desk_screen_poll >/dev/null
+cmake --build "$build" -j4 --target quilvo viewer_paint_bench desk_screen_poll desk_present_bench >/dev/null
 exec /usr/bin/python3 bench/desktop/run.py --build "$build" "$@"
