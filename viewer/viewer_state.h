@@ -66,7 +66,7 @@ struct ViewerStateRecord {
   // A load that failed is not tried again until another name is chosen or
   // the name button is pressed: loadFailed 1 while failedName is name.
   USHORT loadFailed;
-  CHAR failedName[64];
+  CHAR failedName[sizeof name];  // copied from name
 };
 
 extern ViewerStateRecord ViewerState;
