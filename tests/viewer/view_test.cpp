@@ -46,7 +46,7 @@ TEST_F(ViewerView, LargePicturesAreShrunkWholeIntoTheWorkArea) {
     int width, height;
     LONG drawWidth, drawHeight;  // the picture as drawn
   } cases[] = {
-      {640, 480, 640, 480},                       // fits: its own size, as always
+      {640, 480, 640, 480},                       // fits: its own size
       {kMaxWidth, kMaxHeight, kMaxWidth, kMaxHeight},  // just fits
       {kMaxWidth + 1, kMaxHeight, kMaxWidth, kMaxHeight - 1},
       {3000, 2000, kMaxWidth, 2000 * kMaxWidth / 3000},

@@ -8,7 +8,7 @@
 // always follow them. The store holds that many of the longest texts (a
 // bracketed 12-character name, 15 bytes); it is process-wide memory that the
 // system gives in pages as the texts reach them, so a list of 128 entries
-// uses a few pages, as before.
+// uses a few pages.
 constexpr SHORT EntryLimit = 32767;
 constexpr SHORT DirectoryEntryLimit = EntryLimit - 26;
 struct EntryListRecord {
