@@ -71,7 +71,7 @@ int AnswerOption(int argc, char** argv) {
   }
   if (std::strcmp(argv[1], "--version") == 0) {
     CHAR label[TitleSize];
-    WinLoadString(0, 0, 266, sizeof label, label);
+    WinLoadString(0, 0, VersionLabelString, sizeof label, label);
     std::printf("%s\n", label);
     return 0;
   }

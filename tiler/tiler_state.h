@@ -46,6 +46,8 @@ struct FramePosition {
 constexpr USHORT PictureFileSize = 4096;
 constexpr USHORT SlotFileSize = 13;
 constexpr USHORT TitleSize = 32;
+// The string resource of the version label, "Tesmar 1.0": the frame's title.
+constexpr USHORT VersionLabelString = 266;
 
 struct TilerState {
   HAB anchorBlock = 0;

@@ -22,7 +22,7 @@ MRESULT Created(HWND hwnd) {
   m.titleHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
   m.fullWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXFULLSCREEN);
   m.fullHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYFULLSCREEN);
-  WinLoadString(Tiler.anchorBlock, 0, 266, TitleSize, Tiler.title);
+  WinLoadString(Tiler.anchorBlock, 0, VersionLabelString, TitleSize, Tiler.title);
   // A bitmap left on the clipboard from before the start is never taken in.
   if (WinOpenClipbrd(Tiler.anchorBlock)) {
     WinEmptyClipbrd(Tiler.anchorBlock);
