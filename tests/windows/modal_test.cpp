@@ -50,6 +50,14 @@ TEST_F(Modal, EnterAnswersOkOfABoxDrawnOnTheScreen) {
   EXPECT_EQ(pels[150 * gfx::ScreenWidth() + 150], gfx::LogicalColourToDevice(CLR_PALEGRAY));
 }
 
+TEST_F(Modal, SpaceAnswersOkAndEscCancel) {
+  StartWith({Key(EventType::KeyDown, VK_SPACE), Key(EventType::KeyUp, VK_SPACE), Key(EventType::KeyDown, VK_ESC)});
+  HWND client = 0;
+  CreateShownFrame(0, 0, 300, 300, &client);
+  EXPECT_EQ(WinMessageBox(HWND_DESKTOP, client, "One", "Note", 0, MB_OKCANCEL), MBID_OK);
+  EXPECT_EQ(WinMessageBox(HWND_DESKTOP, client, "Two", "Note", 0, MB_OKCANCEL), MBID_CANCEL);
+}
+
 TEST_F(Modal, TrackingShowsTheOutlineAndRemovesIt) {
   drv::InputEvent move;
   move.type = EventType::PointerMove;

@@ -57,6 +57,21 @@ TEST_F(X11Window, WithoutMetricsTheScreenIsTheRoot) {
   EXPECT_EQ(work.yTop, 1024);
 }
 
+// The work area is the manager's _NET_WORKAREA, followed when it changes.
+TEST_F(X11Window, TheWorkAreaFollowsTheDesktopsWorkArea) {
+  Start("");
+  CreateShownFrame(40, 50, 200, 124);
+  const unsigned long area[4] = {0, 30, 1280, 994};  // a panel 30 rows high at the top
+  XChangeProperty(probe_, DefaultRootWindow(probe_), XInternAtom(probe_, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(area), 4);
+  XSync(probe_, False);
+  RECTL work{};
+  ASSERT_TRUE(PumpUntil([&] { return WinQueryWorkArea(HWND_DESKTOP, &work) && work.yTop == 1024 - 30; }));
+  EXPECT_EQ(work.xLeft, 0);
+  EXPECT_EQ(work.yBottom, 0);
+  EXPECT_EQ(work.xRight, 1280);
+}
+
 TEST_F(X11Window, PaintReachesTheWindowInTheDeviceColoursRowsFlipped) {
   Start();
   // The client's lower half red, its upper half blue.
@@ -126,6 +141,29 @@ TEST_F(X11Window, DeleteWindowEndsTheLoopWithTheScreenshotWritten) {
   EXPECT_EQ(bmp[0], 'B');
   EXPECT_EQ(bmp[18] | bmp[19] << 8, 400);
   EXPECT_EQ(bmp[20] | bmp[21] << 8, 300);
+}
+
+class X11Scaled : public x11test::X11Session {
+ protected:
+  testenv::ScopedEnv doubled_{"PM_SCALE", "2"};
+};
+
+// At scale 2 every layer pel is 2 x 2 X pixels: the screen is half the root
+// each way, and the frame's window twice its size.
+TEST_F(X11Scaled, EachPelIsScaleByScalePixels) {
+  Start("");
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), 640);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 512);
+  CreateShownFrame(40, 50, 200, 124);
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(probe_, window_, &attributes));
+  int x = 0, y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(probe_, window_, DefaultRootWindow(probe_), 0, 0, &x, &y, &child);
+  EXPECT_EQ(x, 80);
+  EXPECT_EQ(y, 2 * (512 - 50 - 124));
+  EXPECT_EQ(attributes.width, 400);
+  EXPECT_EQ(attributes.height, 248);
 }
 
 }  // namespace

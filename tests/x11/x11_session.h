@@ -22,6 +22,7 @@
 
 // After the other headers: Xlib's macros (None, Bool, Status) would clash.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 

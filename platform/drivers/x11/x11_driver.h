@@ -1,7 +1,7 @@
-// The X11 display: the layer's whole screen, a desktop holding all of the
-// program's windows, shown in one top-level X window on the display $DISPLAY
-// names, with the X pointer and keyboard as its input. Described in
-// README.md beside this file.
+// The X11 display: every frame of the desktop a top-level X window of its
+// own on the display $DISPLAY names (HWND_DESKTOP is the root), managed by
+// the window manager, with the X pointer and keyboard as its input.
+// Described in README.md beside this file.
 #pragma once
 
 #include <memory>
