@@ -110,16 +110,21 @@ void FrameImage::AllocatePlain(int width, int height) {
 }
 
 void FrameImage::Show(const RECTL& shown, int scale) {
-  const int width = std::max<int>(1, static_cast<int>(shown.xRight - shown.xLeft) * scale);
-  const int height = std::max<int>(1, static_cast<int>(shown.yTop - shown.yBottom) * scale);
-  if (width == width_ && height == height_ && scale == scale_ && image_ != nullptr) {
-    shown_ = shown;
-    return;
-  }
+  shown_ = shown;
+  scale_ = scale;
+  wantWidth_ = std::max<int>(1, static_cast<int>(shown.xRight - shown.xLeft) * scale);
+  wantHeight_ = std::max<int>(1, static_cast<int>(shown.yTop - shown.yBottom) * scale);
+}
+
+// The pixels are made at the size shown when they are first needed, so that
+// the sizes a frame passes through before it is presented cost nothing.
+void FrameImage::Ready() {
+  const int width = wantWidth_, height = wantHeight_;
+  if (image_ != nullptr && width == width_ && height == height_) return;
   // What stays of the old pixels, anchored at the top left as X windows are.
   std::vector<uint32_t> kept;
   const int keptWidth = std::min(width, width_), keptHeight = std::min(height, height_);
-  if (pixels_ != nullptr && scale == scale_) {
+  if (pixels_ != nullptr) {
     if (inFlight_) XSync(display_, False);
     kept.resize(static_cast<size_t>(std::max(keptWidth, 0)) * std::max(keptHeight, 0));
     for (int y = 0; y < keptHeight; ++y)
@@ -130,13 +135,12 @@ void FrameImage::Show(const RECTL& shown, int scale) {
   if (!useShared_ || !AllocateShared(width, height)) AllocatePlain(width, height);
   width_ = width;
   height_ = height;
+  // Fresh shared memory is all zeros: black unless the visual has alpha bits.
   const uint32_t black = format_->pixelOf[0];
-  std::fill(pixels_, pixels_ + static_cast<size_t>(width) * height, black);
+  if (black != 0 || !SharedMemory()) std::fill(pixels_, pixels_ + static_cast<size_t>(width) * height, black);
   for (int y = 0; y < keptHeight && !kept.empty(); ++y)
     std::memcpy(pixels_ + static_cast<size_t>(y) * width, kept.data() + static_cast<size_t>(y) * keptWidth,
                 static_cast<size_t>(keptWidth) * 4);
-  shown_ = shown;
-  scale_ = scale;
   inFlight_ = false;
 }
 
@@ -145,7 +149,9 @@ void FrameImage::Take(Drawable window, GC gc, const RECTL& screen) {
   const LONG right = std::min({screen.xRight, shown_.xRight, gfx::ScreenWidth()});
   const LONG bottom = std::max<LONG>({screen.yBottom, shown_.yBottom, 0});
   const LONG top = std::min({screen.yTop, shown_.yTop, gfx::ScreenHeight()});
-  if (left >= right || bottom >= top || pixels_ == nullptr) return;
+  if (left >= right || bottom >= top) return;
+  Ready();
+  if (pixels_ == nullptr) return;
   if (inFlight_) {
     XSync(display_, False);
     inFlight_ = false;
@@ -172,6 +178,7 @@ void FrameImage::Take(Drawable window, GC gc, const RECTL& screen) {
 }
 
 void FrameImage::Put(Drawable window, GC gc, int x, int y, int width, int height) {
+  Ready();
   const int left = std::max(x, 0), top = std::max(y, 0);
   const int right = std::min(x + width, width_), bottom = std::min(y + height, height_);
   if (left >= right || top >= bottom || image_ == nullptr) return;

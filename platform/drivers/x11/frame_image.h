@@ -33,7 +33,8 @@ class FrameImage {
   FrameImage& operator=(const FrameImage&) = delete;
 
   // The image shows the layer's screen rectangle shown (exclusive right and
-  // top) at scale; pixels of the part that stays are kept.
+  // top) at scale; pixels of the part that stays are kept (the new size is
+  // made when the pixels are next needed).
   void Show(const RECTL& shown, int scale);
   // Takes the screen surface's rectangle (layer screen coordinates) into the
   // image, where it overlaps what the image shows, and puts it on window
@@ -51,6 +52,7 @@ class FrameImage {
   bool SharedMemory() const { return shm_.shmaddr != nullptr; }
 
  private:
+  void Ready();
   bool AllocateShared(int width, int height);
   void AllocatePlain(int width, int height);
   void Release();
@@ -65,6 +67,7 @@ class FrameImage {
   std::vector<uint32_t> plain_;
   uint32_t* pixels_ = nullptr;
   int width_ = 0, height_ = 0;
+  int wantWidth_ = 1, wantHeight_ = 1;
   RECTL shown_{0, 0, 0, 0};
   int scale_ = 1;
   bool inFlight_ = false;
