@@ -6,7 +6,7 @@
 
 struct ViewerStateRecord {
   // Filled by start-up and by window creation.
-  CHAR programPath[68];     // command-line word 0, as given
+  CHAR programPath[68];     // command-line word 0, as far as it fits
   CHAR name[64];            // picture path, "" for none, "=..." for the clipboard
   USHORT clipboardOnly;     // 1: load one picture, put it on the clipboard, end
   CHAR dirEntry[64];        // the start directory, later the selected list entry
