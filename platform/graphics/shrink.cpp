@@ -54,6 +54,13 @@ std::vector<Span> AxisSpans(LONG* first, LONG* last, LONG dstStart, int64_t dstL
 
 inline BYTE Mean(uint64_t sum, uint64_t count) { return static_cast<BYTE>((sum + count / 2) / count); }
 
+// The most source pels one target position takes along an axis.
+LONG WidestSpan(const std::vector<Span>& spans) {
+  LONG widest = 1;
+  for (const Span& s : spans) widest = std::max(widest, s.end - s.begin);
+  return widest;
+}
+
 // A column's packed sums: the word itself, or the four 16-bit level sums
 // kept side by side.
 inline uint64_t ColumnSums(const uint64_t* columns, LONG i) { return columns[i]; }
@@ -156,10 +163,8 @@ class DeviceMeans : public RowMeans {
  public:
   DeviceMeans(const Surface& from, const std::vector<Span>& cols)
       : from_(from), cols_(cols), left_(cols.front().begin), width_(static_cast<size_t>(cols.back().end - left_)),
-        quads_(4 * width_), zeros_(width_), sums_(cols.size()) {
-    for (const Span& c : cols) widest_ = std::max(widest_, c.end - c.begin);
-    bandRows_ = std::max<LONG>(1, LevelSumPels / widest_);
-  }
+        quads_(4 * width_), zeros_(width_), sums_(cols.size()), widest_(WidestSpan(cols)),
+        bandRows_(std::max<LONG>(1, LevelSumPels / widest_)) {}
   void Take(Span rows, RGB* means) override {
     std::fill(sums_.begin(), sums_.end(), LevelSums{});
     const LevelQuads columns{quads_.data() - 4 * static_cast<ptrdiff_t>(left_)};
@@ -210,8 +215,8 @@ class DeviceMeans : public RowMeans {
   std::vector<USHORT> quads_;
   std::vector<BYTE> zeros_;
   std::vector<LevelSums> sums_;
-  LONG widest_ = 0;
-  LONG bandRows_ = 1;
+  LONG widest_;
+  LONG bandRows_;
 };
 
 // Three channel sums packed in one word, 21 bits each (blue lowest), so that
@@ -243,15 +248,14 @@ class TableMeans : public RowMeans {
  public:
   TableMeans(const Surface& from, const std::vector<Span>& cols, const RGB* colours, size_t n)
       : from_(from), cols_(cols), left_(cols.front().begin), right_(cols.back().end),
-        columns_(static_cast<size_t>(right_ - left_)) {
+        columns_(static_cast<size_t>(right_ - left_)), sums_(cols.size()), widest_(WidestSpan(cols)),
+        bandRows_(std::max<LONG>(1, PackedPels / widest_)) {
     for (size_t i = 0; i < std::min<size_t>(n, 256); ++i)
       packed_[i] = uint64_t{colours[i].bBlue} | (uint64_t{colours[i].bGreen} << FieldBits) |
                    (uint64_t{colours[i].bRed} << (2 * FieldBits));
-    for (const Span& c : cols) widest_ = std::max(widest_, c.end - c.begin);
-    bandRows_ = std::max<LONG>(1, PackedPels / widest_);
   }
   void Take(Span rows, RGB* means) override {
-    std::vector<Sums> sums(cols_.size());
+    std::fill(sums_.begin(), sums_.end(), Sums{});
     uint64_t* column = columns_.data() - left_;
     for (LONG r = rows.begin; r < rows.end;) {
       const LONG bandEnd = std::min<LONG>(rows.end, r + bandRows_);
@@ -260,9 +264,9 @@ class TableMeans : public RowMeans {
         const BYTE* s = from_.Row(r);
         for (LONG i = left_; i < right_; ++i) column[i] += packed_[s[i]];
       }
-      AddBand(cols_, static_cast<const uint64_t*>(column), widest_ <= PackedPels, sums.data());
+      AddBand(cols_, static_cast<const uint64_t*>(column), widest_ <= PackedPels, sums_.data());
     }
-    ColourMeans(cols_, rows, sums, means);
+    ColourMeans(cols_, rows, sums_, means);
   }
 
  private:
@@ -270,33 +274,36 @@ class TableMeans : public RowMeans {
   const std::vector<Span>& cols_;
   LONG left_, right_;
   std::vector<uint64_t> columns_;
+  std::vector<Sums> sums_;
+  LONG widest_;
+  LONG bandRows_;
   uint64_t packed_[256] = {};
-  LONG widest_ = 0;
-  LONG bandRows_ = 1;
 };
 
 // Pels of blue, green, red.
 class TrueColourMeans : public RowMeans {
  public:
-  TrueColourMeans(const Surface& from, const std::vector<Span>& cols) : from_(from), cols_(cols) {}
+  TrueColourMeans(const Surface& from, const std::vector<Span>& cols)
+      : from_(from), cols_(cols), sums_(cols.size()) {}
   void Take(Span rows, RGB* means) override {
-    std::vector<Sums> sums(cols_.size());
+    std::fill(sums_.begin(), sums_.end(), Sums{});
     for (LONG r = rows.begin; r < rows.end; ++r) {
       const BYTE* s = from_.Row(r);
       for (size_t x = 0; x < cols_.size(); ++x)
         for (LONG i = cols_[x].begin; i < cols_[x].end; ++i) {
           const BYTE* p = s + static_cast<size_t>(i) * 3;
-          sums[x].blue += p[0];
-          sums[x].green += p[1];
-          sums[x].red += p[2];
+          sums_[x].blue += p[0];
+          sums_[x].green += p[1];
+          sums_[x].red += p[2];
         }
     }
-    ColourMeans(cols_, rows, sums, means);
+    ColourMeans(cols_, rows, sums_, means);
   }
 
  private:
   const Surface& from_;
   const std::vector<Span>& cols_;
+  std::vector<Sums> sums_;
 };
 
 // How a mean colour becomes a target pel.
