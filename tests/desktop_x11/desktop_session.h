@@ -149,7 +149,12 @@ class DesktopSession : public ::testing::TestWithParam<bool> {
     return Output("xprop -id " + std::to_string(window) + " " + name + " 2>/dev/null");
   }
 
+  // Types keys into the window once it has the keyboard focus, as a user
+  // would: keys sent while the focus is still on its way (a window just
+  // mapped again) go where the focus was.
   static void Keys(unsigned long window, const std::string& keys) {
+    WaitFor([&] { return std::strtoul(Output("xdotool getwindowfocus 2>/dev/null").c_str(), nullptr, 10) == window; },
+            2000);
     Output("xdotool key --window " + std::to_string(window) + " " + keys);
   }
 
