@@ -28,9 +28,9 @@ PRESENT_SCREEN = "1800x1300"
 
 def viewer_pictures():
     """The 12-megapixel pictures of the viewer's first-paint benchmark."""
-    spec = importlib.util.spec_from_file_location("viewer_bench", os.path.join(HERE, "..", "viewer", "run.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("viewer_bench", os.path.join(HERE, "..", "viewer", "run.py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
