@@ -8,8 +8,7 @@ BYTE BmpHeaderBuffer[BmpCheckedBytes];
 
 namespace {
 
-// The readers' pictures are 1 to 32767 pels each way.
-USHORT ValidPictureSide(USHORT side) { return side <= 32767; }
+USHORT ValidPictureSide(USHORT side) { return side <= PictureSideLimit; }
 
 }  // namespace
 

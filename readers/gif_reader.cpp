@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int GifSideLimit = 32767;
 
 // The first row of each interlace pass and the step between its rows.
 constexpr int PassStart[4] = {0, 4, 2, 1};
@@ -60,8 +59,8 @@ USHORT DrawFirstFrame(GifRead* read, int transparent) {
   GifFileType* gif = read->gif;
   const GifImageDesc& frame = gif->Image;
   const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
-  if (map == nullptr || frame.Width < 0 || frame.Height < 0 || frame.Width > GifSideLimit ||
-      frame.Height > GifSideLimit)
+  if (map == nullptr || frame.Width < 0 || frame.Height < 0 || frame.Width > PictureSideLimit ||
+      frame.Height > PictureSideLimit)
     return 0;
   if (frame.Width == 0 || frame.Height == 0) return 1;
   read->line = static_cast<GifPixelType*>(std::malloc(static_cast<size_t>(frame.Width)));
@@ -97,7 +96,7 @@ ReadOutcome ReadGifPicture(GifRead* read, BYTE** image) {
   const GifFileType* gif = read->gif;
   const int width = gif->SWidth;
   const int height = gif->SHeight;
-  if (width < 1 || width > GifSideLimit || height < 1 || height > GifSideLimit) return Failed;
+  if (!PictureSidesValid(width, height)) return Failed;
   int transparent = NO_TRANSPARENT_COLOR;
   if (!FindFirstFrame(read->gif, &transparent)) return Failed;
   const uint64_t heldBytes = 3 * uint64_t(width) * uint64_t(height);

@@ -25,8 +25,6 @@ static_assert(BITS_IN_JSAMPLE == 8, "the colour map holds 8-bit samples");
 
 namespace {
 
-// Widths and heights from this one on do not fit the picture's header.
-constexpr JDIMENSION JpegSideLimit = 32768;
 // Rows asked of the decoder in one call.
 constexpr JDIMENSION JpegRowBatch = 16;
 // Progressive files of real cameras and encoders have up to a few dozen
@@ -119,7 +117,7 @@ USHORT ChooseJpegSettings() {
   jpeg_decompress_struct& decoder = glue.decoder;
   const ULONG width = decoder.image_width;
   const ULONG height = decoder.image_height;
-  if (width == 0 || height == 0 || width >= JpegSideLimit || height >= JpegSideLimit) return 0;
+  if (!PictureSidesValid(width, height)) return 0;
   if (!HoldsEveryBlock(FileSize(glue.stream))) return 0;
   const uint64_t held = IsCmyk(decoder) ? 3 * uint64_t{width} * height : 0;
   if (!AffordPicture(width, height, held)) return 0;

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr png_uint_32 PngSideLimit = 32767;
 // Deflate gives at most 1032 bytes for one byte of its stream (a 258-byte
 // match in two bits), so a file of n bytes holds at most 1032 n bytes of rows.
 constexpr uint64_t DeflateMostPerByte = 1032;
@@ -109,13 +108,13 @@ ReadOutcome ReadPngPicture(int64_t fileSize, BYTE** image) {
   png_structp png = glue.png;
   png_infop info = glue.info;
   png_init_io(png, glue.stream);
-  png_set_user_limits(png, PngSideLimit, PngSideLimit);
+  png_set_user_limits(png, PictureSideLimit, PictureSideLimit);
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, UnusedChunks, UnusedChunkCount);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
-  if (width < 1 || width > PngSideLimit || height < 1 || height > PngSideLimit) return Failed;
+  if (!PictureSidesValid(width, height)) return Failed;
   if (uint64_t{png_get_rowbytes(png, info) + 1} * height > DeflateMostPerByte * uint64_t(fileSize))
     return Failed;
   ChoosePngTransforms();

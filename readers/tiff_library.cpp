@@ -187,7 +187,7 @@ ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
   uint32_t width = 0;
   uint32_t height = 0;
   if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) ||
-      width < 1 || width > 32767 || height < 1 || height > 32767)
+      !PictureSidesValid(width, height))
     return Failed;
   if (!DataCanHoldPicture(tiff, height, fileSize)) return Failed;
   char message[1024];

@@ -16,7 +16,7 @@ constexpr USHORT RawWidth = 320;
 constexpr USHORT RawHeight = 200;
 constexpr ULONG RawOffset = 6408;
 // More strips than three per row (one per plane) is no picture.
-constexpr ULONG MaxStrips = 3 * 32767;
+constexpr ULONG MaxStrips = 3 * PictureSideLimit;
 
 // 320 x 200 bytes from offset 6408, rows from the top down; rows that the
 // file does not hold stay 0.
@@ -102,7 +102,7 @@ ReadOutcome ReadTiffPicture(FILE* stream, BYTE** image) {
   }
   const ULONG width = TiffRead.width.value;
   const ULONG height = TiffRead.length.value;
-  if (width < 1 || width > 32767 || height < 1 || height > 32767) return Failed;
+  if (!PictureSidesValid(width, height)) return Failed;
   const ULONG samples = TiffRead.samplesPerPixel.value;
   if ((samples != 1 && samples != 3) || TiffRead.bitsPerSample.value != 8 ||
       TiffRead.compression.value != 1) {

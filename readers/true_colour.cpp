@@ -14,7 +14,7 @@
 namespace {
 
 // One row of up to 32767 pixels of three bytes, or a band of narrower rows.
-BYTE TrueColourRows[3 * 32767];
+BYTE TrueColourRows[3 * PictureSideLimit];
 
 // Moves to the next segment that has bytes. 1 / 0 when the run is over.
 USHORT NextSegment(PixelRun* run) {
@@ -91,7 +91,7 @@ void RowKeys(const BYTE* row, ULONG width, ChannelOrder channels, USHORT* keys) 
 }
 
 // The cells of the row being counted or mapped.
-USHORT RowCells[32767];
+USHORT RowCells[PictureSideLimit];
 
 void CountRow(const USHORT* keys, ULONG width) {
   ULONG i = 0;

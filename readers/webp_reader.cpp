@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int WebPSideLimit = 32767;
 // A RIFF file holds at most 4 GiB.
 constexpr int64_t LargestWebP = int64_t{1} << 32;
 
@@ -87,7 +86,7 @@ ReadOutcome ReadWebPPicture(WebPRead* read, int64_t fileSize, BYTE** image) {
   if (WebPGetFeatures(read->file, read->fileSize, &features) != VP8_STATUS_OK) return Failed;
   const int width = features.width;
   const int height = features.height;
-  if (width < 1 || width > WebPSideLimit || height < 1 || height > WebPSideLimit) return Failed;
+  if (!PictureSidesValid(width, height)) return Failed;
   // The file, the held rows and, for an animation, the decoder's canvas and
   // the copy of it it keeps.
   const uint64_t pixels = uint64_t(width) * uint64_t(height);
