@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "drivers/regular_file.h"
+#include "graphics/colours.h"
 #include "graphics/screen.h"
 #include "platform/bmp_file.h"
 
@@ -18,7 +19,7 @@ bool WriteScreenBmp(const std::string& path) {
   std::vector<BYTE> out(BmpPixels8 + stride * height, 0);
   if (width > 0xFFFF || height > 0xFFFF ||
       WriteBmpCoreHeader(out.data(), static_cast<USHORT>(width), static_cast<USHORT>(height), 8,
-                         gfx::DeviceColourTable(), 0) == 0) {
+                         gfx::DeviceTable(), 0) == 0) {
     std::fprintf(stderr, "screenshot %s: the screen does not fit a BMP file\n", path.c_str());
     return false;
   }

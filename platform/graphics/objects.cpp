@@ -11,18 +11,18 @@ GraphicsLimits& Limits() {
   return limits;
 }
 
-HandleTable<BitmapObject>& Bitmaps() {
-  static HandleTable<BitmapObject> table(0x0B000001u);
+FreshHandleTable<BitmapObject>& Bitmaps() {
+  static FreshHandleTable<BitmapObject> table(0x0B000001u);
   return table;
 }
 
-HandleTable<PresentationSpace>& Spaces() {
-  static HandleTable<PresentationSpace> table(0x05000001u);
+FreshHandleTable<PresentationSpace>& Spaces() {
+  static FreshHandleTable<PresentationSpace> table(0x05000001u);
   return table;
 }
 
-HandleTable<DeviceContext>& DeviceContexts() {
-  static HandleTable<DeviceContext> table(0x0D000001u);
+FreshHandleTable<DeviceContext>& DeviceContexts() {
+  static FreshHandleTable<DeviceContext> table(0x0D000001u);
   return table;
 }
 

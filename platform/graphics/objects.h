@@ -28,10 +28,12 @@ struct DeviceContext {
   HPS ps = 0;
 };
 
+// Handles handed out in rising order from a base; a handle is never given
+// out again, so a stale one finds nothing.
 template <typename T>
-class HandleTable {
+class FreshHandleTable {
  public:
-  explicit HandleTable(ULONG base) : next_(base) {}
+  explicit FreshHandleTable(ULONG base) : next_(base) {}
   ULONG Add(std::unique_ptr<T> object) {
     ULONG handle = next_++;
     objects_.emplace(handle, std::move(object));
@@ -49,9 +51,9 @@ class HandleTable {
   std::unordered_map<ULONG, std::unique_ptr<T>> objects_;
 };
 
-HandleTable<BitmapObject>& Bitmaps();
-HandleTable<PresentationSpace>& Spaces();
-HandleTable<DeviceContext>& DeviceContexts();
+FreshHandleTable<BitmapObject>& Bitmaps();
+FreshHandleTable<PresentationSpace>& Spaces();
+FreshHandleTable<DeviceContext>& DeviceContexts();
 
 // Where a presentation space draws: the surface, the offset of the space's
 // coordinates on it and the pels it may write (within the surface).

@@ -40,7 +40,6 @@ bool InitScreen(LONG width, LONG height) {
 LONG ScreenWidth() { return gScreenReady ? gScreen.width : 0; }
 LONG ScreenHeight() { return gScreenReady ? gScreen.height : 0; }
 const BYTE* ScreenPels() { return gScreenReady ? gScreen.pels.get() : nullptr; }
-const RGB* DeviceColourTable() { return DeviceTable(); }
 
 BYTE NearestDeviceColour(BYTE red, BYTE green, BYTE blue) {
   return NearestIndex(DeviceTable(), 256, RGB{blue, green, red});

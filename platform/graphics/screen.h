@@ -13,8 +13,6 @@ LONG ScreenWidth();
 LONG ScreenHeight();
 // Rows bottom-up, ScreenWidth() bytes each, no padding.
 const BYTE* ScreenPels();
-// The device colour table: the 7 x 8 x 4 cube with 32 greys, 256 entries.
-const RGB* DeviceColourTable();
 
 // Device index nearest to a colour.
 BYTE NearestDeviceColour(BYTE red, BYTE green, BYTE blue);

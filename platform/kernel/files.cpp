@@ -9,7 +9,7 @@
 
 #include "kernel/errors.h"
 #include "kernel/file_dates.h"
-#include "kernel/handle_serials.h"
+#include "kernel/reusing_handle_table.h"
 #include "kernel/host_open.h"
 #include "kernel/io_observer.h"
 #include "kernel/path_resolve.h"
@@ -18,8 +18,8 @@
 namespace {
 
 // Handles 0-2 stay with the standard streams of the platform.
-kernel::HandleTable<int>& Files() {
-  static kernel::HandleTable<int> files(3, 0xFFFE);
+kernel::ReusingHandleTable<int>& Files() {
+  static kernel::ReusingHandleTable<int> files(3, 0xFFFE);
   return files;
 }
 

@@ -17,7 +17,7 @@
 
 #include "kernel/drive_map.h"
 #include "kernel/file_dates.h"
-#include "kernel/handle_serials.h"
+#include "kernel/reusing_handle_table.h"
 #include "kernel/path_resolve.h"
 #include "kernel/short_names.h"
 #include "kernel/wildcard.h"
@@ -32,7 +32,7 @@ struct Search {
 
 struct SearchTables {
   std::optional<Search> system;  // HDIR_SYSTEM
-  kernel::HandleTable<Search> created{2, 0xFFFE};
+  kernel::ReusingHandleTable<Search> created{2, 0xFFFE};
 };
 
 SearchTables& Searches() {

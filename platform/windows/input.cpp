@@ -35,16 +35,24 @@ Window* PointerTarget() {
   return target != nullptr ? target : UnderPointer();
 }
 
-USHORT HeldButtons() {
-  CoreState& core = Core();
-  return static_cast<USHORT>(std::count_if(core.keysDown.begin(), core.keysDown.end(),
-                                           [](ULONG k) { return k >= 0x20000 && k < 0x20004; }));
+// Keys and buttons held are kept by one id each: a key by its virtual key,
+// else HeldCharacterBase + its character; a mouse button (0 to 3) by
+// HeldButtonBase + its number.
+constexpr ULONG HeldCharacterBase = 0x10000;
+constexpr ULONG HeldButtonBase = 0x20000;
+constexpr ULONG HeldButtonEnd = HeldButtonBase + 4;
+
+ULONG KeyId(const drv::InputEvent& e) {
+  return e.virtualKey != 0 ? e.virtualKey : HeldCharacterBase + e.character;
 }
 
-// Keys held, by an id: the virtual key, else 0x10000 + the character; mouse
-// buttons are 0x20000 + the button.
-ULONG KeyId(const drv::InputEvent& e) {
-  return e.virtualKey != 0 ? e.virtualKey : 0x10000u + e.character;
+ULONG ButtonId(const drv::InputEvent& e) { return HeldButtonBase + e.button; }
+
+USHORT HeldButtons() {
+  CoreState& core = Core();
+  return static_cast<USHORT>(std::count_if(core.keysDown.begin(), core.keysDown.end(), [](ULONG k) {
+    return k >= HeldButtonBase && k < HeldButtonEnd;
+  }));
 }
 
 bool TakeHeld(ULONG id) {
@@ -76,7 +84,7 @@ void ButtonDown(const drv::InputEvent& e) {
   core.lastDownTime = now;
   core.lastDownWasDouble = dbl;
 
-  core.keysDown.push_back(0x20000u + e.button);
+  core.keysDown.push_back(ButtonId(e));
   core.capture = target->handle;
   USHORT base = static_cast<USHORT>(WM_BUTTON1DOWN + 3 * (e.button - 1));
   PostInput(target->handle, dbl ? base + 2 : base, PointIn(target, core.pointer), MPFROM2SHORT(0, ModifierFlags()));
@@ -84,7 +92,7 @@ void ButtonDown(const drv::InputEvent& e) {
 
 void ButtonUp(const drv::InputEvent& e) {
   CoreState& core = Core();
-  if (!TakeHeld(0x20000u + e.button)) return;  // a release whose press nobody saw
+  if (!TakeHeld(ButtonId(e))) return;  // a release whose press nobody saw
   Window* target = PointerTarget();
   if (HeldButtons() == 0) core.capture = 0;
   if (target == nullptr) return;

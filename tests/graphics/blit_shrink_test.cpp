@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "gfx_helpers.h"
+#include "graphics/colours.h"
 #include "graphics/screen.h"
 
 using namespace gfxtest;
@@ -82,7 +83,7 @@ struct Colour {
 };
 
 Colour Device(BYTE index) {
-  const RGB c = gfx::DeviceColourTable()[index];
+  const RGB c = gfx::DeviceTable()[index];
   return Colour{double(c.bRed), double(c.bGreen), double(c.bBlue)};
 }
 
@@ -210,7 +211,7 @@ TEST(Shrink, GreysComeOutOnTheGreyRamp) {
     DrawStretched(screen, picture.bm, 16, 12);
     for (LONG y = 0; y < 12; ++y)
       for (LONG x = 0; x < 16; ++x) {
-        const RGB c = gfx::DeviceColourTable()[gfx::ScreenPels()[y * 40 + x]];
+        const RGB c = gfx::DeviceTable()[gfx::ScreenPels()[y * 40 + x]];
         EXPECT_TRUE(c.bRed == c.bGreen && c.bGreen == c.bBlue) << x << "," << y;
       }
   }

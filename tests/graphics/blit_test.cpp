@@ -1,6 +1,7 @@
 // Copying and drawing bitmaps: colour tables, nearest colours, stretching,
 // clipping and overlapping copies.
 #include "gfx_helpers.h"
+#include "graphics/colours.h"
 #include "graphics/screen.h"
 
 using namespace gfxtest;
@@ -61,7 +62,7 @@ TEST(Blit, OtherTablesTakeTheNearestColourOfTheTarget) {
   POINTL at{0, 0};
   ASSERT_TRUE(WinDrawBitmap(target.space.ps, source.bm, nullptr, &at, CLR_WHITE, CLR_BLACK, DBM_NORMAL));
   std::vector<BYTE> pels = target.Pels();
-  const RGB* device = gfx::DeviceColourTable();
+  const RGB* device = gfx::DeviceTable();
   // Index 7 (pale grey 204) -> grey 206 (137); 8 (128 grey) -> grey 132
   // (128); 15 (white) -> 143, the first white of the table.
   EXPECT_EQ(pels[7], 137);

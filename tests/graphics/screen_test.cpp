@@ -1,6 +1,7 @@
 // The screen: its colours, spaces with origin and clip, filling, lines and
 // the changed area.
 #include "gfx_helpers.h"
+#include "graphics/colours.h"
 #include "graphics/screen.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST(Screen, DefaultColoursMapToTheirNearestDeviceColours) {
     SCOPED_TRACE(c.colour);
     EXPECT_EQ(gfx::LogicalColourToDevice(c.colour), c.device);
   }
-  const RGB* table = gfx::DeviceColourTable();
+  const RGB* table = gfx::DeviceTable();
   EXPECT_EQ(table[128].bRed, 132);
   EXPECT_EQ(table[137].bGreen, 206);
   EXPECT_EQ(gfx::NearestDeviceColour(200, 100, 50), gfx::NearestDeviceColour(213, 109, 85));

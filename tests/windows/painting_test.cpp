@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "graphics/colours.h"
 #include "graphics/screen.h"
 #include "window_session.h"
 
@@ -40,7 +41,7 @@ std::string PillowPixels(const std::string& file, const std::vector<POINTL>& poi
 }
 
 std::string Rgb(LONG colour) {
-  const RGB& c = gfx::DeviceColourTable()[gfx::LogicalColourToDevice(colour)];
+  const RGB& c = gfx::DeviceTable()[gfx::LogicalColourToDevice(colour)];
   return std::to_string(c.bRed) + "," + std::to_string(c.bGreen) + "," + std::to_string(c.bBlue);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/colours.h"
 #include "graphics/screen.h"
 #include "platform/platform.h"
 #include "recording_class.h"
@@ -174,7 +175,7 @@ class X11Session : public ::testing::Test {
   }
 
   static unsigned long DeviceRgb(BYTE index) {
-    const RGB& c = gfx::DeviceColourTable()[index];
+    const RGB& c = gfx::DeviceTable()[index];
     return static_cast<unsigned long>(c.bRed) << 16 | static_cast<unsigned long>(c.bGreen) << 8 | c.bBlue;
   }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "drivers/x11/x_errors.h"
+#include "graphics/colours.h"
 #include "graphics/screen.h"
 
 namespace drv {
@@ -39,7 +40,7 @@ bool PixelFormat::Set(Display* display, Visual* visual, int depth, std::string* 
   }
   const unsigned long colourBits = visual->red_mask | visual->green_mask | visual->blue_mask;
   const uint32_t opaque = depth == 32 ? ~static_cast<uint32_t>(colourBits) : 0;
-  const RGB* colours = gfx::DeviceColourTable();
+  const RGB* colours = gfx::DeviceTable();
   for (int i = 0; i < 256; ++i) {
     pixelOf[i] = Component(colours[i].bRed, visual->red_mask) | Component(colours[i].bGreen, visual->green_mask) |
                  Component(colours[i].bBlue, visual->blue_mask) | opaque;

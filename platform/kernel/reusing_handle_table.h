@@ -10,9 +10,9 @@
 namespace kernel {
 
 template <typename Record>
-class HandleTable {
+class ReusingHandleTable {
  public:
-  HandleTable(USHORT first, USHORT last) : first_(first), last_(last), next_(first) {}
+  ReusingHandleTable(USHORT first, USHORT last) : first_(first), last_(last), next_(first) {}
 
   // 0 when every number is in use.
   USHORT Add(Record record) {
