@@ -27,6 +27,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "drivers/x11/window_property.h"
+
 namespace x11test {
 
 using recording::Received;
@@ -200,31 +202,13 @@ class X11Session : public ::testing::Test {
 
   // A 32-bit property of a window (its first value), -1 when it is missing.
   long Cardinal(::Window window, const char* name) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    long value = -1;
-    if (XGetWindowProperty(probe_, window, XInternAtom(probe_, name, False), 0, 1, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success &&
-        data != nullptr && format == 32 && count > 0)
-      value = reinterpret_cast<long*>(data)[0];
-    if (data != nullptr) XFree(data);
-    return value;
+    const std::vector<unsigned long> values =
+        drv::ReadLongs(probe_, window, XInternAtom(probe_, name, False), AnyPropertyType);
+    return values.empty() ? -1 : static_cast<long>(values[0]);
   }
 
   std::string Utf8Property(::Window window, const char* name) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string value;
-    if (XGetWindowProperty(probe_, window, XInternAtom(probe_, name, False), 0, 1024, False, AnyPropertyType,
-                           &type, &format, &count, &after, &data) == Success &&
-        data != nullptr && format == 8)
-      value.assign(reinterpret_cast<char*>(data), count);
-    if (data != nullptr) XFree(data);
-    return value;
+    return drv::ReadBytes(probe_, window, XInternAtom(probe_, name, False), AnyPropertyType);
   }
 
   std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }

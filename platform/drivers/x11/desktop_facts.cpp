@@ -6,25 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "drivers/x11/window_property.h"
+
 namespace drv {
 namespace {
-
-// A 32-bit property of the root as numbers; empty when it is missing.
-std::vector<unsigned long> Numbers(Display* display, Window window, Atom property, Atom type) {
-  Atom actual = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::vector<unsigned long> values;
-  if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actual, &format, &count, &after,
-                         &data) == Success &&
-      data != nullptr && format == 32) {
-    const auto* longs = reinterpret_cast<const unsigned long*>(data);
-    values.assign(longs, longs + count);
-  }
-  if (data != nullptr) XFree(data);
-  return values;
-}
 
 constexpr double kHighDpi = 144.0;
 
@@ -37,15 +22,15 @@ bool DesktopFacts::Supports(Atom atom) const {
 DesktopFacts ReadDesktopFacts(Display* display, const Atoms& atoms) {
   DesktopFacts facts;
   const Window root = DefaultRootWindow(display);
-  const std::vector<unsigned long> check = Numbers(display, root, atoms.netSupportingWmCheck, XA_WINDOW);
+  const std::vector<unsigned long> check = ReadLongs(display, root, atoms.netSupportingWmCheck, XA_WINDOW);
   if (!check.empty()) {
     // The manager's own window names itself, so a stale property of a
     // manager that has gone does not count.
     const std::vector<unsigned long> self =
-        Numbers(display, static_cast<Window>(check[0]), atoms.netSupportingWmCheck, XA_WINDOW);
+        ReadLongs(display, static_cast<Window>(check[0]), atoms.netSupportingWmCheck, XA_WINDOW);
     facts.windowManager = !self.empty() && self[0] == check[0];
   }
-  for (unsigned long a : Numbers(display, root, atoms.netSupported, XA_ATOM)) facts.supported.push_back(a);
+  for (unsigned long a : ReadLongs(display, root, atoms.netSupported, XA_ATOM)) facts.supported.push_back(a);
   return facts;
 }
 
@@ -56,8 +41,8 @@ void ReadWorkArea(Display* display, const Atoms& atoms, int* x, int* y, int* wid
   *y = 0;
   *width = DisplayWidth(display, screen);
   *height = DisplayHeight(display, screen);
-  const std::vector<unsigned long> area = Numbers(display, root, atoms.netWorkarea, XA_CARDINAL);
-  const std::vector<unsigned long> current = Numbers(display, root, atoms.netCurrentDesktop, XA_CARDINAL);
+  const std::vector<unsigned long> area = ReadLongs(display, root, atoms.netWorkarea, XA_CARDINAL);
+  const std::vector<unsigned long> current = ReadLongs(display, root, atoms.netCurrentDesktop, XA_CARDINAL);
   const size_t desktop = current.empty() ? 0 : current[0];
   if (area.size() < 4 * (desktop + 1)) return;
   const unsigned long* a = area.data() + 4 * desktop;

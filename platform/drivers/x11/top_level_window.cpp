@@ -1,4 +1,4 @@
-#include "drivers/x11/frame_window.h"
+#include "drivers/x11/top_level_window.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -49,8 +49,8 @@ void SetAtoms(Display* display, Window window, Atom property, const std::vector<
 
 }  // namespace
 
-void CreateFrameWindow(Display* display, Visual* visual, int depth, long eventMask, const Atoms& atoms,
-                       const FrameInfo& info, Window owner, FrameWindow* frame) {
+void CreateTopLevelWindow(Display* display, Visual* visual, int depth, long eventMask, const Atoms& atoms,
+                          const FrameInfo& info, Window owner, TopLevelWindow* frame) {
   const int screen = DefaultScreen(display);
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BlackPixel(display, screen);

@@ -18,14 +18,14 @@
 
 namespace drv {
 
-struct FrameWindow {
+struct TopLevelWindow {
   HWND frame = 0;
   Window window = 0;
   std::unique_ptr<FrameImage> image;
   RECTL place{0, 0, 0, 0};  // the frame on the layer's screen
   FrameState state = FrameState::Normal;
-  bool shown = false;           // the layer shows it (after its first paint)
-  bool mapped = false;          // the server says it is viewable
+  bool shown = false;             // the layer shows it (after its first paint)
+  bool mapped = false;            // the server says it is viewable
   bool overrideRedirect = false;  // full screen without a window manager
   bool managerMaximized = false;  // the manager's _NET_WM_STATE says maximised
   bool managerIconic = false;     // the manager's WM_STATE says iconic
@@ -43,8 +43,8 @@ struct FrameWindow {
 };
 
 // Creates the window (unmapped) for the frame with the events of eventMask.
-void CreateFrameWindow(Display* display, Visual* visual, int depth, long eventMask, const Atoms& atoms,
-                       const FrameInfo& info, Window owner, FrameWindow* frame);
+void CreateTopLevelWindow(Display* display, Visual* visual, int depth, long eventMask, const Atoms& atoms,
+                          const FrameInfo& info, Window owner, TopLevelWindow* frame);
 // The place a window not yet mapped is to be shown at, for the manager.
 void SetPlaceHints(Display* display, Window window, int x, int y, int width, int height);
 // The frame text as the window's title (_NET_WM_NAME in UTF-8, WM_NAME).

@@ -1,0 +1,63 @@
+// The X11 display's record: the connection and what the display knows of
+// the desktop (its atoms, the manager's facts, the root's geometry), the
+// frames' top-level windows, and the input translated from X events that
+// waits for the core. The driver's slots and the event translation both
+// work on it.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "drivers/driver.h"
+#include "drivers/x11/atoms.h"
+#include "drivers/x11/desktop_facts.h"
+#include "drivers/x11/manager_requests.h"
+#include "drivers/x11/root_geometry.h"
+#include "drivers/x11/top_level_window.h"
+
+namespace drv {
+
+struct X11Display {
+  X11Display(Display* display, int scale);
+
+  Display* d;
+  Window root;
+  Atoms atoms;
+  DesktopFacts facts;
+  RootGeometry geometry;
+  ManagerRequests manager;
+  GC gc = nullptr;
+
+  std::map<HWND, TopLevelWindow> frames;
+  std::map<Window, HWND> byWindow;
+  std::vector<HWND> stacked;  // the frames the layer shows, front first
+  HWND active = 0;            // the layer's active frame
+  HWND focused = 0;           // the frame whose window has the X keyboard focus
+
+  bool detectableRepeat = false;
+  bool exposed = false;  // exposures were put back since the last settle
+  std::deque<InputEvent> pending;
+  std::map<unsigned, InputEvent> keysDown;  // by X key code
+  int lastRootX = 0, lastRootY = 0;
+  POINTL lastPointer{0, 0};
+  Time lastTime = CurrentTime;
+
+  // The frame whose top-level window this is, or nullptr.
+  TopLevelWindow* FrameOf(Window window);
+  // Gives the frame's window the keyboard: through the manager where it
+  // activates windows, else directly. A window not mapped yet gets it on its
+  // map.
+  void Focus(HWND hwnd);
+  // Asks the server to put the frame's window at r; the ConfigureNotify
+  // that answers is known as the program's own.
+  void Ask(TopLevelWindow& f, const RootRect& r);
+  // Waits until the server has done what was sent (the frames' images may
+  // be reused then).
+  void Settle();
+  void QueueFrameEvent(EventType type, HWND frame);
+};
+
+}  // namespace drv
