@@ -25,9 +25,9 @@ export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export PM_DISPLAY=null
 # Runs one target; its result (ok / failed) goes to <build>/<target>.result.
+# A program run once per picture kind gets the kind in PM_FUZZ_KIND.
 run_target() {
-  local folder=$1 target=$2 program=$3
-  local kind=${target#fuzz_}
+  local folder=$1 target=$2 program=$3 kind=$4
   local corpus="$build/fuzz-corpus/$target"
   local findings="$build/fuzz-findings/$target"
   mkdir -p "$corpus" "$findings"
@@ -35,7 +35,7 @@ run_target() {
   if [ -d "$seeds/$kind" ]; then inputs+=("$seeds/$kind"); fi
   local options=()
   if [ -f "fuzz/$folder/$kind.dict" ]; then options+=(-dict="fuzz/$folder/$kind.dict"); fi
-  if "$program" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+  if PM_FUZZ_KIND=$kind "$program" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
       -artifact_prefix="$findings/" -print_final_stats=1 "${options[@]}" "${inputs[@]}" \
       >"$build/$target.log" 2>&1; then
     echo ok >"$build/$target.result"
@@ -47,13 +47,22 @@ run_target() {
 # The targets run side by side, as many at a time as there are processors.
 jobs=$(nproc)
 targets=()
-while read -r folder target program; do
+runs=()
+while read -r folder target program kinds; do
+  if [ -n "$kinds" ]; then
+    while read -r kind; do runs+=("$folder fuzz_$kind $program $kind"); done <"$kinds"
+  else
+    runs+=("$folder $target $program ${target#fuzz_}")
+  fi
+done <"$build/fuzz-targets.txt"
+for run in "${runs[@]}"; do
+  read -r folder target program kind <<<"$run"
   targets+=("$target")
   rm -f "$build/$target.result"
   echo "== $target for ${seconds}s"
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
-  run_target "$folder" "$target" "$program" &
-done <"$build/fuzz-targets.txt"
+  run_target "$folder" "$target" "$program" "$kind" &
+done
 wait
 
 failed=()

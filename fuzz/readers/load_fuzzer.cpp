@@ -1,13 +1,14 @@
 // libFuzzer target: each input is written to a file whose extension picks
-// the reader (PM_FUZZ_EXTENSION) and loaded through LoadPictureBitmap, as the
-// viewer loads a picture it was pointed at.
+// the reader (the kind in PM_FUZZ_KIND, one of format_kinds' words) and
+// loaded through LoadPictureBitmap, as the viewer loads a picture it was
+// pointed at.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
-#include <string_view>
 
 #include <webp/decode.h>
 
@@ -17,6 +18,7 @@
 
 namespace {
 
+std::string kind;
 std::string inputDirectory;
 std::string inputPath;
 HAB anchorBlock = 0;
@@ -67,6 +69,12 @@ void RemoveInputFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* chosen = std::getenv("PM_FUZZ_KIND");
+  if (chosen == nullptr || *chosen == '\0' || std::strchr(chosen, '/') != nullptr) {
+    std::fprintf(stderr, "PM_FUZZ_KIND must name a picture kind (format_kinds lists them)\n");
+    std::exit(1);
+  }
+  kind = chosen;
   setenv("PM_DISPLAY", "null", 1);
   const char* temp = std::getenv("TMPDIR");
   std::string pattern = std::string(temp != nullptr && *temp != '\0' ? temp : "/tmp") + "/pmfuzz-XXXXXX";
@@ -75,18 +83,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::exit(1);
   }
   inputDirectory = pattern;
-  inputPath = inputDirectory + "/input." PM_FUZZ_EXTENSION;
+  inputPath = inputDirectory + "/input." + kind;
   std::atexit(RemoveInputFile);
   anchorBlock = WinInitialize(0);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (std::string_view(PM_FUZZ_EXTENSION) == "jpg" && DeclaresLargeJpegFrame(data, size))
-    return -1;
-  if (std::string_view(PM_FUZZ_EXTENSION) == "gif" && DeclaresLargeGifScreen(data, size))
-    return -1;
-  if (std::string_view(PM_FUZZ_EXTENSION) == "webp" && DeclaresLargeWebP(data, size)) return -1;
+  if (kind == "jpg" && DeclaresLargeJpegFrame(data, size)) return -1;
+  if (kind == "gif" && DeclaresLargeGifScreen(data, size)) return -1;
+  if (kind == "webp" && DeclaresLargeWebP(data, size)) return -1;
   FILE* file = std::fopen(inputPath.c_str(), "wb");
   if (file == nullptr) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
