@@ -95,6 +95,10 @@ class Driver {
   // The pointer shape: an SPTR_* value, 0 for no pointer.
   virtual void SetPointerShape(SHORT) {}
   virtual void SetPointerPosition(LONG, LONG) {}
+  // Where the pointer is, on a display whose pointer is the user's: the
+  // layer starts from there and moves it only where a program asks. False
+  // where the layer keeps the pointer itself (it starts at the centre).
+  virtual bool QueryPointerPosition(POINTL*) { return false; }
   // Shows the outline WinTrackRect moves (screen coordinates, exclusive
   // right and top) over the screen without changing it; nullptr removes it.
   virtual void ShowTrackingRect(const RECTL*) {}

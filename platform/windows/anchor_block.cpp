@@ -62,8 +62,9 @@ HAB WinInitialize(USHORT) {
   state->started = std::chrono::steady_clock::now();
   state->anchorBlock = nextAnchorBlock++;
   state->pointer = POINTL{metrics.screenWidth / 2, metrics.screenHeight / 2};
+  state->usersPointer = state->driver->QueryPointerPosition(&state->pointer);
   State() = std::move(state);
-  Core().driver->SetPointerPosition(Core().pointer.x, Core().pointer.y);
+  if (!Core().usersPointer) Core().driver->SetPointerPosition(Core().pointer.x, Core().pointer.y);
   CreateDesktop();
   WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
   return Core().anchorBlock;

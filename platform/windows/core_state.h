@@ -75,6 +75,8 @@ struct CoreState {
   HWND activeFrame = 0;
   HWND capture = 0;
   POINTL pointer{};
+  // The display's pointer is the user's (see drv::Driver::QueryPointerPosition).
+  bool usersPointer = false;
   // The frame whose own desktop window the pointer is over (0 where the
   // driver shows no frame windows of its own).
   HWND pointerFrame = 0;

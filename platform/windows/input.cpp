@@ -55,6 +55,12 @@ USHORT HeldButtons() {
   }));
 }
 
+}  // namespace
+
+bool ButtonHeld() { return HeldButtons() > 0; }
+
+namespace {
+
 bool TakeHeld(ULONG id) {
   auto& keys = Core().keysDown;
   auto it = std::find(keys.begin(), keys.end(), id);

@@ -9,6 +9,8 @@
 namespace win {
 
 void HandleInputEvent(const drv::InputEvent& event);
+// A mouse button is held now.
+bool ButtonHeld();
 // The user asked to close: the frame window (else the active frame) gets
 // SC_CLOSE; without a frame the message loop ends.
 void RequestClose(HWND window = 0);

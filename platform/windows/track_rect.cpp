@@ -78,7 +78,9 @@ BOOL WinTrackRect(HWND hwnd, HPS, PTRACKINFO pti) {
   const RECTL start = pti->rclTrack;
   const RECTL& bound = pti->rclBoundary;
 
-  if (pti->fs & TF_SETPOINTERPOS) {
+  // The user's own pointer is not taken away from under a held button: a
+  // drag begun by a press tracks from where the pointer is.
+  if ((pti->fs & TF_SETPOINTERPOS) && !(core.usersPointer && ButtonHeld())) {
     POINTL grip = GripPoint(*pti);
     core.pointer = POINTL{grip.x + origin.x, grip.y + origin.y};
     core.driver->SetPointerPosition(core.pointer.x, core.pointer.y);
@@ -133,6 +135,12 @@ BOOL WinTrackRect(HWND hwnd, HPS, PTRACKINFO pti) {
         if (e.virtualKey == VK_UP) at.y += pti->cyKeyboard;
         at = inBoundary(at.x, at.y);
         pti->rclTrack = Tracked(*pti, start, at.x - anchor.x, at.y - anchor.y);
+        // The user's pointer goes along, so that the mouse goes on from the
+        // outline's new place.
+        if (core.usersPointer) {
+          core.pointer = POINTL{at.x + origin.x, at.y + origin.y};
+          core.driver->SetPointerPosition(core.pointer.x, core.pointer.y);
+        }
         show();
         break;
       case drv::EventType::KeyUp:

@@ -14,10 +14,14 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "test_env.h"
 #include "xvfb_server.h"
+
+// After the other headers: Xlib's macros (None, Bool, Status) would clash.
+#include <X11/Xlib.h>
 
 namespace desktop {
 
@@ -156,6 +160,27 @@ class DesktopSession : public ::testing::TestWithParam<bool> {
     WaitFor([&] { return std::strtoul(Output("xdotool getwindowfocus 2>/dev/null").c_str(), nullptr, 10) == window; },
             2000);
     Output("xdotool key --window " + std::to_string(window) + " " + keys);
+  }
+
+  // The window manager's close (WM_DELETE_WINDOW), as its close button sends it.
+  static void SendClose(unsigned long window) {
+    Display* d = XOpenDisplay(nullptr);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &e);
+    XCloseDisplay(d);
+  }
+
+  // Where the X pointer is (xdotool's getmouselocation).
+  static std::pair<int, int> PointerAt() {
+    int x = -1, y = -1;
+    std::sscanf(Output("xdotool getmouselocation").c_str(), "x:%d y:%d", &x, &y);
+    return {x, y};
   }
 
   std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }

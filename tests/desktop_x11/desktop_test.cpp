@@ -91,7 +91,7 @@ TEST_P(Viewer, ARightDragCopyOpensWhereTheOutlineWasDropped) {
   const unsigned long window = StartViewer();
   ASSERT_NE(window, 0u);
   const Geometry g = GeometryOf(window);
-  // The drag begins with the pointer put on the outline's centre.
+  // The drag goes on from where the pointer was pressed.
   Output("xdotool mousemove " + std::to_string(g.x + 160) + " " + std::to_string(g.y + 140) +
          " mousedown 3 sleep 0.3");
   int cx = 0, cy = 0;
@@ -105,6 +105,26 @@ TEST_P(Viewer, ARightDragCopyOpensWhereTheOutlineWasDropped) {
   EXPECT_EQ(c.x, g.x + 100);
   EXPECT_EQ(c.y + c.height, g.y + g.height + 50);
   EXPECT_EQ(GeometryOf(window).x, g.x);  // the viewer itself stays
+}
+
+// The pointer is the user's: starting, showing, a press and release on the
+// picture (the move gesture, with no motion) and closing leave it where the
+// user put it.
+TEST_P(Viewer, ThePointerStaysWhereTheUserPutItFromStartToClose) {
+  Output("xdotool mousemove 10 10");
+  ASSERT_EQ(PointerAt(), std::make_pair(10, 10));
+  const unsigned long window = StartViewer();
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(PointerAt(), std::make_pair(10, 10));
+  const Geometry g = GeometryOf(window);
+  const std::pair<int, int> inside{g.x + 160, g.y + 140};
+  Output("xdotool mousemove " + std::to_string(inside.first) + " " + std::to_string(inside.second) +
+         " sleep 0.2 click 1 sleep 0.3");
+  EXPECT_EQ(PointerAt(), inside);
+  EXPECT_EQ(GeometryOf(window).x, g.x);
+  SendClose(window);
+  EXPECT_EQ(Wait(programs_.back()), 0);
+  EXPECT_EQ(PointerAt(), inside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, Viewer, ::testing::Values(false, true),
@@ -151,19 +171,6 @@ class Tiler : public DesktopSession {
   void Quit(unsigned long window) {
     Keys(window, "F3");
     EXPECT_EQ(Wait(programs_.back()), 0);
-  }
-
-  static void SendClose(unsigned long window) {
-    Display* d = XOpenDisplay(nullptr);
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = window;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, window, False, NoEventMask, &e);
-    XCloseDisplay(d);
   }
 };
 
@@ -270,6 +277,28 @@ TEST_P(Tiler, TheMaximiseAndMinimiseBoxesAndTheManagersCloseWork) {
   }
   SendClose(window);
   EXPECT_EQ(Wait(programs_.back()), 0);
+}
+
+TEST_P(Tiler, ThePointerStaysWhereTheUserPutItFromStartToClose) {
+  Output("xdotool mousemove 10 10");
+  ASSERT_EQ(PointerAt(), std::make_pair(10, 10));
+  const unsigned long window = StartTiler();
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(PointerAt(), std::make_pair(10, 10));
+  const Geometry g = GeometryOf(window);
+  const std::pair<int, int> inside{g.x + 300, g.y + 200};
+  Output("xdotool mousemove " + std::to_string(inside.first) + " " + std::to_string(inside.second) +
+         " sleep 0.2 click 1 sleep 0.3");
+  EXPECT_EQ(PointerAt(), inside);
+  Keys(window, "F1");
+  unsigned long box = 0;
+  ASSERT_TRUE(WaitFor([&] { return (box = WindowNamed("Help of Key assigns / Tesmar")) != 0; }));
+  EXPECT_EQ(PointerAt(), inside);
+  Keys(box, "Return");
+  ASSERT_TRUE(WaitFor([&] { return WindowNamed("Help of Key assigns / Tesmar") == 0; }));
+  SendClose(window);
+  EXPECT_EQ(Wait(programs_.back()), 0);
+  EXPECT_EQ(PointerAt(), inside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, Tiler, ::testing::Values(false, true),

@@ -1,6 +1,7 @@
 // The layer's own loops on the X11 display: message boxes are shown and
 // wait for the user, WinTrackRect's outline shows over the screen and goes
-// without a trace, and the pointer is moved only onto the screen.
+// without a trace, and the pointer is the user's: moved only where a
+// program asks, and only onto the screen.
 #include <X11/keysym.h>
 
 #include "windows/core_state.h"
@@ -61,7 +62,9 @@ TEST_F(X11Modal, TrackingOutlineShowsOverTheScreenAndGoesWithoutATrace) {
   ASSERT_TRUE(PumpUntil([this] { return DifferingPels() == 0; }));
 }
 
-TEST_F(X11Modal, TrackingFollowsThePointerAndPutsItOnTheRectangle) {
+// A drag begun by a press tracks from where the user's pointer is: the
+// pointer is not put on the rectangle.
+TEST_F(X11Modal, TrackingBegunByAPressFollowsThePointerFromWhereItIs) {
   StartWithPaintedFrame();
   BOOL tracked = FALSE;
   RECTL result{};
@@ -81,19 +84,53 @@ TEST_F(X11Modal, TrackingFollowsThePointerAndPutsItOnTheRectangle) {
   MovePointer(130, 60);
   Button(1, false);
   ASSERT_TRUE(PumpUntil([] { return !ReceivedOf(WM_BUTTON1UP).empty(); }));
-  // Tracking put the pointer on the rectangle's centre, client (35, 30),
-  // screen (79, 84); the release came at (130, 60).
+  // The press at (100, 80), the release at (130, 60).
   EXPECT_TRUE(tracked);
-  EXPECT_EQ(result.xLeft, 10 + 51);
-  EXPECT_EQ(result.yBottom, 10 - 24);
-  EXPECT_EQ(result.xRight, 60 + 51);
-  EXPECT_EQ(result.yTop, 50 - 24);
+  EXPECT_EQ(result.xLeft, 10 + 30);
+  EXPECT_EQ(result.yBottom, 10 - 20);
+  EXPECT_EQ(result.xRight, 60 + 30);
+  EXPECT_EQ(result.yTop, 50 - 20);
   int x = 0, y = 0;
-  ToRoot(79, 84, &x, &y);
+  ToRoot(130, 60, &x, &y);
   EXPECT_EQ(RootPointer().x, x);
   EXPECT_EQ(RootPointer().y, y);
   // What the outline covered is put back as the exposures come.
   EXPECT_TRUE(PumpUntil([this] { return DifferingPels() == 0; }));
+}
+
+// Tracking begun from the keyboard puts the pointer on the rectangle as the
+// program asks, and the keys that move the outline take the pointer along.
+TEST_F(X11Modal, TrackingBegunByAKeyPutsThePointerOnTheRectangleAndKeysMoveIt) {
+  StartWithPaintedFrame();
+  BOOL tracked = FALSE;
+  RECTL result{};
+  x11test::reaction = [&](HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg != WM_CHAR || (SHORT1FROMMP(mp1) & KC_KEYUP)) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    TRACKINFO ti{};
+    ti.cxKeyboard = ti.cyKeyboard = 8;
+    ti.rclTrack = RECTL{10, 10, 60, 50};
+    ti.rclBoundary = RECTL{-1000, -1000, 1000, 1000};
+    ti.ptlMaxTrackSize = POINTL{1000, 1000};
+    ti.fs = TF_MOVE | TF_SETPOINTERPOS;
+    tracked = WinTrackRect(hwnd, 0, &ti);
+    result = ti.rclTrack;
+    return 0;
+  };
+  MovePointer(100, 80);
+  FocusLayerWindow();
+  for (KeySym key : {XK_m, XK_Right, XK_Up, XK_Return}) {
+    Key(key, true);
+    Key(key, false);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return tracked == TRUE; }));
+  // The rectangle's centre is client (35, 30), screen (79, 84); two key
+  // steps moved it and the pointer by (8, 8).
+  EXPECT_EQ(result.xLeft, 10 + 8);
+  EXPECT_EQ(result.yBottom, 10 + 8);
+  int x = 0, y = 0;
+  ToRoot(79 + 8, 84 + 8, &x, &y);
+  EXPECT_EQ(RootPointer().x, x);
+  EXPECT_EQ(RootPointer().y, y);
 }
 
 // The pointer is put on the rectangle only where that is on the screen.

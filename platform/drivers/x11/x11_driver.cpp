@@ -152,6 +152,16 @@ class X11Driver final : public Driver {
     XSync(x_.d, False);
   }
 
+  // The pointer is the user's: the layer starts from where it is.
+  bool QueryPointerPosition(POINTL* at) override {
+    Window root = 0, child = 0;
+    int windowX = 0, windowY = 0;
+    unsigned buttons = 0;
+    if (XQueryPointer(x_.d, x_.root, &root, &child, &x_.lastRootX, &x_.lastRootY, &windowX, &windowY, &buttons))
+      *at = x_.lastPointer = x_.geometry.PelAt(x_.lastRootX, x_.lastRootY);
+    return true;
+  }
+
   // The outline is a few windows over the screen; the pointer is the
   // program's while it shows, so the drag goes on over other windows.
   void ShowTrackingRect(const RECTL* screen) override {
