@@ -1,6 +1,7 @@
 #include "board.h"
 
 #include "display/memory_ps.h"
+#include "gallery_grid.h"
 #include "platform/win.h"
 #include "tiler_state.h"
 
@@ -70,12 +71,14 @@ void BringToFront(SHORT s) {
   for (USHORT n = Tiler.board.count; n > 0; --n) BringForward(s);
 }
 
-POINTL CellOrigin(SHORT j) { return POINTL{168 * (j % 5), 128 * (2 - j / 5)}; }
+POINTL CellOrigin(SHORT j) {
+  return POINTL{CellWidth * (j % GalleryColumns), CellHeight * (GalleryRows - 1 - j / GalleryColumns)};
+}
 
 SHORT GalleryHitTest(SHORT x, SHORT y) {
   for (SHORT j = 0; j < BoardSlots; ++j) {
     const POINTL o = CellOrigin(j);
-    const RECTL hitBox = {o.x, o.y, o.x + 160, o.y + 120};
+    const RECTL hitBox = {o.x, o.y, o.x + ThumbnailWidth, o.y + ThumbnailHeight};
     if (PointInPlace(hitBox, x, y)) return PlaceIsSet(Tiler.board.slots[j].place) ? j : NoSlot;
   }
   return NoSlot;

@@ -1,5 +1,6 @@
 #include "board.h"
 #include "drawing.h"
+#include "gallery_grid.h"
 #include "painters.h"
 #include "platform/gpi.h"
 #include "platform/win.h"
@@ -9,8 +10,9 @@ namespace {
 
 void DrawCellFrame(HPS hps, SHORT j, bool sunken) {
   const POINTL o = CellOrigin(j);
-  if (sunken) DrawSunkenFrame(hps, o.x + 3, o.y + 3, o.x + 165, o.y + 125);
-  else DrawRaisedFrame(hps, o.x + 3, o.y + 3, o.x + 165, o.y + 125);
+  const LONG left = o.x + FrameInset, bottom = o.y + FrameInset, right = o.x + FrameRight, top = o.y + FrameTop;
+  if (sunken) DrawSunkenFrame(hps, left, bottom, right, top);
+  else DrawRaisedFrame(hps, left, bottom, right, top);
 }
 
 void DrawSelectionFrames(HPS hps) {
@@ -25,7 +27,7 @@ void DrawCellContent(HPS hps, SHORT j) {
   LONG w = 0;
   LONG h = 0;
   if (slot.bitmap == 0 || !QueryBitmapSize(slot.bitmap, &w, &h)) {
-    DrawEngravedLabel(hps, o.x + 36, o.y + 56);
+    DrawEngravedLabel(hps, o.x + LabelX, o.y + LabelY);
     return;
   }
   if (!PlaceIsSet(slot.place)) slot.place = InitialPlace(w, h);

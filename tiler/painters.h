@@ -10,7 +10,9 @@ void PaintGallery(HPS hps, HWND client);
 // stacking order, the front one last.
 void PaintPlay(HPS hps, HWND client);
 
-// Where a w x h picture's thumbnail stands in the cell with origin cell.
+// Where a w x h picture's thumbnail stands in the cell with origin cell:
+// shrunk by the smallest whole factor that fits it in the thumbnail box,
+// and centred there.
 RECTL ThumbnailRect(ULONG w, ULONG h, POINTL cell);
 // Width and height of a bitmap; false when it cannot be measured.
 bool QueryBitmapSize(HBITMAP bitmap, LONG* w, LONG* h);

@@ -1,5 +1,6 @@
 #include "placements.h"
 
+#include "gallery_grid.h"
 #include "platform/win.h"
 
 namespace {
@@ -10,7 +11,8 @@ SHORT Short(LONG v) { return static_cast<SHORT>(v); }
 
 FramePlacement GalleryPlacement(SHORT px, SHORT py) {
   const FrameMetrics& m = Tiler.metrics;
-  return FramePlacement{px, py, Short(2 * m.borderX + 840), Short(2 * m.borderY + m.titleHeight + 384)};
+  return FramePlacement{px, py, Short(2 * m.borderX + GalleryWidth),
+                        Short(2 * m.borderY + m.titleHeight + GalleryHeight)};
 }
 
 FramePlacement FitPlacement(FramePosition position, LONG w, LONG h) {

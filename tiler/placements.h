@@ -11,7 +11,7 @@ struct FramePlacement {
   SHORT cy;
 };
 
-// The frame at (px, py) around a client area of 840 x 384.
+// The frame at (px, py) around the gallery's client area.
 FramePlacement GalleryPlacement(SHORT px, SHORT py);
 // The frame at position around a client area of w x h.
 FramePlacement FitPlacement(FramePosition position, LONG w, LONG h);

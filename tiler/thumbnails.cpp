@@ -1,16 +1,19 @@
-#include "painters.h"
+#include <algorithm>
 
+#include "gallery_grid.h"
+#include "painters.h"
 #include "platform/gpi.h"
 
 RECTL ThumbnailRect(ULONG w, ULONG h, POINTL cell) {
-  ULONG d = 1;
-  while (d <= 16 && (w / d > 160 || h / d > 120)) ++d;
+  // The smallest whole factor d that brings w div d within the box's width
+  // and h div d within its height: w div d <= W exactly when d > w div (W + 1).
+  const ULONG d = std::max(w / (ThumbnailWidth + 1), h / (ThumbnailHeight + 1)) + 1;
   const LONG tw = static_cast<LONG>(w / d);
   const LONG th = static_cast<LONG>(h / d);
-  const LONG padX = tw < 160 ? (160 - tw) / 2 : 0;
-  const LONG padY = th < 120 ? (120 - th) / 2 : 0;
-  const LONG left = cell.x + 4 + padX;
-  const LONG bottom = cell.y + 4 + padY;
+  const LONG padX = tw < ThumbnailWidth ? (ThumbnailWidth - tw) / 2 : 0;
+  const LONG padY = th < ThumbnailHeight ? (ThumbnailHeight - th) / 2 : 0;
+  const LONG left = cell.x + ThumbnailInset + padX;
+  const LONG bottom = cell.y + ThumbnailInset + padY;
   return RECTL{left, bottom, left + tw, bottom + th};
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board.h"
+#include "gallery_grid.h"
 #include "tiler_state.h"
 #include "tiler_test_support.h"
 
@@ -167,14 +168,14 @@ TEST(PlaceTest, PointInPlaceIsStrictOnEveryEdge) {
 
 TEST(PlaceTest, TheDragRecordMovesThePictureInsideTheClientArea) {
   TRACKINFO drag = {};
-  FillDragRecord(&drag, RECTL{16, 16, 116, 66}, RECTL{0, 0, 840, 384});
+  FillDragRecord(&drag, RECTL{16, 16, 116, 66}, RECTL{0, 0, GalleryWidth, GalleryHeight});
   EXPECT_EQ(drag.cxBorder, 4);
   EXPECT_EQ(drag.cyBorder, 4);
   EXPECT_EQ(drag.cxGrid, 1);
   EXPECT_EQ(drag.cyKeyboard, 8);
   EXPECT_EQ(drag.rclTrack.xRight, 116);
-  EXPECT_EQ(drag.rclBoundary.xRight, 840);
-  EXPECT_EQ(drag.rclBoundary.yTop, 384);
+  EXPECT_EQ(drag.rclBoundary.xRight, GalleryWidth);
+  EXPECT_EQ(drag.rclBoundary.yTop, GalleryHeight);
   EXPECT_EQ(drag.ptlMinTrackSize.x, 64);
   EXPECT_EQ(drag.ptlMaxTrackSize.y, 0x7FFF);
   EXPECT_EQ(drag.fs, 0x001F);

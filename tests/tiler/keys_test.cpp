@@ -9,6 +9,7 @@
 #include "board.h"
 #include "call_log.h"
 #include "display/memory_ps.h"
+#include "gallery_grid.h"
 #include "placements.h"
 #include "tiler_environment.h"
 #include "tiler_state.h"
@@ -131,8 +132,8 @@ TEST_F(KeysTest, F2AndF5ChangeModeAndPlaceTheFrame) {
   EXPECT_EQ(start.y, 100);
   EXPECT_EQ(start.cx, 848);
   EXPECT_EQ(start.cy, 412);
-  EXPECT_EQ(ClientRect().xRight, 840);
-  EXPECT_EQ(ClientRect().yTop, 384);
+  EXPECT_EQ(ClientRect().xRight, GalleryWidth);
+  EXPECT_EQ(ClientRect().yTop, GalleryHeight);
 
   PressAndRelease(VK_F5);
   EXPECT_EQ(Tiler.mode, Play);
@@ -181,7 +182,7 @@ TEST_F(KeysTest, CtrlF2FitsTheWindowToTheSelectedPicture) {
   SendKey(VK_CTRL, true);
   PressAndRelease(VK_F2);  // Ctrl released before F2: only the mode changes
   EXPECT_EQ(Tiler.mode, Play);
-  EXPECT_EQ(ClientRect().xRight, 840);
+  EXPECT_EQ(ClientRect().xRight, GalleryWidth);
 }
 
 TEST_F(KeysTest, F1ShowsTheHelpBox) {
@@ -236,7 +237,7 @@ TEST_F(KeysTest, AClickInPlayDragsThePictureAndSelectsIt) {
   EXPECT_EQ(Tiler.board.selected, 0);
   EXPECT_EQ(Tiler.board.previous, 1) << "a click in Play leaves previous";
   EXPECT_EQ(Tiler.drag.fs, TF_MOVE | TF_SETPOINTERPOS);
-  EXPECT_EQ(Tiler.drag.rclBoundary.xRight, 840);
+  EXPECT_EQ(Tiler.drag.rclBoundary.xRight, GalleryWidth);
   const RECTL place = Tiler.board.slots[0].place;
   EXPECT_EQ(place.xRight - place.xLeft, 120) << "moved as a whole, its size unchanged";
   EXPECT_EQ(place.yTop - place.yBottom, 90);

@@ -2,7 +2,10 @@
 // gallery grid.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "board.h"
+#include "gallery_grid.h"
 #include "painters.h"
 #include "placements.h"
 #include "tiler_state.h"
@@ -33,6 +36,22 @@ TEST(PlacementTest, PlacementsFollowTheFrameMetrics) {
   Tiler.metrics = windowMetrics;
 }
 
+TEST(GridTest, TheGalleryIsFiveByThreeCellsOfThumbnailBoxes) {
+  EXPECT_EQ(GalleryColumns * GalleryRows, BoardSlots);
+  EXPECT_EQ(CellWidth, 168);
+  EXPECT_EQ(CellHeight, 128);
+  EXPECT_EQ(GalleryWidth, 840);
+  EXPECT_EQ(GalleryHeight, 384);
+  EXPECT_EQ(ThumbnailWidth, 160);
+  EXPECT_EQ(ThumbnailHeight, 120);
+  EXPECT_EQ(ThumbnailInset, 4);
+  EXPECT_EQ(FrameInset, 3) << "the frame from (x0 + 3, y0 + 3)";
+  EXPECT_EQ(FrameRight, 165) << "to (x0 + 165, y0 + 125)";
+  EXPECT_EQ(FrameTop, 125);
+  EXPECT_EQ(LabelX, 36);
+  EXPECT_EQ(LabelY, 56);
+}
+
 TEST(GridTest, CellsRunFromTheTopRowLeftToRight) {
   struct Case {
     SHORT slot;
@@ -54,12 +73,17 @@ TEST(ThumbnailTest, PicturesShrinkByAWholeFactorAndAreCentredInTheirBox) {
       {320, 240, 4, 4, 164, 124},         // d = 2 fills the box
       {100, 50, 34, 39, 134, 89},         // d = 1, padX 30, padY 35
       {800, 100, 4, 54, 164, 74},         // d = 5: 160 x 20, padY 50
-      {17 * 176, 100, 4, 61, 180, 66},    // d = 17: 176 x 5 sticks out by 16
+      {2600, 1950, 8, 7, 160, 121},       // d = 17: 152 x 114
+      {17 * 176, 100, 5, 61, 162, 66},    // d = 19: 157 x 5, as wide pictures fit too
+      {3000, 2000, 5, 11, 162, 116},      // d = 19: 157 x 105
+      {32767, 32767, 24, 4, 144, 124},    // d = 271: 120 x 120
+      {32767, 1, 4, 64, 164, 64},         // d = 204: 160 x 0
+      {1, 32767, 84, 4, 84, 124},         // d = 271: 0 x 120
       {160, 120, 4, 4, 164, 124},         // fits exactly
       {161, 1, 44, 64, 124, 64},          // d = 2: 80 x 0
       {1, 1, 83, 63, 84, 64},
   };
-  const POINTL cell = {168, 128};
+  const POINTL cell = {CellWidth, CellHeight};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
     const RECTL r = ThumbnailRect(c.w, c.h, cell);
@@ -71,3 +95,24 @@ TEST(ThumbnailTest, PicturesShrinkByAWholeFactorAndAreCentredInTheirBox) {
 }
 
 }  // namespace
+
+// Every size up to the largest picture: the thumbnail lies in its box, made
+// by the smallest whole factor that brings it there.
+TEST(ThumbnailTest, EveryPictureSizeFitsTheBoxByTheSmallestFactor) {
+  const POINTL cell = {0, 0};
+  std::vector<ULONG> sides;
+  for (ULONG s = 1; s <= 32767; s = s < 400 ? s + 1 : s * 21 / 20) sides.push_back(s);
+  sides.push_back(32767);
+  for (ULONG w : sides)
+    for (ULONG h : sides) {
+      ULONG d = 1;
+      while (w / d > ThumbnailWidth || h / d > ThumbnailHeight) ++d;
+      const RECTL r = ThumbnailRect(w, h, cell);
+      ASSERT_EQ(r.xRight - r.xLeft, static_cast<LONG>(w / d)) << w << "x" << h;
+      ASSERT_EQ(r.yTop - r.yBottom, static_cast<LONG>(h / d)) << w << "x" << h;
+      ASSERT_GE(r.xLeft, ThumbnailInset);
+      ASSERT_GE(r.yBottom, ThumbnailInset);
+      ASSERT_LE(r.xRight, ThumbnailInset + ThumbnailWidth);
+      ASSERT_LE(r.yTop, ThumbnailInset + ThumbnailHeight);
+    }
+}

@@ -2,10 +2,12 @@
 // stacking order on screen, the gallery's cells and frame-only repaints.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <vector>
 
 #include "board.h"
+#include "gallery_grid.h"
 #include "call_log.h"
 #include "display/memory_ps.h"
 #include "painters.h"
@@ -62,7 +64,7 @@ TEST_F(PaintTest, TilingByDoublingGivesThePelsOfEveryTileDrawnAlone) {
   struct Case {
     LONG w, h, width, height, draws;
   } cases[] = {
-      {100, 100, 840, 384, 8},  // 36 tiles: one draw, 4 + 2 doublings, one copy to the target
+      {100, 100, GalleryWidth, GalleryHeight, 8},  // 36 tiles: one draw, 4 + 2 doublings, one copy to the target
       {37, 23, 100, 61, 6},
       {64, 64, 64, 64, 2},
       {200, 150, 50, 40, 2},    // a tile larger than the area
@@ -114,17 +116,17 @@ TEST_F(PaintTest, PlayShowsTheTiledBackgroundAndThePicturesInStackingOrder) {
   LONG width = 0;
   LONG height = 0;
   const std::vector<uint8_t> shown = tilertest::WindowPels(Tiler.client, &width, &height);
-  ASSERT_EQ(width, 840);
-  ASSERT_EQ(height, 384);
-  std::vector<uint8_t> expected = TiledOneByOne(board.slots[0].bitmap, 100, 100, 840, 384);
-  auto at = [&](std::vector<uint8_t>& pels, int x, int y) -> uint8_t& { return pels[y * 840 + x]; };
+  ASSERT_EQ(width, GalleryWidth);
+  ASSERT_EQ(height, GalleryHeight);
+  std::vector<uint8_t> expected = TiledOneByOne(board.slots[0].bitmap, 100, 100, width, height);
+  auto at = [&](std::vector<uint8_t>& pels, int x, int y) -> uint8_t& { return pels[y * width + x]; };
   const uint8_t redPel = tilertest::BitmapPels(board.slots[1].bitmap)[0];
   const uint8_t bluePel = tilertest::BitmapPels(board.slots[2].bitmap)[0];
   for (int y = 120; y < 160; ++y)
     for (int x = 320; x < 370; ++x) at(expected, x, y) = bluePel;
   for (int y = 100; y < 140; ++y)
     for (int x = 300; x < 350; ++x) at(expected, x, y) = redPel;  // the front picture last
-  EXPECT_EQ(tilertest::FirstDifference(shown, expected, 840), "");
+  EXPECT_EQ(tilertest::FirstDifference(shown, expected, width), "");
   for (HBITMAP b : {tilePicture, red, blue}) GpiDeleteBitmap(b);
 }
 
@@ -142,12 +144,12 @@ TEST_F(PaintTest, AnEmptyTileSlotShowsTheEmptyBackground) {
   EXPECT_EQ(tilertest::WindowPels(Tiler.client, &width, &height), withoutTile);
   EXPECT_EQ(Tiler.board.tile, 5) << "the tile itself is left as it was";
 
-  const uint8_t pale = withoutTile[200 * 840 + 100];
-  EXPECT_NE(withoutTile[4 * 840 + 100], pale) << "the groove's outer frame";
-  EXPECT_NE(withoutTile[6 * 840 + 100], pale) << "the groove's inner frame";
+  const uint8_t pale = withoutTile[200 * GalleryWidth + 100];
+  EXPECT_NE(withoutTile[4 * GalleryWidth + 100], pale) << "the groove's outer frame";
+  EXPECT_NE(withoutTile[6 * GalleryWidth + 100], pale) << "the groove's inner frame";
   std::set<uint8_t> label;
   for (int y = 184; y < 200; ++y)
-    for (int x = 372; x < 440; ++x) label.insert(withoutTile[y * 840 + x]);
+    for (int x = 372; x < 440; ++x) label.insert(withoutTile[y * GalleryWidth + x]);
   EXPECT_GE(label.size(), 3u) << "the engraved label near the centre: pale grey, white and dark grey";
   GpiDeleteBitmap(picture);
 }
@@ -156,13 +158,13 @@ TEST_F(PaintTest, AnEmptyTileSlotShowsTheEmptyBackground) {
 std::set<int> FramePels(SHORT j) {
   const POINTL o = CellOrigin(j);
   std::set<int> pels;
-  for (LONG x = o.x + 3; x <= o.x + 165; ++x) {
-    pels.insert((o.y + 3) * 840 + x);
-    pels.insert((o.y + 125) * 840 + x);
+  for (LONG x = o.x + FrameInset; x <= o.x + FrameRight; ++x) {
+    pels.insert((o.y + FrameInset) * GalleryWidth + x);
+    pels.insert((o.y + FrameTop) * GalleryWidth + x);
   }
-  for (LONG y = o.y + 3; y <= o.y + 125; ++y) {
-    pels.insert(y * 840 + o.x + 3);
-    pels.insert(y * 840 + o.x + 165);
+  for (LONG y = o.y + FrameInset; y <= o.y + FrameTop; ++y) {
+    pels.insert(y * GalleryWidth + o.x + FrameInset);
+    pels.insert(y * GalleryWidth + o.x + FrameRight);
   }
   return pels;
 }
@@ -174,7 +176,7 @@ void ExpectChangesOnlyOn(const std::vector<uint8_t>& before, const std::vector<u
   for (size_t i = 0; i < after.size(); ++i)
     if (after[i] != before[i]) {
       ++changed;
-      EXPECT_TRUE(allowed.count(static_cast<int>(i))) << "pel " << i % 840 << "," << i / 840;
+      EXPECT_TRUE(allowed.count(static_cast<int>(i))) << "pel " << i % GalleryWidth << "," << i / GalleryWidth;
     }
   EXPECT_GT(changed, 0);
 }
@@ -204,8 +206,8 @@ TEST_F(PaintTest, AGalleryClickRepaintsOnlyTheTwoSelectionFrames) {
   const std::set<int> second = FramePels(1);
   frames.insert(second.begin(), second.end());
   ExpectChangesOnlyOn(before, after, frames);
-  const LONG y0 = cell1.y + 3;
-  EXPECT_NE(after[y0 * 840 + cell1.x + 80], before[y0 * 840 + cell1.x + 80]) << "cell 1 is sunken now";
+  const LONG y0 = cell1.y + FrameInset;
+  EXPECT_NE(after[y0 * GalleryWidth + cell1.x + 80], before[y0 * GalleryWidth + cell1.x + 80]) << "cell 1 is sunken now";
   GpiDeleteBitmap(picture);
 }
 
@@ -222,30 +224,43 @@ TEST_F(PaintTest, AFullRepaintAskedForBeforeAClickIsNotCutToTheFrames) {
   GpiDeleteBitmap(picture);
 }
 
-TEST_F(PaintTest, ThumbnailsAreStretchedIntoTheirCells) {
-  const HBITMAP large = tilertest::MakeBitmap(320, 240, [](int, int) -> uint8_t { return 200; });
-  const HBITMAP small = tilertest::MakeBitmap(100, 50, [](int, int) -> uint8_t { return 30; });
-  tilertest::TakeIn(large);  // slot 0
-  tilertest::TakeIn(small);  // slot 1
+// Pictures of one colour, from smaller than the box to the largest sides:
+// each thumbnail fills its rectangle inside its cell's box with the picture's
+// colour (the mean of its pels), and no pel of that colour stands anywhere
+// else in the window.
+TEST_F(PaintTest, ThumbnailsOfEverySizeAreStretchedIntoTheirCells) {
+  struct Case {
+    LONG w, h;
+    uint8_t pel;
+  } cases[] = {
+      {320, 240, 200}, {100, 50, 30}, {2600, 1950, 75}, {3000, 2000, 90}, {4000, 3000, 101},
+      {32767, 40, 160}, {40, 32767, 230},
+  };
+  std::vector<HBITMAP> pictures;
+  for (const Case& c : cases) {
+    pictures.push_back(tilertest::MakeBitmap(c.w, c.h, [&c](int, int) -> uint8_t { return c.pel; }));
+    tilertest::TakeIn(pictures.back());
+  }
   tilertest::PaintNow();
   LONG width = 0;
   LONG height = 0;
   const std::vector<uint8_t> shown = tilertest::WindowPels(Tiler.client, &width, &height);
-  const uint8_t largePel = tilertest::BitmapPels(Tiler.board.slots[0].bitmap)[0];
-  const uint8_t smallPel = tilertest::BitmapPels(Tiler.board.slots[1].bitmap)[0];
-  struct Case {
-    SHORT slot;
-    uint8_t pel;
-  } cases[] = {{0, largePel}, {1, smallPel}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.slot);
-    const RECTL r = ThumbnailRect(c.slot == 0 ? 320 : 100, c.slot == 0 ? 240 : 50, CellOrigin(c.slot));
+  for (SHORT slot = 0; slot < static_cast<SHORT>(std::size(cases)); ++slot) {
+    const Case& c = cases[slot];
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    const uint8_t pel = tilertest::BitmapPels(Tiler.board.slots[slot].bitmap)[0];
+    const POINTL o = CellOrigin(slot);
+    const RECTL r = ThumbnailRect(static_cast<ULONG>(c.w), static_cast<ULONG>(c.h), o);
+    EXPECT_GE(r.xLeft, o.x + ThumbnailInset);
+    EXPECT_GE(r.yBottom, o.y + ThumbnailInset);
+    EXPECT_LE(r.xRight, o.x + ThumbnailInset + ThumbnailWidth);
+    EXPECT_LE(r.yTop, o.y + ThumbnailInset + ThumbnailHeight);
     int inside = 0;
     int outside = 0;
-    for (LONG y = r.yBottom - 1; y <= r.yTop; ++y)
-      for (LONG x = r.xLeft - 1; x <= r.xRight; ++x) {
+    for (LONG y = 0; y < height; ++y)
+      for (LONG x = 0; x < width; ++x) {
         const bool in = x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop;
-        const bool match = shown[y * 840 + x] == c.pel;
+        const bool match = shown[static_cast<size_t>(y * width + x)] == pel;
         inside += in && match;
         outside += !in && match;
       }
@@ -253,7 +268,7 @@ TEST_F(PaintTest, ThumbnailsAreStretchedIntoTheirCells) {
     EXPECT_EQ(outside, 0);
   }
   EXPECT_EQ(Tiler.board.slots[1].place.xRight, 116) << "a first gallery paint gives the initial place";
-  for (HBITMAP b : {large, small}) GpiDeleteBitmap(b);
+  for (HBITMAP b : pictures) GpiDeleteBitmap(b);
 }
 
 TEST_F(PaintTest, AnEmptyGalleryShowsFifteenRaisedFramesEachWithTheLabel) {
@@ -261,22 +276,22 @@ TEST_F(PaintTest, AnEmptyGalleryShowsFifteenRaisedFramesEachWithTheLabel) {
   LONG width = 0;
   LONG height = 0;
   const std::vector<uint8_t> shown = tilertest::WindowPels(Tiler.client, &width, &height);
-  auto at = [&](LONG x, LONG y) { return shown[y * 840 + x]; };
+  auto at = [&](LONG x, LONG y) { return shown[y * GalleryWidth + x]; };
   const uint8_t pale = at(1, 1);
-  const uint8_t light = at(CellOrigin(0).x + 80, CellOrigin(0).y + 125);
-  const uint8_t dark = at(CellOrigin(0).x + 80, CellOrigin(0).y + 3);
+  const uint8_t light = at(CellOrigin(0).x + 80, CellOrigin(0).y + FrameTop);
+  const uint8_t dark = at(CellOrigin(0).x + 80, CellOrigin(0).y + FrameInset);
   EXPECT_EQ(std::set<uint8_t>({pale, light, dark}).size(), 3u);
   for (SHORT j = 0; j < BoardSlots; ++j) {
     SCOPED_TRACE(j);
     const POINTL o = CellOrigin(j);
-    EXPECT_EQ(at(o.x + 80, o.y + 125), light) << "top edge";
-    EXPECT_EQ(at(o.x + 3, o.y + 60), light) << "left edge";
-    EXPECT_EQ(at(o.x + 80, o.y + 3), dark) << "bottom edge";
-    EXPECT_EQ(at(o.x + 165, o.y + 60), dark) << "right edge";
+    EXPECT_EQ(at(o.x + 80, o.y + FrameTop), light) << "top edge";
+    EXPECT_EQ(at(o.x + FrameInset, o.y + 60), light) << "left edge";
+    EXPECT_EQ(at(o.x + 80, o.y + FrameInset), dark) << "bottom edge";
+    EXPECT_EQ(at(o.x + FrameRight, o.y + 60), dark) << "right edge";
     EXPECT_EQ(at(o.x + 20, o.y + 100), pale) << "inside the box";
     std::set<uint8_t> label;
-    for (LONG y = o.y + 56; y < o.y + 74; ++y)
-      for (LONG x = o.x + 34; x < o.x + 102; ++x) label.insert(at(x, y));
+    for (LONG y = o.y + LabelY; y < o.y + LabelY + 18; ++y)
+      for (LONG x = o.x + LabelX - 2; x < o.x + LabelX + 66; ++x) label.insert(at(x, y));
     EXPECT_EQ(label, std::set<uint8_t>({pale, light, dark})) << "the engraved label";
   }
 }
@@ -299,8 +314,8 @@ TEST_F(PaintTest, AClickOutsideEveryCellRaisesOnlyTheOldSelection) {
   EXPECT_EQ(Tiler.board.previous, 1);
   const std::vector<uint8_t> after = tilertest::WindowPels(Tiler.client, &width, &height);
   ExpectChangesOnlyOn(before, after, FramePels(1));
-  const LONG top = cell1.y + 125;
-  EXPECT_EQ(after[top * 840 + cell1.x + 80], after[top * 840 + CellOrigin(0).x + 80]) << "raised like cell 0";
+  const LONG top = cell1.y + FrameTop;
+  EXPECT_EQ(after[top * GalleryWidth + cell1.x + 80], after[top * GalleryWidth + CellOrigin(0).x + 80]) << "raised like cell 0";
   GpiDeleteBitmap(picture);
 }
 
@@ -332,7 +347,7 @@ TEST_F(PaintTest, AResizeRepaintsTheWholeClientAreaAndKeepsTheLayout) {
     EXPECT_EQ(at(400, 420), pale);
     const POINTL o = CellOrigin(0);
     EXPECT_NE(at(o.x + 80, o.y + 3), pale) << "cell 0's frame stays where it was";
-    EXPECT_EQ(at(o.x + 4 + 30, o.y + 4 + 35), tilertest::BitmapPels(Tiler.board.slots[0].bitmap)[0])
+    EXPECT_EQ(at(o.x + ThumbnailInset + 30, o.y + ThumbnailInset + 35), tilertest::BitmapPels(Tiler.board.slots[0].bitmap)[0])
         << "the thumbnail too";
   }
   GpiDeleteBitmap(picture);
@@ -348,7 +363,7 @@ TEST_F(PaintTest, APictureTakenInDuringPlayStandsAtItsPlacesCorner) {
   const std::vector<uint8_t> shown = tilertest::WindowPels(Tiler.client, &width, &height);
   const std::vector<uint8_t> pels = tilertest::BitmapPels(Tiler.board.slots[0].bitmap);
   std::vector<uint8_t> corner;
-  for (int y = 0; y < 20; ++y) corner.insert(corner.end(), &shown[y * 840], &shown[y * 840 + 30]);
+  for (int y = 0; y < 20; ++y) corner.insert(corner.end(), &shown[y * GalleryWidth], &shown[y * GalleryWidth + 30]);
   EXPECT_EQ(tilertest::FirstDifference(corner, pels, 30), "") << "drawn at (0, 0)";
   WinSendMsg(Tiler.client, WM_BUTTON1DOWN, MPFROM2SHORT(10, 10), 0);
   EXPECT_EQ(Tiler.board.selected, NoSlot) << "its place is unset until the gallery is drawn";

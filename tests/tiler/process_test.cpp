@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "gallery_grid.h"
 #include "option_checks.h"
 #include "run_program.h"
 #include "test_env.h"
@@ -76,7 +77,7 @@ TEST(TilerProgramTest, ALongSavePathIsAHostPathInAnExistingDirectory) {
     const tilertest::ProgramResult saved = RunProgram({TESMAR_PATH, c.word}, world.Environment(play), world.work);
     EXPECT_EQ(saved.status, 0) << saved.output;
     ASSERT_TRUE(fs::exists(c.saved)) << saved.output;
-    EXPECT_EQ(fs::file_size(c.saved), 794u + 840 * 384);
+    EXPECT_EQ(fs::file_size(c.saved), 794u + GalleryWidth * GalleryHeight);
   }
   const std::string longest(63, 'a');
   const tilertest::ProgramResult fits = RunProgram({TESMAR_PATH, longest}, world.Environment(), world.work);
@@ -132,7 +133,7 @@ TEST(TilerProgramTest, WithoutAnArgumentPlaySavesToTheSystemDrive) {
   EXPECT_EQ(r.status, 0) << r.output;
   const fs::path saved = world.driveC / "OS2" / "BITMAP" / "ZIRERARE.BMP";
   ASSERT_TRUE(fs::exists(saved)) << r.output;
-  EXPECT_EQ(fs::file_size(saved), 794u + 840 * 384);
+  EXPECT_EQ(fs::file_size(saved), 794u + GalleryWidth * GalleryHeight);
 }
 
 bool WaitFor(const std::function<bool()>& condition) {

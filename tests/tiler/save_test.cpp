@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "call_log.h"
+#include "gallery_grid.h"
 #include "graphics/limits.h"
 #include "run_program.h"
 #include "savers.h"
@@ -100,7 +101,7 @@ TEST_F(SaveTest, TheWindowCaptureHoldsWhatTheWindowShows) {
     const char* name;
     USHORT modeKey;
     LONG w, h;
-  } cases[] = {{"in the window", VK_F2, 840, 384}, {"over the desktop", VK_F5, 1024, 768}};
+  } cases[] = {{"in the window", VK_F2, GalleryWidth, GalleryHeight}, {"over the desktop", VK_F5, 1024, 768}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     tilertest::ResetTiler();

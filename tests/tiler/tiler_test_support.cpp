@@ -74,7 +74,7 @@ HBITMAP MakeBlankBitmap(int w, int h, int bitCount) {
 
 std::vector<uint8_t> BitmapColourTable(HBITMAP bitmap) { return QueryBits(bitmap).colours; }
 
-HBITMAP MakeBitmap(int w, int h, uint8_t (*pel)(int x, int y)) {
+HBITMAP MakeBitmap(int w, int h, const std::function<uint8_t(int x, int y)>& pel) {
   const HBITMAP bitmap = MakeBlankBitmap(w, h, 8);
   const std::vector<uint8_t> colours = BitmapColourTable(bitmap);
   std::vector<uint8_t> info(12);

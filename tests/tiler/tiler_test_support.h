@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ void ResetTiler();
 
 // An 8-bit bitmap of w x h whose pel (x, y) is pel(x, y), with the device's
 // colour table; not recorded in the library's registry.
-HBITMAP MakeBitmap(int w, int h, uint8_t (*pel)(int x, int y));
+HBITMAP MakeBitmap(int w, int h, const std::function<uint8_t(int x, int y)>& pel);
 // A bitmap of w x h pels with the given bits per pel, all pels 0.
 HBITMAP MakeBlankBitmap(int w, int h, int bitCount);
 // The 8-bit pels of a bitmap, bottom row first, w bytes a row (no padding).
