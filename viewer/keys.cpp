@@ -9,6 +9,7 @@
 #include "display/entries.h"
 #include "fit.h"
 #include "full_screen.h"
+#include "key_table.h"
 #include "viewer_ids.h"
 #include "viewer_state.h"
 
@@ -82,7 +83,7 @@ void ToggleOwnSize() {
 }
 
 // Shift + arrow at own size: the view moves a quarter of the picture area.
-bool Pan(USHORT key) {
+void Pan(USHORT key) {
   RECTL client{};
   WinQueryWindowRect(ViewerState.client, &client);
   const LONG row = ViewerState.fullScreen ? 0 : ViewerState.buttonRowHeight;
@@ -92,64 +93,65 @@ bool Pan(USHORT key) {
     case VK_RIGHT: ViewerState.viewX += stepX; break;
     case VK_DOWN: ViewerState.viewY -= stepY; break;
     case VK_UP: ViewerState.viewY += stepY; break;
-    default: return false;
+    default: return;
   }
   WinInvalidateRect(ViewerState.client, nullptr, FALSE);
-  return true;
 }
 
-bool PictureListKey(USHORT key) {
-  switch (key) {
-    case VK_RIGHT:
-    case VK_SPACE:
-    case VK_PAGEDOWN: ShowPicture(Goal::Next); return true;
-    case VK_LEFT:
-    case VK_BACKSPACE:
-    case VK_PAGEUP: ShowPicture(Goal::Previous); return true;
-    case VK_HOME: ShowPicture(Goal::First); return true;
-    case VK_END: ShowPicture(Goal::Last); return true;
-    default: return false;
-  }
-}
-
-bool DirectoryListKey(USHORT key) {
-  switch (key) {
-    case VK_RIGHT:
-    case VK_DOWN: ButtonCommand(NextButtonId); return true;
-    case VK_LEFT:
-    case VK_UP: ButtonCommand(PrevButtonId); return true;
-    default: return false;
+void Carry(ViewerCommand command, USHORT virtualKey) {
+  switch (command) {
+    case ViewerCommand::NextPicture: ShowPicture(Goal::Next); break;
+    case ViewerCommand::PreviousPicture: ShowPicture(Goal::Previous); break;
+    case ViewerCommand::FirstPicture: ShowPicture(Goal::First); break;
+    case ViewerCommand::LastPicture: ShowPicture(Goal::Last); break;
+    case ViewerCommand::NameButton: ButtonCommand(NameButtonId); break;
+    case ViewerCommand::NextEntry: ButtonCommand(NextButtonId); break;
+    case ViewerCommand::PreviousEntry: ButtonCommand(PrevButtonId); break;
+    case ViewerCommand::Pan: Pan(virtualKey); break;
+    case ViewerCommand::OwnSize: ToggleOwnSize(); break;
+    case ViewerCommand::FullScreen: ToggleFullScreen(); break;
+    case ViewerCommand::Copy:
+      if (ViewerState.picture != 0) CopyPictureToClipboard();
+      break;
+    case ViewerCommand::Close: Close(); break;
   }
 }
 
-bool VirtualKey(USHORT key, USHORT flags) {
-  if ((flags & KC_SHIFT) && ViewerState.ownSize && Pan(key)) return true;
-  switch (key) {
-    case VK_ESC: Close(); return true;
-    case VK_F11: ToggleFullScreen(); return true;
-    case VK_ENTER:
-    case VK_NEWLINE: ButtonCommand(NameButtonId); return true;
-    default: return ViewerState.dirMode ? DirectoryListKey(key) : PictureListKey(key);
+bool InPlace(KeyPlace place) {
+  switch (place) {
+    case KeyPlace::PictureList: return !ViewerState.dirMode;
+    case KeyPlace::DirectoryList: return ViewerState.dirMode != 0;
+    case KeyPlace::OwnSize: return ViewerState.ownSize != 0;
+    case KeyPlace::Anywhere: return true;
   }
+  return false;
 }
 
-bool CharacterKey(USHORT character, USHORT flags) {
-  if (flags & KC_CTRL) {
-    // Ctrl+C: the clipboard copy, as a double-click makes it.
-    if (character != 'c' && character != 'C' && character != 3) return false;
-    if (ViewerState.picture != 0) CopyPictureToClipboard();
-    return true;
+bool TakesVirtualKey(const ViewerKeyBinding& row, USHORT key, USHORT flags) {
+  if (key == 0 || (flags & row.modifiers) != row.modifiers) return false;
+  for (USHORT code : row.virtualKeys)
+    if (code == key) return true;
+  return false;
+}
+
+bool TakesCharacter(const ViewerKeyBinding& row, USHORT character, USHORT flags) {
+  if (row.characters == nullptr || character == 0 || character > 0xFF) return false;
+  const bool ctrl = (flags & KC_CTRL) != 0, alt = (flags & KC_ALT) != 0;
+  if ((row.modifiers & KC_CTRL) ? !ctrl : (ctrl || alt)) return false;
+  return std::strchr(row.characters, static_cast<char>(character)) != nullptr;
+}
+
+// Carries out the first binding that takes the key; true when one did.
+bool Press(bool virtualKey, USHORT code, USHORT flags) {
+  for (USHORT i = 0; i < ViewerKeyBindingCount; ++i) {
+    const ViewerKeyBinding& row = ViewerKeyBindings[i];
+    if (!InPlace(row.place)) continue;
+    if (virtualKey ? TakesVirtualKey(row, code, flags) : TakesCharacter(row, code, flags)) {
+      Carry(row.command, virtualKey ? code : 0);
+      return true;
+    }
   }
-  if (flags & KC_ALT) return false;
-  switch (character) {
-    case 'q':
-    case 'Q': Close(); return true;
-    case 'f':
-    case 'F': ToggleFullScreen(); return true;
-    case 'z':
-    case 'Z': ToggleOwnSize(); return true;
-    default: return false;
-  }
+  return false;
 }
 
 }  // namespace
@@ -157,15 +159,15 @@ bool CharacterKey(USHORT character, USHORT flags) {
 BOOL ViewerKey(MPARAM first, MPARAM second) {
   const USHORT flags = USHORT1FROMMP(first);
   if (flags & KC_KEYUP) return FALSE;
-  if ((flags & KC_VIRTUALKEY) && VirtualKey(USHORT2FROMMP(second), flags)) return TRUE;
-  if ((flags & KC_CHAR) && CharacterKey(USHORT1FROMMP(second), flags)) return TRUE;
+  if ((flags & KC_VIRTUALKEY) && Press(true, USHORT2FROMMP(second), flags)) return TRUE;
+  if ((flags & KC_CHAR) && Press(false, USHORT1FROMMP(second), flags)) return TRUE;
   return FALSE;
 }
 
 void ViewerWheel(MPARAM second) {
   switch (USHORT2FROMMP(second)) {
-    case SB_LINEDOWN: VirtualKey(VK_PAGEDOWN, 0); break;
-    case SB_LINEUP: VirtualKey(VK_PAGEUP, 0); break;
+    case SB_LINEDOWN: Press(true, VK_PAGEDOWN, 0); break;
+    case SB_LINEUP: Press(true, VK_PAGEUP, 0); break;
     default: break;
   }
 }

@@ -1,4 +1,4 @@
-// The viewer's keyboard and the pointer's wheel (the table is in README.md).
+// The viewer's keyboard and the pointer's wheel (the bindings are in key_table.cpp).
 #pragma once
 
 #include "platform/types.h"
