@@ -23,6 +23,8 @@
 // After the other headers: Xlib's macros (None, Bool, Status) would clash.
 #include <X11/Xlib.h>
 
+#include "x_close_request.h"
+
 namespace desktop {
 
 using Clock = std::chrono::steady_clock;
@@ -165,14 +167,7 @@ class DesktopSession : public ::testing::TestWithParam<bool> {
   // The window manager's close (WM_DELETE_WINDOW), as its close button sends it.
   static void SendClose(unsigned long window) {
     Display* d = XOpenDisplay(nullptr);
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = window;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, window, False, NoEventMask, &e);
+    testenv::SendCloseRequest(d, window);
     XCloseDisplay(d);
   }
 
@@ -181,6 +176,16 @@ class DesktopSession : public ::testing::TestWithParam<bool> {
     int x = -1, y = -1;
     std::sscanf(Output("xdotool getmouselocation").c_str(), "x:%d y:%d", &x, &y);
     return {x, y};
+  }
+
+  // Moves the pointer to (dx, dy) of the window and clicks button 1 there
+  // without moving: the pointer's place.
+  static std::pair<int, int> ClickInside(unsigned long window, int dx, int dy) {
+    const Geometry g = GeometryOf(window);
+    const std::pair<int, int> at{g.x + dx, g.y + dy};
+    Output("xdotool mousemove " + std::to_string(at.first) + " " + std::to_string(at.second) +
+           " sleep 0.2 click 1 sleep 0.3");
+    return at;
   }
 
   std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }

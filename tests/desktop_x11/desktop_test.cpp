@@ -116,12 +116,10 @@ TEST_P(Viewer, ThePointerStaysWhereTheUserPutItFromStartToClose) {
   const unsigned long window = StartViewer();
   ASSERT_NE(window, 0u);
   EXPECT_EQ(PointerAt(), std::make_pair(10, 10));
-  const Geometry g = GeometryOf(window);
-  const std::pair<int, int> inside{g.x + 160, g.y + 140};
-  Output("xdotool mousemove " + std::to_string(inside.first) + " " + std::to_string(inside.second) +
-         " sleep 0.2 click 1 sleep 0.3");
+  const int x = GeometryOf(window).x;
+  const std::pair<int, int> inside = ClickInside(window, 160, 140);
   EXPECT_EQ(PointerAt(), inside);
-  EXPECT_EQ(GeometryOf(window).x, g.x);
+  EXPECT_EQ(GeometryOf(window).x, x);
   SendClose(window);
   EXPECT_EQ(Wait(programs_.back()), 0);
   EXPECT_EQ(PointerAt(), inside);
@@ -281,14 +279,10 @@ TEST_P(Tiler, TheMaximiseAndMinimiseBoxesAndTheManagersCloseWork) {
 
 TEST_P(Tiler, ThePointerStaysWhereTheUserPutItFromStartToClose) {
   Output("xdotool mousemove 10 10");
-  ASSERT_EQ(PointerAt(), std::make_pair(10, 10));
   const unsigned long window = StartTiler();
   ASSERT_NE(window, 0u);
   EXPECT_EQ(PointerAt(), std::make_pair(10, 10));
-  const Geometry g = GeometryOf(window);
-  const std::pair<int, int> inside{g.x + 300, g.y + 200};
-  Output("xdotool mousemove " + std::to_string(inside.first) + " " + std::to_string(inside.second) +
-         " sleep 0.2 click 1 sleep 0.3");
+  const std::pair<int, int> inside = ClickInside(window, 300, 200);
   EXPECT_EQ(PointerAt(), inside);
   Keys(window, "F1");
   unsigned long box = 0;

@@ -29,6 +29,25 @@ class X11Modal : public x11test::X11Session {
     CreateShownFrame(40, 50, 200, 124);
   }
 
+  // The client tracks (10, 10, 60, 50) with TF_MOVE | TF_SETPOINTERPOS,
+  // keyboard steps 8 x 8, at the first msg (a press, or a key's press);
+  // tracked_ and result_ hold what tracking gave.
+  void TrackOn(USHORT trigger) {
+    x11test::reaction = [this, trigger](HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+      if (msg != trigger || (msg == WM_CHAR && (SHORT1FROMMP(mp1) & KC_KEYUP)))
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+      TRACKINFO ti{};
+      ti.cxKeyboard = ti.cyKeyboard = 8;
+      ti.rclTrack = RECTL{10, 10, 60, 50};
+      ti.rclBoundary = RECTL{-1000, -1000, 1000, 1000};
+      ti.ptlMaxTrackSize = POINTL{1000, 1000};
+      ti.fs = TF_MOVE | TF_SETPOINTERPOS;
+      tracked_ = WinTrackRect(hwnd, 0, &ti);
+      result_ = ti.rclTrack;
+      return 0;
+    };
+  }
+
   POINTL RootPointer() {
     ::Window root = 0, child = 0;
     int x = 0, y = 0, wx = 0, wy = 0;
@@ -36,6 +55,9 @@ class X11Modal : public x11test::X11Session {
     XQueryPointer(probe_, DefaultRootWindow(probe_), &root, &child, &x, &y, &wx, &wy, &mask);
     return POINTL{x, y};
   }
+
+  BOOL tracked_ = FALSE;
+  RECTL result_{};
 };
 
 TEST_F(X11Modal, MessageBoxWaitsForTheUser) {
@@ -66,30 +88,18 @@ TEST_F(X11Modal, TrackingOutlineShowsOverTheScreenAndGoesWithoutATrace) {
 // pointer is not put on the rectangle.
 TEST_F(X11Modal, TrackingBegunByAPressFollowsThePointerFromWhereItIs) {
   StartWithPaintedFrame();
-  BOOL tracked = FALSE;
-  RECTL result{};
-  x11test::reaction = [&](HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-    if (msg != WM_BUTTON1DOWN) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    TRACKINFO ti{};
-    ti.rclTrack = RECTL{10, 10, 60, 50};
-    ti.rclBoundary = RECTL{-1000, -1000, 1000, 1000};
-    ti.ptlMaxTrackSize = POINTL{1000, 1000};
-    ti.fs = TF_MOVE | TF_SETPOINTERPOS;
-    tracked = WinTrackRect(hwnd, 0, &ti);
-    result = ti.rclTrack;
-    return 0;
-  };
+  TrackOn(WM_BUTTON1DOWN);
   MovePointer(100, 80);
   Button(1, true);
   MovePointer(130, 60);
   Button(1, false);
   ASSERT_TRUE(PumpUntil([] { return !ReceivedOf(WM_BUTTON1UP).empty(); }));
   // The press at (100, 80), the release at (130, 60).
-  EXPECT_TRUE(tracked);
-  EXPECT_EQ(result.xLeft, 10 + 30);
-  EXPECT_EQ(result.yBottom, 10 - 20);
-  EXPECT_EQ(result.xRight, 60 + 30);
-  EXPECT_EQ(result.yTop, 50 - 20);
+  EXPECT_TRUE(tracked_);
+  EXPECT_EQ(result_.xLeft, 10 + 30);
+  EXPECT_EQ(result_.yBottom, 10 - 20);
+  EXPECT_EQ(result_.xRight, 60 + 30);
+  EXPECT_EQ(result_.yTop, 50 - 20);
   int x = 0, y = 0;
   ToRoot(130, 60, &x, &y);
   EXPECT_EQ(RootPointer().x, x);
@@ -102,31 +112,18 @@ TEST_F(X11Modal, TrackingBegunByAPressFollowsThePointerFromWhereItIs) {
 // program asks, and the keys that move the outline take the pointer along.
 TEST_F(X11Modal, TrackingBegunByAKeyPutsThePointerOnTheRectangleAndKeysMoveIt) {
   StartWithPaintedFrame();
-  BOOL tracked = FALSE;
-  RECTL result{};
-  x11test::reaction = [&](HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-    if (msg != WM_CHAR || (SHORT1FROMMP(mp1) & KC_KEYUP)) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    TRACKINFO ti{};
-    ti.cxKeyboard = ti.cyKeyboard = 8;
-    ti.rclTrack = RECTL{10, 10, 60, 50};
-    ti.rclBoundary = RECTL{-1000, -1000, 1000, 1000};
-    ti.ptlMaxTrackSize = POINTL{1000, 1000};
-    ti.fs = TF_MOVE | TF_SETPOINTERPOS;
-    tracked = WinTrackRect(hwnd, 0, &ti);
-    result = ti.rclTrack;
-    return 0;
-  };
+  TrackOn(WM_CHAR);
   MovePointer(100, 80);
   FocusLayerWindow();
   for (KeySym key : {XK_m, XK_Right, XK_Up, XK_Return}) {
     Key(key, true);
     Key(key, false);
   }
-  ASSERT_TRUE(PumpUntil([&] { return tracked == TRUE; }));
+  ASSERT_TRUE(PumpUntil([this] { return tracked_ == TRUE; }));
   // The rectangle's centre is client (35, 30), screen (79, 84); two key
   // steps moved it and the pointer by (8, 8).
-  EXPECT_EQ(result.xLeft, 10 + 8);
-  EXPECT_EQ(result.yBottom, 10 + 8);
+  EXPECT_EQ(result_.xLeft, 10 + 8);
+  EXPECT_EQ(result_.yBottom, 10 + 8);
   int x = 0, y = 0;
   ToRoot(79 + 8, 84 + 8, &x, &y);
   EXPECT_EQ(RootPointer().x, x);

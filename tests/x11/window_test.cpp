@@ -125,15 +125,7 @@ TEST_F(X11Window, ExposedPartsAreShownAgain) {
 TEST_F(X11Window, DeleteWindowEndsTheLoopWithTheScreenshotWritten) {
   Start();
   CreateShownFrame(40, 50, 200, 124);
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = window_;
-  e.xclient.message_type = XInternAtom(probe_, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(XInternAtom(probe_, "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(probe_, window_, False, NoEventMask, &e);
-  XSync(probe_, False);
+  testenv::SendCloseRequest(probe_, window_);
   ASSERT_TRUE(RunLoop());
   EXPECT_EQ(ReceivedOf(WM_CLOSE).size(), 1u);
   const std::vector<unsigned char> bmp = testenv::ReadFile(Path("screen.bmp"));

@@ -28,6 +28,7 @@
 #include <X11/extensions/XTest.h>
 
 #include "drivers/x11/window_property.h"
+#include "x_close_request.h"
 
 namespace x11test {
 
