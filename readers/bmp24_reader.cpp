@@ -18,14 +18,11 @@ ReadOutcome ReduceBmp24(FILE* stream, int64_t fileSize, const BmpLayout& layout,
   return ReduceTrueColour(&run, layout.width, layout.height, BlueGreenRed, BottomRowFirst, image);
 }
 
-ReadOutcome ReadBmp24(PSZ name, BYTE** image) {
-  int64_t fileSize = 0;
-  FILE* stream = OpenPictureStream(name, &fileSize);
-  if (stream == nullptr) return Failed;
+ReadOutcome ReadBmp24Stream(FILE* stream, int64_t fileSize, BYTE** image) {
   BmpLayout layout;
-  const ReadOutcome outcome = ReadBmpHeader(stream, fileSize, &layout) && layout.bitCount == 24
-                                  ? ReduceBmp24(stream, fileSize, layout, image)
-                                  : Failed;
-  ClosePictureStream(stream);
-  return outcome;
+  if (!SeekPicture(stream, 0) || !ReadBmpHeader(stream, fileSize, &layout) || layout.bitCount != 24)
+    return Failed;
+  return ReduceBmp24(stream, fileSize, layout, image);
 }
+
+ReadOutcome ReadBmp24(PSZ name, BYTE** image) { return ReadPictureFile(name, ReadBmp24Stream, image); }

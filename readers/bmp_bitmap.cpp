@@ -45,18 +45,13 @@ BOOL FillFromFile(PBYTE pels, ULONG rowBytes, LONG rows, PVOID context) {
 
 }  // namespace
 
-USHORT ReadBmpIntoBitmap(HPS space, PSZ name, HBITMAP* bitmap) {
-  int64_t fileSize = 0;
-  FILE* stream = OpenPictureStream(name, &fileSize);
-  if (stream == nullptr) return 0;
+USHORT ReadBmpIntoBitmap(HPS space, FILE* stream, int64_t fileSize, HBITMAP* bitmap) {
   // Zeroed: a header that fails its checks leaves fields unset.
   BmpLayout layout{};
-  const bool taken = ReadBmpHeader(stream, fileSize, &layout) && layout.bitCount == 8;
+  const bool taken =
+      SeekPicture(stream, 0) && ReadBmpHeader(stream, fileSize, &layout) && layout.bitCount == 8;
   const ULONG headBytes = layout.paletteStart + 256 * layout.paletteEntry;
-  if (!taken || layout.bitsOffset < headBytes || headBytes > sizeof HeadBuffer) {
-    ClosePictureStream(stream);
-    return 0;
-  }
+  if (!taken || layout.bitsOffset < headBytes || headBytes > sizeof HeadBuffer) return 0;
   *bitmap = 0;
   if (AffordPicture(layout.width, layout.height, 0) && SeekPicture(stream, 0) &&
       ReadPicture(stream, HeadBuffer, headBytes)) {
@@ -69,6 +64,5 @@ USHORT ReadBmpIntoBitmap(HPS space, PSZ name, HBITMAP* bitmap) {
     *bitmap = PlatformCreateBitmapFromRows(space, header, reinterpret_cast<PBITMAPINFO>(header),
                                            FillFromFile, &source);
   }
-  ClosePictureStream(stream);
   return 1;
 }

@@ -33,18 +33,15 @@ ReadOutcome ReadWithFullPalette(FILE* stream, const BmpLayout& layout, BYTE** im
 }
 
 // The plain whole-file read: the file image is the picture.
-ReadOutcome ReadWhole(PSZ name, const BmpLayout& layout, BYTE** image) {
-  HFILE file = 0;
-  if (OpenForRead(name, &file) != 0) return Failed;
-  BYTE* block = nullptr;
-  ULONG size = 0;
-  if (!ReadWholeFile(file, &block, 0, &size)) return Failed;
-  CloseFile(file);
-  // The file may have changed since its header was checked.
+ReadOutcome ReadWhole(FILE* stream, int64_t fileSize, const BmpLayout& layout, BYTE** image) {
   const uint64_t end = layout.paletteEntries > 0
                            ? uint64_t{layout.bitsOffset} + layout.rowBytes * layout.height
                            : sizeof BmpHeaderBuffer;
-  if (end > size) {
+  if (end > static_cast<uint64_t>(fileSize)) return Failed;
+  BYTE* block = nullptr;
+  ULONG size = 0;
+  if (!AllocHuge(&block, static_cast<ULONG>(fileSize), &size)) return Failed;
+  if (!SeekPicture(stream, 0) || !ReadPicture(stream, block, static_cast<size_t>(fileSize))) {
     FreeHuge();
     return Failed;
   }
@@ -54,26 +51,18 @@ ReadOutcome ReadWhole(PSZ name, const BmpLayout& layout, BYTE** image) {
 
 }  // namespace
 
-ReadOutcome ReadBmp(PSZ name, BYTE** image) {
-  int64_t fileSize = 0;
-  FILE* stream = OpenPictureStream(name, &fileSize);
-  if (stream == nullptr) return Failed;
+ReadOutcome ReadBmpStream(FILE* stream, int64_t fileSize, BYTE** image) {
   BmpLayout layout;
-  if (!ReadBmpHeader(stream, fileSize, &layout) || !AffordPicture(layout.width, layout.height, 0)) {
-    ClosePictureStream(stream);
+  if (!SeekPicture(stream, 0) || !ReadBmpHeader(stream, fileSize, &layout) ||
+      !AffordPicture(layout.width, layout.height, 0)) {
     return Failed;
   }
-  if (layout.bitCount == 24) {
-    const ReadOutcome outcome = ReduceBmp24(stream, fileSize, layout, image);
-    ClosePictureStream(stream);
-    return outcome;
-  }
+  if (layout.bitCount == 24) return ReduceBmp24(stream, fileSize, layout, image);
   const ULONG paletteEnd = layout.paletteStart + layout.paletteEntries * layout.paletteEntry;
   if (layout.paletteEntries > 0 && layout.bitsOffset < paletteEnd) {
-    const ReadOutcome outcome = ReadWithFullPalette(stream, layout, image);
-    ClosePictureStream(stream);
-    return outcome;
+    return ReadWithFullPalette(stream, layout, image);
   }
-  ClosePictureStream(stream);
-  return ReadWhole(name, layout, image);
+  return ReadWhole(stream, fileSize, layout, image);
 }
+
+ReadOutcome ReadBmp(PSZ name, BYTE** image) { return ReadPictureFile(name, ReadBmpStream, image); }

@@ -109,15 +109,15 @@ ReadOutcome ReadGifPicture(GifRead* read, BYTE** image) {
 
 }  // namespace
 
-ReadOutcome ReadGif(PSZ name, BYTE** image) {
-  int64_t fileSize = 0;
+ReadOutcome ReadGifStream(FILE* stream, int64_t, BYTE** image) {
+  if (!SeekPicture(stream, 0)) return Failed;
   GifRead read{};
-  read.stream = OpenPictureStream(name, &fileSize);
-  if (read.stream == nullptr) return Failed;
+  read.stream = stream;
   const ReadOutcome outcome = ReadGifPicture(&read, image);
   if (read.gif != nullptr) DGifCloseFile(read.gif, nullptr);
   std::free(read.line);
   std::free(read.held);
-  ClosePictureStream(read.stream);
   return outcome;
 }
+
+ReadOutcome ReadGif(PSZ name, BYTE** image) { return ReadPictureFile(name, ReadGifStream, image); }

@@ -3,8 +3,6 @@
 // BmpImage, rows from the last row of the block backwards. CMYK and YCCK
 // files, which the quantiser cannot take, are converted to red, green and
 // blue and reduced like a 24-bit BMP.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
@@ -15,7 +13,7 @@
 
 #include "display/huge.h"
 #include "picture_cost.h"
-#include "platform/stream.h"
+#include "picture_stream.h"
 #include "readers/bmp_image.h"
 #include "readers/reader.h"
 #include "true_colour.h"
@@ -40,6 +38,7 @@ struct JpegGlue {
   jpeg_progress_mgr progress;
   std::jmp_buf abandon;  // where a fatal library error jumps back to
   FILE* stream;
+  int64_t fileSize;
   BYTE* image;     // the picture block, once it is allocated
   BYTE* held;      // a CMYK picture's rows converted to red, green, blue
   JSAMPLE* band;   // CMYK rows as the decoder gives them
@@ -71,8 +70,7 @@ void FreeWorkingRows() {
   glue.band = nullptr;
 }
 
-// Ends a read that produced no picture: the decoder, the blocks and the
-// stream all go.
+// Ends a read that produced no picture: the decoder and the blocks go.
 ReadOutcome AbandonJpegRead() {
   jpeg_destroy_decompress(&glue.decoder);
   if (glue.image != nullptr) {
@@ -80,7 +78,6 @@ ReadOutcome AbandonJpegRead() {
     glue.image = nullptr;
   }
   FreeWorkingRows();
-  std::fclose(glue.stream);
   glue.stream = nullptr;
   return Failed;
 }
@@ -101,11 +98,6 @@ USHORT HoldsEveryBlock(uint64_t fileSize) {
   return fileSize * 8 >= blocks ? 1 : 0;
 }
 
-uint64_t FileSize(FILE* stream) {
-  struct stat status {};
-  return fstat(fileno(stream), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
-}
-
 USHORT IsCmyk(const jpeg_decompress_struct& decoder) {
   return decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK;
 }
@@ -118,7 +110,7 @@ USHORT ChooseJpegSettings() {
   const ULONG width = decoder.image_width;
   const ULONG height = decoder.image_height;
   if (!PictureSidesValid(width, height)) return 0;
-  if (!HoldsEveryBlock(FileSize(glue.stream))) return 0;
+  if (!HoldsEveryBlock(static_cast<uint64_t>(glue.fileSize))) return 0;
   const uint64_t held = IsCmyk(decoder) ? 3 * uint64_t{width} * height : 0;
   if (!AffordPicture(width, height, held)) return 0;
   // The library's own working memory (whole-picture buffers for two-pass
@@ -243,12 +235,10 @@ USHORT HoldCmykRows() {
 
 }  // namespace
 
-ReadOutcome ReadJpeg(PSZ name, BYTE** image) {
-  glue.stream = PlatformOpenStream(name, "rb");
-  if (glue.stream == nullptr) {
-    std::fprintf(stderr, "can't open %s\n", name);
-    return Failed;
-  }
+ReadOutcome ReadJpegStream(FILE* stream, int64_t fileSize, BYTE** image) {
+  if (!SeekPicture(stream, 0)) return Failed;
+  glue.stream = stream;
+  glue.fileSize = fileSize;
   glue.image = nullptr;
   glue.held = nullptr;
   glue.band = nullptr;
@@ -272,7 +262,6 @@ ReadOutcome ReadJpeg(PSZ name, BYTE** image) {
   if (cmyk ? !HoldCmykRows() : !StartJpegImage() || !StoreJpegRows()) return AbandonJpegRead();
   jpeg_finish_decompress(&glue.decoder);
   jpeg_destroy_decompress(&glue.decoder);
-  std::fclose(glue.stream);
   glue.stream = nullptr;
   ReadOutcome outcome = OwnPalette;
   if (cmyk) {
@@ -283,5 +272,17 @@ ReadOutcome ReadJpeg(PSZ name, BYTE** image) {
   }
   if (outcome != Failed) *image = glue.image;
   glue.image = nullptr;
+  return outcome;
+}
+
+ReadOutcome ReadJpeg(PSZ name, BYTE** image) {
+  int64_t fileSize = 0;
+  FILE* stream = OpenPictureStream(name, &fileSize);
+  if (stream == nullptr) {
+    std::fprintf(stderr, "can't open %s\n", name);
+    return Failed;
+  }
+  const ReadOutcome outcome = ReadJpegStream(stream, fileSize, image);
+  ClosePictureStream(stream);
   return outcome;
 }

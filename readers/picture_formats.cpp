@@ -1,6 +1,8 @@
 // The table of picture formats.
 #include "readers/picture_formats.h"
 
+#include <cstring>
+
 #include "bmp_bitmap.h"
 
 namespace {
@@ -22,6 +24,7 @@ constexpr PictureFormat Formats[] = {
         .magics = {Magic("BM")},
         .mimeTypes = {"image/bmp"},
         .read = ReadBmp,
+        .readStream = ReadBmpStream,
         .readIntoBitmap = ReadBmpIntoBitmap,
     },
     {
@@ -32,6 +35,7 @@ constexpr PictureFormat Formats[] = {
         .magics = {Magic("\xFF\xD8\xFF")},
         .mimeTypes = {"image/jpeg"},
         .read = ReadJpeg,
+        .readStream = ReadJpegStream,
         .readIntoBitmap = nullptr,
     },
     {
@@ -42,6 +46,7 @@ constexpr PictureFormat Formats[] = {
         .magics = {Magic("MM"), Magic("II")},
         .mimeTypes = {"image/tiff"},
         .read = ReadTiffFile,
+        .readStream = ReadTiffFileStream,
         .readIntoBitmap = nullptr,
     },
     {
@@ -52,6 +57,7 @@ constexpr PictureFormat Formats[] = {
         .magics = {Magic("\x89PNG\r\n\x1A\n")},
         .mimeTypes = {"image/png"},
         .read = ReadPng,
+        .readStream = ReadPngStream,
         .readIntoBitmap = nullptr,
     },
     {
@@ -62,6 +68,7 @@ constexpr PictureFormat Formats[] = {
         .magics = {Magic("GIF87a"), Magic("GIF89a")},
         .mimeTypes = {"image/gif"},
         .read = ReadGif,
+        .readStream = ReadGifStream,
         .readIntoBitmap = nullptr,
     },
     {
@@ -72,6 +79,7 @@ constexpr PictureFormat Formats[] = {
         .magics = {Magic("RIFF????WEBP")},
         .mimeTypes = {"image/webp"},
         .read = ReadWebP,
+        .readStream = ReadWebPStream,
         .readIntoBitmap = nullptr,
     },
 };
@@ -90,6 +98,31 @@ const PictureFormat* PictureFormatOfKind(PictureKind kind) {
     if (format.kind == kind) return &format;
   }
   return nullptr;
+}
+
+const PictureFormat* PictureFormatOfMimeType(const char* mimeType) {
+  for (const PictureFormat& format : Formats) {
+    for (const char* type : format.mimeTypes) {
+      if (type != nullptr && std::strcmp(type, mimeType) == 0) return &format;
+    }
+  }
+  return nullptr;
+}
+
+const char* const* PictureMimeTypes() {
+  static const auto list = [] {
+    struct List {
+      const char* types[FormatCount * (sizeof Formats[0].mimeTypes / sizeof(const char*)) + 1];
+    } made{};
+    USHORT count = 0;
+    for (const PictureFormat& format : Formats) {
+      for (const char* type : format.mimeTypes) {
+        if (type != nullptr && PictureFormatOfMimeType(type) == &format) made.types[count++] = type;
+      }
+    }
+    return made;
+  }();
+  return list.types;
 }
 
 const char* PictureListPattern(USHORT position) {

@@ -4,6 +4,7 @@
 
 #include "bmp_header.h"
 #include "dither_rows.h"
+#include "picture_stream.h"
 #include "display/huge.h"
 #include "display/memory_ps.h"
 #include "display/palette.h"
@@ -23,24 +24,46 @@ void ApplyDitherPatterns(BYTE* image, const BYTE (*patterns)[16]) {
   DitherRows(rows, stride, rows, stride, width, 0, height);
 }
 
-}  // namespace
+// Where the picture comes from: a file by name, or an open stream.
+struct PictureSource {
+  PSZ name;
+  FILE* stream;
+  int64_t size;
+};
 
-HBITMAP LoadPictureBitmap(HAB anchorBlock, PSZ name) {
+// The format's straight-into-the-bitmap read, where it has one.
+USHORT ReadIntoBitmap(HPS space, const PictureFormat& format, const PictureSource& source,
+                      HBITMAP* made) {
+  if (format.readIntoBitmap == nullptr) return 0;
+  if (source.stream != nullptr) return format.readIntoBitmap(space, source.stream, source.size, made);
+  int64_t size = 0;
+  FILE* stream = OpenPictureStream(source.name, &size);
+  if (stream == nullptr) return 0;
+  const USHORT took = format.readIntoBitmap(space, stream, size, made);
+  ClosePictureStream(stream);
+  return took;
+}
+
+ReadOutcome ReadImage(const PictureFormat& format, const PictureSource& source, BYTE** image) {
+  return source.stream != nullptr ? format.readStream(source.stream, source.size, image)
+                                  : format.read(source.name, image);
+}
+
+HBITMAP LoadPicture(HAB anchorBlock, PictureKind kind, const PictureSource& source) {
   LibraryAnchorBlock = anchorBlock;
-  if (CurrentPictureKind < 0) return 0;
+  if (kind < 0) return 0;
   HDC deviceContext = 0;
   HPS space = 0;
   if (!OpenMemoryPS(&deviceContext, &space)) return 0;
-  const PictureFormat* format = PictureFormatOfKind(CurrentPictureKind);
+  const PictureFormat* format = PictureFormatOfKind(kind);
   HBITMAP made = 0;
-  if (format != nullptr && format->readIntoBitmap != nullptr &&
-      format->readIntoBitmap(space, name, &made)) {
+  if (format != nullptr && ReadIntoBitmap(space, *format, source, &made)) {
     if (made != 0) RecordBitmap(made);
     CloseMemoryPS(0, space, deviceContext);
     return made;
   }
   BYTE* image = nullptr;
-  const ReadOutcome outcome = format != nullptr ? format->read(name, &image) : Failed;
+  const ReadOutcome outcome = format != nullptr ? ReadImage(*format, source, &image) : Failed;
   if (outcome == Failed) {
     CloseMemoryPS(0, space, deviceContext);
     return 0;
@@ -63,4 +86,14 @@ HBITMAP LoadPictureBitmap(HAB anchorBlock, PSZ name) {
   CloseMemoryPS(0, space, deviceContext);
   FreeHuge();
   return bitmap;
+}
+
+}  // namespace
+
+HBITMAP LoadPictureBitmap(HAB anchorBlock, PSZ name) {
+  return LoadPicture(anchorBlock, CurrentPictureKind, PictureSource{name, nullptr, 0});
+}
+
+HBITMAP LoadPictureStream(HAB anchorBlock, PictureKind kind, FILE* stream, int64_t size) {
+  return LoadPicture(anchorBlock, kind, PictureSource{nullptr, stream, size});
 }

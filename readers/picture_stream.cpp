@@ -38,3 +38,12 @@ USHORT SeekPicture(FILE* stream, int64_t offset) {
 USHORT ReadPicture(FILE* stream, BYTE* destination, size_t count) {
   return fread(destination, 1, count, stream) == count ? 1 : 0;
 }
+
+ReadOutcome ReadPictureFile(PSZ name, PictureStreamReader reader, BYTE** image) {
+  int64_t fileSize = 0;
+  FILE* stream = OpenPictureStream(name, &fileSize);
+  if (stream == nullptr) return Failed;
+  const ReadOutcome outcome = reader(stream, fileSize, image);
+  ClosePictureStream(stream);
+  return outcome;
+}

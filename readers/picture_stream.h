@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/types.h"
+#include "readers/reader.h"
 
 // Opens name for reading through the platform's path resolution, with the
 // shared 64 KB buffer; *fileSize receives the length of the file. nullptr
@@ -17,3 +18,6 @@ void ClosePictureStream(FILE* stream);
 USHORT SeekPicture(FILE* stream, int64_t offset);
 // 1 when all count bytes were read into destination.
 USHORT ReadPicture(FILE* stream, BYTE* destination, size_t count);
+// A reader's name entry: opens name (OpenPictureStream), reads it with the
+// stream entry and closes it; Failed when it cannot be opened.
+ReadOutcome ReadPictureFile(PSZ name, PictureStreamReader reader, BYTE** image);

@@ -52,7 +52,6 @@ ReadOutcome EndPngRead(ReadOutcome outcome) {
   std::free(glue.held);
   std::free(glue.rows);
   if (glue.image != nullptr) FreeHuge();
-  ClosePictureStream(glue.stream);
   glue = PngGlue{};
   return outcome;
 }
@@ -138,11 +137,10 @@ ReadOutcome ReadPngPicture(int64_t fileSize, BYTE** image) {
 
 }  // namespace
 
-ReadOutcome ReadPng(PSZ name, BYTE** image) {
-  int64_t fileSize = 0;
+ReadOutcome ReadPngStream(FILE* stream, int64_t fileSize, BYTE** image) {
+  if (!SeekPicture(stream, 0)) return Failed;
   glue = PngGlue{};
-  glue.stream = OpenPictureStream(name, &fileSize);
-  if (glue.stream == nullptr) return Failed;
+  glue.stream = stream;
   glue.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, AbandonPng, IgnorePngWarning);
   if (glue.png == nullptr) return EndPngRead(Failed);
   glue.info = png_create_info_struct(glue.png);
@@ -150,3 +148,5 @@ ReadOutcome ReadPng(PSZ name, BYTE** image) {
   if (setjmp(png_jmpbuf(glue.png)) != 0) return EndPngRead(Failed);
   return EndPngRead(ReadPngPicture(fileSize, image));
 }
+
+ReadOutcome ReadPng(PSZ name, BYTE** image) { return ReadPictureFile(name, ReadPngStream, image); }

@@ -3,8 +3,6 @@
 // makes of grey and red-green-blue files.
 #include "tiff_library.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -19,23 +17,27 @@
 
 namespace {
 
-// libtiff reads the file through these, so that the platform's names and
-// the stream opened for the read are used.
+// The stream libtiff reads and its size.
+struct LibraryStream {
+  FILE* stream;
+  int64_t size;
+};
+
+// libtiff reads the picture through these, from the stream the reader was
+// given.
+FILE* StreamOf(thandle_t handle) { return static_cast<LibraryStream*>(handle)->stream; }
 tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t size) {
-  return static_cast<tmsize_t>(fread(buffer, 1, static_cast<size_t>(size), static_cast<FILE*>(handle)));
+  return static_cast<tmsize_t>(fread(buffer, 1, static_cast<size_t>(size), StreamOf(handle)));
 }
 tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return 0; }
 toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
-  FILE* stream = static_cast<FILE*>(handle);
+  FILE* stream = StreamOf(handle);
   if (offset > static_cast<toff_t>(INT64_MAX) || fseeko(stream, static_cast<off_t>(offset), whence) != 0)
     return static_cast<toff_t>(-1);
   return static_cast<toff_t>(ftello(stream));
 }
-int CloseProc(thandle_t) { return 0; }  // the reader closes its stream
-toff_t SizeProc(thandle_t handle) {
-  struct stat status {};
-  return fstat(fileno(static_cast<FILE*>(handle)), &status) == 0 ? static_cast<toff_t>(status.st_size) : 0;
-}
+int CloseProc(thandle_t) { return 0; }  // the stream stays its owner's
+toff_t SizeProc(thandle_t handle) { return static_cast<toff_t>(static_cast<LibraryStream*>(handle)->size); }
 int MapProc(thandle_t, void**, toff_t*) { return 0; }
 void UnmapProc(thandle_t, void*, toff_t) {}
 
@@ -225,33 +227,30 @@ ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
 
 }  // namespace
 
-ReadOutcome ReadTiffThroughLibrary(PSZ name, BYTE** image) {
+ReadOutcome ReadTiffThroughLibrary(FILE* stream, int64_t fileSize, BYTE** image) {
   SilenceLibrary();
-  int64_t fileSize = 0;
-  FILE* stream = OpenPictureStream(name, &fileSize);
-  if (stream == nullptr) return Failed;
+  if (!SeekPicture(stream, 0)) return Failed;
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   TIFFOpenOptionsSetErrorHandlerExtR(options, DropMessage, nullptr);
   TIFFOpenOptionsSetWarningHandlerExtR(options, DropMessage, nullptr);
   // No single allocation of the library beyond what a picture may cost.
   const uint64_t budget = WorkingBudget(0, 0);
-  if (budget == 0) {
-    ClosePictureStream(stream);
-    return Failed;
-  }
+  if (budget == 0) return Failed;
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(std::min<uint64_t>(budget, INT64_MAX)));
+  LibraryStream source{stream, fileSize};
   LibraryRead read;
-  read.tiff = TIFFClientOpenExt(name, "rm", stream, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
+  read.tiff = TIFFClientOpenExt("picture", "rm", &source, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
                                 MapProc, UnmapProc, options);
   TIFFOpenOptionsFree(options);
   const ReadOutcome outcome =
       read.tiff != nullptr ? ReadOpened(&read, static_cast<uint64_t>(fileSize), image) : Failed;
   EndLibraryRead(&read);
-  ClosePictureStream(stream);
   return outcome;
 }
 
-ReadOutcome ReadTiffFile(PSZ name, BYTE** image) {
-  const ReadOutcome outcome = ReadTiff(name, image);
-  return outcome != Failed ? outcome : ReadTiffThroughLibrary(name, image);
+ReadOutcome ReadTiffFileStream(FILE* stream, int64_t fileSize, BYTE** image) {
+  const ReadOutcome outcome = ReadTiffStream(stream, fileSize, image);
+  return outcome != Failed ? outcome : ReadTiffThroughLibrary(stream, fileSize, image);
 }
+
+ReadOutcome ReadTiffFile(PSZ name, BYTE** image) { return ReadPictureFile(name, ReadTiffFileStream, image); }

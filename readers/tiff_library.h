@@ -1,6 +1,9 @@
 // TIFF files that the TIFF reader does not take, read through libtiff.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+
 #include "platform/types.h"
 #include "readers/bmp_image.h"
 
@@ -8,5 +11,6 @@
 // (compressed, tiled, 1 to 16 bits per sample, palette, separate planes,
 // CMYK, YCbCr): grey pictures become 8-bit pictures with the grey ramp,
 // others are reduced like a 24-bit BMP. GreyRamp, OwnPalette or Failed;
-// the library's messages go nowhere.
-ReadOutcome ReadTiffThroughLibrary(PSZ name, BYTE** image);
+// the library's messages go nowhere. The stream (of fileSize bytes) is left
+// open.
+ReadOutcome ReadTiffThroughLibrary(FILE* stream, int64_t fileSize, BYTE** image);

@@ -129,16 +129,14 @@ ReadOutcome ReadTiffPicture(FILE* stream, BYTE** image) {
 
 }  // namespace
 
-ReadOutcome ReadTiff(PSZ name, BYTE** image) {
+ReadOutcome ReadTiffStream(FILE* stream, int64_t fileSize, BYTE** image) {
   std::memset(&TiffRead, 0, sizeof TiffRead);
-  int64_t fileSize = 0;
-  FILE* stream = OpenPictureStream(name, &fileSize);
-  if (stream == nullptr) return Failed;
+  if (!SeekPicture(stream, 0)) return Failed;
   TiffRead.fileSize = fileSize;
   // A file shorter than 394 bytes leaves the rest of the buffer zero.
   const size_t got = fread(TiffRead.buffer, 1, sizeof TiffRead.buffer, stream);
   const bool raw = got >= 2 && TiffRead.buffer[0] == 'M' && TiffRead.buffer[1] == 'M';
-  const ReadOutcome outcome = raw ? ReadRawGrey(stream, image) : ReadTiffPicture(stream, image);
-  ClosePictureStream(stream);
-  return outcome;
+  return raw ? ReadRawGrey(stream, image) : ReadTiffPicture(stream, image);
 }
+
+ReadOutcome ReadTiff(PSZ name, BYTE** image) { return ReadPictureFile(name, ReadTiffStream, image); }

@@ -100,15 +100,15 @@ ReadOutcome ReadWebPPicture(WebPRead* read, int64_t fileSize, BYTE** image) {
 
 }  // namespace
 
-ReadOutcome ReadWebP(PSZ name, BYTE** image) {
-  int64_t fileSize = 0;
+ReadOutcome ReadWebPStream(FILE* stream, int64_t fileSize, BYTE** image) {
+  if (!SeekPicture(stream, 0)) return Failed;
   WebPRead read{};
-  read.stream = OpenPictureStream(name, &fileSize);
-  if (read.stream == nullptr) return Failed;
+  read.stream = stream;
   const ReadOutcome outcome = ReadWebPPicture(&read, fileSize, image);
   if (read.animation != nullptr) WebPAnimDecoderDelete(read.animation);
   std::free(read.held);
   std::free(read.file);
-  ClosePictureStream(read.stream);
   return outcome;
 }
+
+ReadOutcome ReadWebP(PSZ name, BYTE** image) { return ReadPictureFile(name, ReadWebPStream, image); }

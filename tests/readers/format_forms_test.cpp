@@ -51,6 +51,23 @@ TEST_P(FormsOfAFormat, LoadAsTheirReferences) {
   }
 }
 
+// The bytes of a file read in memory, as the clipboard's pictures are, give
+// the bitmap the file gives: every form, and its reference of the BMP or
+// TIFF row.
+TEST_P(FormsOfAFormat, LoadFromMemoryAsFromTheirFiles) {
+  testenv::TempDir dir;
+  const std::vector<Form> forms = WriteForms(GetParam(), dir.path());
+  ASSERT_FALSE(forms.empty());
+  for (const Form& form : forms) {
+    for (const std::string& file : {form.file, form.reference}) {
+      SCOPED_TRACE(file);
+      const auto path = dir.path() / file;
+      const PictureKind kind = ChoosePictureKind(path.string().c_str());
+      readtest::ExpectSameBitmap(readtest::LoadFromMemory(path, kind), readtest::Load(path, kind));
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, FormsOfAFormat, testing::Values("png", "gif", "webp"));
 
 }  // namespace

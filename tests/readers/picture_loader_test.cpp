@@ -176,6 +176,12 @@ image.save(sys.argv[3])
       const BYTE* p = file.data() + 54 + inStride * j + 3 * x;
       ASSERT_EQ(b.Pel8(x, j), DitheredPel(fixtures::CellColour(fixtures::CellOf(Rgb{p[2], p[1], p[0]})), x, j));
     }
+
+  // Read from their bytes in memory, each depth gives the bitmap its file gives.
+  for (const auto& path : {p8, p1, p4, p24}) {
+    SCOPED_TRACE(path.filename().string());
+    readtest::ExpectSameBitmap(readtest::LoadFromMemory(path, Bmp), Load(path, Bmp));
+  }
 }
 
 TEST(LoadPictureBitmap, GreyTiffKeepsItsRampAndValues) {

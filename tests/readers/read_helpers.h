@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,13 +64,10 @@ inline HAB AnchorBlock() {
   return anchorBlock;
 }
 
-// Loads path with the given kind; the bitmap's pels and colour table, the
-// bitmap released again.
-inline BitmapResult Load(const std::filesystem::path& path, PictureKind kind) {
-  SetPictureKind(kind);
-  const std::string name = path.string();
+// The bitmap's pels and colour table, the bitmap released again.
+inline BitmapResult TakeBitmap(HBITMAP bitmap) {
   BitmapResult result;
-  result.bitmap = LoadPictureBitmap(AnchorBlock(), name.c_str());
+  result.bitmap = bitmap;
   if (result.bitmap == 0) return result;
   GpiQueryBitmapParameters(result.bitmap, &result.header);
   HDC dc = 0;
@@ -88,6 +86,25 @@ inline BitmapResult Load(const std::filesystem::path& path, PictureKind kind) {
   CloseMemoryPS(0, ps, dc);
   ReleaseBitmap(result.bitmap);
   return result;
+}
+
+// Loads path with the given kind.
+inline BitmapResult Load(const std::filesystem::path& path, PictureKind kind) {
+  SetPictureKind(kind);
+  const std::string name = path.string();
+  return TakeBitmap(LoadPictureBitmap(AnchorBlock(), name.c_str()));
+}
+
+// Loads the bytes of the file at path from memory, as a stream of the kind.
+inline BitmapResult LoadFromMemory(const std::filesystem::path& path, PictureKind kind) {
+  Bytes bytes = testenv::ReadFile(path);
+  FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
+  EXPECT_NE(stream, nullptr);
+  if (stream == nullptr) return BitmapResult{};
+  const HBITMAP bitmap =
+      LoadPictureStream(AnchorBlock(), kind, stream, static_cast<int64_t>(bytes.size()));
+  std::fclose(stream);
+  return TakeBitmap(bitmap);
 }
 
 // The colour table as text, so that a difference shows which entries.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -83,6 +84,22 @@ JpegResult Read(const fs::path& path) {
   return result;
 }
 
+// The image ReadJpegStream leaves of the file's bytes read in memory.
+JpegResult ReadFromMemory(const fs::path& path) {
+  Bytes bytes = testenv::ReadFile(path);
+  FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
+  EXPECT_NE(stream, nullptr);
+  BYTE* image = nullptr;
+  const ReadOutcome outcome = ReadJpegStream(stream, static_cast<int64_t>(bytes.size()), &image);
+  std::fclose(stream);
+  JpegResult result{outcome, {}};
+  if (outcome != Failed) {
+    result.image.assign(image, image + GetU32(image + BmpFileSize));
+    FreeHuge();
+  }
+  return result;
+}
+
 // djpeg's 8-bit OS/2 BMP of the same file; empty when djpeg fails.
 Bytes Djpeg(const fs::path& jpeg) {
   const fs::path out = jpeg.string() + ".djpeg.bmp";
@@ -127,6 +144,7 @@ TEST(ReadJpeg, MatchesDjpegInHeaderPaletteAndPixels) {
     EXPECT_EQ(OpenDescriptors(), descriptors);
     const Bytes theirs = Djpeg(jpeg);
     ASSERT_EQ(ours.outcome, OwnPalette);
+    EXPECT_TRUE(ReadFromMemory(jpeg).image == ours.image) << "read in memory";
     const ULONG stride = BmpStride8(c.width);
     ASSERT_EQ(ours.image.size(), BmpPixels8 + stride * c.height);
     ASSERT_EQ(theirs.size(), ours.image.size());

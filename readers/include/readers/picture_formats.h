@@ -26,11 +26,13 @@ struct PictureFormat {
   const char* patterns[2];
   const PictureMagic magics[2];
   const char* mimeTypes[2];
+  // The reader's name entry and its stream entry (readers/reader.h).
   ReadOutcome (*read)(PSZ name, BYTE** image);
-  // Where the format can, makes the bitmap straight from the file into the
-  // bitmap's own pels: 1 when it took the file (*bitmap: the bitmap, or 0),
-  // 0 to leave it to read. nullptr for none.
-  USHORT (*readIntoBitmap)(HPS space, PSZ name, HBITMAP* bitmap);
+  PictureStreamReader readStream;
+  // Where the format can, makes the bitmap straight from the open stream of
+  // fileSize bytes into the bitmap's own pels: 1 when it took the file
+  // (*bitmap: the bitmap, or 0), 0 to leave it to read. nullptr for none.
+  USHORT (*readIntoBitmap)(HPS space, FILE* stream, int64_t fileSize, HBITMAP* bitmap);
 };
 
 // Room for the longest magic the sniffing reads.
@@ -41,5 +43,10 @@ USHORT PictureFormatCount();
 const PictureFormat& PictureFormatAt(USHORT index);
 // The row of a kind; nullptr for Unrecognised or any other kind.
 const PictureFormat* PictureFormatOfKind(PictureKind kind);
+// The row that claims the MIME type; nullptr for none.
+const PictureFormat* PictureFormatOfMimeType(const char* mimeType);
+// Every MIME type of the table, each once, in table order, ending with a
+// null pointer: the types the desktop entry names and the clipboard takes.
+const char* const* PictureMimeTypes();
 // Pattern number position of the picture list, nullptr past its end.
 const char* PictureListPattern(USHORT position);

@@ -1,8 +1,18 @@
 // The picture readers and the loader that turns a picture file into a bitmap.
+// Each reader has a stream entry, which reads the picture from an open
+// stream of fileSize bytes positioned anywhere (a file, or bytes in memory)
+// and leaves the stream open, and a name entry, which opens the file,
+// reads it with the stream entry and closes it.
 #pragma once
+
+#include <cstdint>
+#include <cstdio>
 
 #include "platform/types.h"
 #include "readers/bmp_image.h"
+
+// A reader's stream entry.
+typedef ReadOutcome (*PictureStreamReader)(FILE* stream, int64_t fileSize, BYTE** image);
 
 // ---- BMP files ------------------------------------------------------------
 
@@ -10,22 +20,27 @@
 // lies short of its bits is laid out afresh with a full palette); 24-bit files
 // go to ReadBmp24. OwnPalette or Failed.
 ReadOutcome ReadBmp(PSZ name, BYTE** image);
+ReadOutcome ReadBmpStream(FILE* stream, int64_t fileSize, BYTE** image);
 // A 24-bit file reduced to an 8-bit picture with a palette of its own.
 ReadOutcome ReadBmp24(PSZ name, BYTE** image);
+ReadOutcome ReadBmp24Stream(FILE* stream, int64_t fileSize, BYTE** image);
 
 // ---- TIFF files -----------------------------------------------------------
 
 // Uncompressed 8-bit grey or RGB TIFF in Intel order; a file beginning "MM"
 // is the raw 320 x 200 grey picture. OwnPalette, GreyRamp, RawGrey or Failed.
 ReadOutcome ReadTiff(PSZ name, BYTE** image);
+ReadOutcome ReadTiffStream(FILE* stream, int64_t fileSize, BYTE** image);
 // The TIFF kind's reader: ReadTiff, and for a file that it fails, libtiff
 // (compressed, tiled, 1- to 16-bit, palette, planar, CMYK files; the first
 // picture only).
 ReadOutcome ReadTiffFile(PSZ name, BYTE** image);
+ReadOutcome ReadTiffFileStream(FILE* stream, int64_t fileSize, BYTE** image);
 
 // ---- JPEG files -----------------------------------------------------------
 
 ReadOutcome ReadJpeg(PSZ name, BYTE** image);
+ReadOutcome ReadJpegStream(FILE* stream, int64_t fileSize, BYTE** image);
 
 // ---- PNG files ------------------------------------------------------------
 
@@ -34,6 +49,7 @@ ReadOutcome ReadJpeg(PSZ name, BYTE** image);
 // pictures, OwnPalette for colour ones (reduced like a 24-bit BMP), or
 // Failed.
 ReadOutcome ReadPng(PSZ name, BYTE** image);
+ReadOutcome ReadPngStream(FILE* stream, int64_t fileSize, BYTE** image);
 
 // ---- GIF files ------------------------------------------------------------
 
@@ -41,6 +57,7 @@ ReadOutcome ReadPng(PSZ name, BYTE** image);
 // pixels and the screen outside the frame are black), reduced like a 24-bit
 // BMP. OwnPalette or Failed.
 ReadOutcome ReadGif(PSZ name, BYTE** image);
+ReadOutcome ReadGifStream(FILE* stream, int64_t fileSize, BYTE** image);
 
 // ---- WebP files -----------------------------------------------------------
 
@@ -48,6 +65,7 @@ ReadOutcome ReadGif(PSZ name, BYTE** image);
 // its canvas; alpha composited on black, reduced like a 24-bit BMP.
 // OwnPalette or Failed.
 ReadOutcome ReadWebP(PSZ name, BYTE** image);
+ReadOutcome ReadWebPStream(FILE* stream, int64_t fileSize, BYTE** image);
 
 // ---- Picture loading ------------------------------------------------------
 
@@ -73,3 +91,6 @@ PictureKind SniffPictureKind(PSZ name);
 // Reads the file with the current kind's reader and makes a bitmap of it,
 // recorded in BitmapRegistry. 0 when there is no picture.
 HBITMAP LoadPictureBitmap(HAB anchorBlock, PSZ name);
+// The same for the picture of the kind on an open stream of size bytes (the
+// stream is left open), whatever the current kind.
+HBITMAP LoadPictureStream(HAB anchorBlock, PictureKind kind, FILE* stream, int64_t size);
