@@ -6,6 +6,7 @@
 #include "drivers/null/null_driver.h"
 #ifdef PM_WITH_X11
 #include "drivers/x11/x11_driver.h"
+#include "platform/settings.h"
 #endif
 
 namespace drv {
@@ -19,8 +20,7 @@ std::unique_ptr<Driver>& NextDriver() {
 // Without a setting, a real window where there is an X display, else none.
 std::string DefaultDriverName() {
 #ifdef PM_WITH_X11
-  const char* display = std::getenv("DISPLAY");
-  if (display != nullptr && display[0] != '\0') return "x11";
+  if (!Setting("DISPLAY").empty()) return "x11";
 #endif
   return "null";
 }
@@ -37,8 +37,8 @@ void SetNextDriver(std::unique_ptr<Driver> driver) { NextDriver() = std::move(dr
 
 std::unique_ptr<Driver> OpenDriver(std::string* error) {
   if (NextDriver() != nullptr) return std::move(NextDriver());
-  const char* setting = std::getenv("PM_DISPLAY");
-  std::string name = setting != nullptr && setting[0] != '\0' ? setting : DefaultDriverName();
+  std::string name = Setting(settings::DisplayDriver);
+  if (name.empty()) name = DefaultDriverName();
   if (name == "null") return OpenNullDriver(error);
 #ifdef PM_WITH_X11
   if (name == "x11") return OpenX11Driver(error);

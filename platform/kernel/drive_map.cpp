@@ -1,4 +1,5 @@
 #include "kernel/drive_map.h"
+#include "platform/settings.h"
 
 #include <limits.h>
 #include <pwd.h>
@@ -28,8 +29,7 @@ std::string NormalRoot(const std::string& path) {
 }
 
 std::string HomeDirectory() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return home;
+  if (const std::string home = Setting("HOME"); !home.empty() && home[0] == '/') return home;
   if (passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/')
     return pw->pw_dir;
   return std::string();
@@ -69,8 +69,8 @@ int MapFromEnvironment(DriveState& state, const char* mapText) {
 // C: under the user's data directory, with OS2/BITMAP made on first use.
 void MapDefaults(DriveState& state) {
   std::string home = HomeDirectory();
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  std::string data = xdg != nullptr && xdg[0] == '/' ? std::string(xdg)
+  const std::string xdg = Setting("XDG_DATA_HOME");
+  std::string data = !xdg.empty() && xdg[0] == '/' ? xdg
                      : home.empty()                  ? std::string()
                                                      : home + "/.local/share";
   if (!data.empty()) {
@@ -102,8 +102,8 @@ void PlaceAtWorkingDirectory(DriveState& state) {
 
 std::unique_ptr<DriveState> LoadDriveState() {
   auto state = std::make_unique<DriveState>();
-  const char* mapText = std::getenv("PM_DRIVES");
-  if (mapText == nullptr || MapFromEnvironment(*state, mapText) == 0) MapDefaults(*state);
+  const std::string mapText = Setting(settings::Drives);
+  if (mapText.empty() || MapFromEnvironment(*state, mapText.c_str()) == 0) MapDefaults(*state);
   return state;
 }
 

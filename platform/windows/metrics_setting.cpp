@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "drivers/regular_file.h"
+#include "platform/settings.h"
 
 namespace win {
 namespace {
@@ -27,11 +28,6 @@ bool Expect(const std::string& text, size_t* pos, char c) {
   if (*pos >= text.size() || text[*pos] != c) return false;
   ++*pos;
   return true;
-}
-
-std::string Setting(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
 }
 
 }  // namespace
@@ -68,7 +64,7 @@ LONG SmallestScreenWidth(const drv::Metrics& m) { return 320 + 2 * m.sizeBorder;
 LONG SmallestScreenHeight(const drv::Metrics& m) { return 240 + 2 * m.sizeBorder + 2 * m.titleBar + 8; }
 
 bool ReadScreenSettings(drv::Metrics* metrics, std::string* screenshot, std::string* error) {
-  const std::string metricsText = Setting("PM_METRICS");
+  const std::string metricsText = Setting(settings::Metrics);
   drv::Metrics m = *metrics;
   if (!ParseMetrics(metricsText, &m)) {
     *error = MetricsError(metricsText);
@@ -80,7 +76,7 @@ bool ReadScreenSettings(drv::Metrics* metrics, std::string* screenshot, std::str
              " or more with this border and title bar";
     return false;
   }
-  const std::string shot = Setting("PM_SCREENSHOT");
+  const std::string shot = Setting(settings::Screenshot);
   std::string reason;
   if (!shot.empty() && !drv::WritablePlace(shot, &reason)) {
     *error = "PM_SCREENSHOT " + shot + ": " + reason;

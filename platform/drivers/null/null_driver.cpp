@@ -13,6 +13,7 @@
 #include "drivers/regular_file.h"
 #include "drivers/screen_bmp.h"
 #include "platform/win.h"
+#include "platform/settings.h"
 
 namespace drv {
 namespace {
@@ -23,11 +24,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kAfterScript = 1 << 30;
 // The largest script read: far more lines than any session runs.
 constexpr size_t kScriptLimit = 4 << 20;
-
-std::string Setting(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
 
 // Replaces line breaks so that a message box takes one line of the log.
 std::string OneLine(PSZ text) {
@@ -41,7 +37,7 @@ std::string OneLine(PSZ text) {
 class NullDriver final : public Driver {
  public:
   explicit NullDriver(std::vector<ScriptStep> steps) : steps_(steps.begin(), steps.end()) {
-    if (const char* line = std::getenv("PM_INPUT_LINE")) inheritedLine_ = line;
+    if (std::string line = Setting(settings::InputLine); !line.empty()) inheritedLine_ = line;
   }
 
   // The process's own environment is as it was before the display opened.
@@ -149,10 +145,10 @@ bool ParseFirstLine(const std::string& text, int* line) {
 
 std::unique_ptr<Driver> OpenNullDriver(std::string* error) {
   std::vector<ScriptStep> steps;
-  std::string inputPath = Setting("PM_INPUT");
+  std::string inputPath = Setting(settings::Input);
   int firstLine = 1;
-  if (!ParseFirstLine(Setting("PM_INPUT_LINE"), &firstLine)) {
-    *error = "PM_INPUT_LINE \"" + Setting("PM_INPUT_LINE") + "\" is not a line number";
+  if (!ParseFirstLine(Setting(settings::InputLine), &firstLine)) {
+    *error = "PM_INPUT_LINE \"" + Setting(settings::InputLine) + "\" is not a line number";
     return nullptr;
   }
   if (!inputPath.empty()) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "drivers/x11/window_property.h"
+#include "platform/settings.h"
 
 namespace drv {
 namespace {
@@ -54,8 +55,7 @@ void ReadWorkArea(Display* display, const Atoms& atoms, int* x, int* y, int* wid
 }
 
 bool ChooseScale(Display* display, int* scale, std::string* error) {
-  if (const char* setting = std::getenv("PM_SCALE"); setting != nullptr && setting[0] != '\0') {
-    const std::string text = setting;
+  if (const std::string text = Setting(settings::Scale); !text.empty()) {
     if (text.size() != 1 || text[0] < '1' || text[0] > '4') {
       *error = "PM_SCALE \"" + text + "\" is not a scale of 1 to 4";
       return false;

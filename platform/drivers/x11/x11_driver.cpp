@@ -21,6 +21,7 @@
 #include "drivers/x11/x11_display.h"
 #include "drivers/x11/x_errors.h"
 #include "platform/win.h"
+#include "platform/settings.h"
 
 namespace drv {
 namespace {
@@ -292,12 +293,12 @@ class X11Driver final : public Driver {
 }  // namespace
 
 std::unique_ptr<Driver> OpenX11Driver(std::string* error) {
-  const char* name = std::getenv("DISPLAY");
-  if (name == nullptr || name[0] == '\0') {
+  const std::string name = Setting("DISPLAY");
+  if (name.empty()) {
     *error = "PM_DISPLAY x11: DISPLAY is not set";
     return nullptr;
   }
-  DisplayPtr display(XOpenDisplay(name));
+  DisplayPtr display(XOpenDisplay(name.c_str()));
   if (display == nullptr) {
     *error = std::string("PM_DISPLAY x11: cannot open the X display \"") + name + "\"";
     return nullptr;
