@@ -37,7 +37,8 @@ std::string OneLine(PSZ text) {
 class NullDriver final : public Driver {
  public:
   explicit NullDriver(std::vector<ScriptStep> steps) : steps_(steps.begin(), steps.end()) {
-    if (std::string line = Setting(settings::InputLine); !line.empty()) inheritedLine_ = line;
+    // Kept exactly as it was, set or unset, to be put back at the end.
+    if (const char* line = std::getenv(settings::InputLine)) inheritedLine_ = line;
   }
 
   // The process's own environment is as it was before the display opened.
