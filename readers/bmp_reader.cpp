@@ -1,7 +1,8 @@
 // The BMP reader: files of 1 to 8 bits per pixel taken whole, 24-bit files
-// handed to the true-colour reader.
+// handed to the true-colour reader, the other forms to their decoders.
 #include <cstring>
 
+#include "bmp_form.h"
 #include "bmp_header.h"
 #include "display/huge.h"
 #include "picture_cost.h"
@@ -53,10 +54,12 @@ ReadOutcome ReadWhole(FILE* stream, int64_t fileSize, const BmpLayout& layout, B
 
 ReadOutcome ReadBmpStream(FILE* stream, int64_t fileSize, BYTE** image) {
   BmpLayout layout;
-  if (!SeekPicture(stream, 0) || !ReadBmpHeader(stream, fileSize, &layout) ||
-      !AffordPicture(layout.width, layout.height, 0)) {
-    return Failed;
+  if (!SeekPicture(stream, 0) || !ReadBmpHeader(stream, fileSize, &layout) || layout.bitCount == 16 ||
+      layout.bitCount == 32) {
+    // Compressed, masked, 16- and 32-bit files and rows from the top.
+    return ReadBmpFormPicture(stream, fileSize, image);
   }
+  if (!AffordPicture(layout.width, layout.height, 0)) return Failed;
   if (layout.bitCount == 24) return ReduceBmp24(stream, fileSize, layout, image);
   const ULONG paletteEnd = layout.paletteStart + layout.paletteEntries * layout.paletteEntry;
   if (layout.paletteEntries > 0 && layout.bitsOffset < paletteEnd) {

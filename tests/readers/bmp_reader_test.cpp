@@ -123,8 +123,10 @@ TEST(ReadBmp, ShortPalettesKeepTheirRows) {
   }
 }
 
-TEST(ReadBmp, CompressedWindowsFilesFail) {
-  for (uint32_t compression : {1u, 2u, 3u}) {
+// RLE4 and colour masks are no coding of 8-bit pels; 4 and 5 (JPEG and PNG
+// inside a BMP) are not read.
+TEST(ReadBmp, CompressionsOtherThanRle8Of8BitFilesFail) {
+  for (uint32_t compression : {2u, 3u, 4u, 5u, 6u}) {
     SCOPED_TRACE(compression);
     testenv::TempDir dir;
     fixtures::WindowsBmpOptions options;

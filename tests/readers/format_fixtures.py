@@ -64,22 +64,27 @@ def png_chunk(kind, data):
             struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
 
 
+def pack_bits(values, bits):
+    """Values of bits bits each packed from the high bits of each byte."""
+    packed, accumulated, held = bytearray(), 0, 0
+    for v in values:
+        accumulated = (accumulated << bits) | v
+        held += bits
+        if held == 8:
+            packed.append(accumulated)
+            accumulated, held = 0, 0
+    if held:
+        packed.append(accumulated << (8 - held))
+    return bytes(packed)
+
+
 def write_low_grey(path, bits):
     """A grey PNG of 2 or 4 bits a sample, which Pillow does not write."""
     levels = (1 << bits) - 1
     rows = b""
     for y in range(HEIGHT):
         values = [(x + 2 * y) % (levels + 1) for x in range(WIDTH)]
-        packed, accumulated, held = bytearray(), 0, 0
-        for v in values:
-            accumulated = (accumulated << bits) | v
-            held += bits
-            if held == 8:
-                packed.append(accumulated)
-                accumulated, held = 0, 0
-        if held:
-            packed.append(accumulated << (8 - held))
-        rows += b"\0" + bytes(packed)
+        rows += b"\0" + pack_bits(values, bits)
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
         f.write(png_chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, HEIGHT, bits, 0, 0, 0, 0)))

@@ -56,6 +56,31 @@ Bytes Truncated(Bytes file, size_t size) {
   return file;
 }
 
+// A Windows-form RLE file (bits 8 or 4) of width x height with the given
+// data, a palette of greys.
+Bytes Rle(int bits, int width, int height, const Bytes& data) {
+  fixtures::WindowsBmpOptions o;
+  o.compression = bits == 8 ? 1 : 2;
+  Bytes file = fixtures::WindowsBmp(bits, width, height, Greys(1 << bits), {}, o);
+  file.insert(file.end(), data.begin(), data.end());
+  return file;
+}
+
+// A 40-byte header with compression BI_BITFIELDS (three masks) or
+// BI_ALPHABITFIELDS (four), the masks after it, rows of 0x5A.
+Bytes Masked(int bits, int width, int height, const std::vector<uint32_t>& masks) {
+  fixtures::WindowsBmpOptions o;
+  o.compression = masks.size() == 4 ? 6 : 3;
+  Bytes file = fixtures::WindowsBmp(bits, width, height, {}, {}, o);
+  for (uint32_t m : masks) {
+    file.resize(file.size() + 4);
+    Put32(file, file.size() - 4, m);
+  }
+  Put32(file, BmpBitsOffset, static_cast<uint32_t>(file.size()));
+  file.resize(file.size() + fixtures::RowBytes(bits, width) * height, 0x5A);
+  return file;
+}
+
 Bytes Bmp24(int width, int height) {
   return fixtures::Bmp24(fixtures::MakeTruePicture(width, height, [](int x, int y) {
     return Rgb{BYTE(x), BYTE(y), BYTE(x + y)};
@@ -151,9 +176,47 @@ TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
       {"bit count 0", Bmp, [] { return WithU16(Os2Eight(4, 4), 24, 0); }, Expect::NoBitmap},
       {"bit count 65535", Bmp, [] { return WithU16(Os2Eight(4, 4), 24, 65535); }, Expect::NoBitmap},
       {"Windows height -100", Bmp,
-       [] { fixtures::WindowsBmpOptions o; o.height = -100; return Windows(8, 4, 100, o); }, Expect::NoBitmap},
+       [] { fixtures::WindowsBmpOptions o; o.height = -100; return Windows(8, 4, 100, o); }, Expect::Bitmap},
+      {"Windows height -100, 99 rows", Bmp,
+       [] { fixtures::WindowsBmpOptions o; o.height = -100; return Truncated(Windows(8, 4, 100, o), 1078 + 99 * 4); },
+       Expect::NoBitmap},
+      {"Windows height -2^31", Bmp,
+       [] { fixtures::WindowsBmpOptions o; o.height = INT32_MIN; return Windows(8, 4, 4, o); }, Expect::NoBitmap},
+      {"Windows height -32768", Bmp,
+       [] { fixtures::WindowsBmpOptions o; o.height = -32768; return Windows(24, 4, 4, o); }, Expect::NoBitmap},
       {"Windows width 65537", Bmp, [] { return WithU32(Windows(8, 1, 4), 18, 65537); }, Expect::NoBitmap},
       {"Windows RLE8", Bmp, [] { fixtures::WindowsBmpOptions o; o.compression = 1; return Windows(8, 4, 4, o); },
+       Expect::Bitmap},
+      {"RLE8, runs past every row", Bmp, [] { return Rle(8, 5, 3, {200, 7, 200, 9, 0, 0, 255, 3}); }, Expect::Bitmap},
+      {"RLE8, deltas past the picture", Bmp, [] { return Rle(8, 5, 3, {0, 2, 255, 255, 2, 7, 0, 2, 3, 250}); },
+       Expect::Bitmap},
+      {"RLE8, absolute group past the data", Bmp, [] { return Rle(8, 5, 3, {0, 255, 1, 2, 3}); }, Expect::Bitmap},
+      {"RLE8, absolute group past the row", Bmp, [] {
+         Bytes data(258, 9);
+         data[0] = 0;
+         data[1] = 255;
+         return Rle(8, 3, 2, data);
+       },
+       Expect::Bitmap},
+      {"RLE4, odd groups past the row", Bmp, [] { return Rle(4, 3, 2, {0, 9, 0x12, 0x34, 0x56, 0x78, 0x9A, 0, 7, 0x21}); },
+       Expect::Bitmap},
+      {"RLE8, no data", Bmp, [] { return Rle(8, 5, 3, {}); }, Expect::NoBitmap},
+      {"RLE8, 32767 x 32767 from 8 bytes", Bmp, [] { return Rle(8, 32767, 32767, {0, 1}); }, Expect::Either},
+      {"RLE8 of 4-bit pels", Bmp, [] { fixtures::WindowsBmpOptions o; o.compression = 1; return Windows(4, 4, 4, o); },
+       Expect::NoBitmap},
+      {"RLE top-down", Bmp, [] { fixtures::WindowsBmpOptions o; o.compression = 1; o.height = -4; return Windows(8, 4, 4, o); },
+       Expect::NoBitmap},
+      {"16-bit bit fields, masks past the end", Bmp, [] { return Truncated(Masked(16, 1, 1, {0xF800, 0x7E0, 0x1F}), 60); },
+       Expect::NoBitmap},
+      {"16-bit bit fields, a row short", Bmp, [] { return Truncated(Masked(16, 4, 4, {0xF800, 0x7E0, 0x1F}), 66 + 8 * 3 + 7); },
+       Expect::NoBitmap},
+      {"32-bit bit fields, mask 0xFFFFFFFF", Bmp, [] { return Masked(32, 3, 3, {0xFFFFFFFF, 0xFF00, 0xFF}); },
+       Expect::Bitmap},
+      {"32-bit bit fields, masks all 0", Bmp, [] { return Masked(32, 3, 3, {0, 0, 0}); }, Expect::Bitmap},
+      {"16-bit bit fields, mask with a gap", Bmp, [] { return Masked(16, 3, 3, {0xF00F, 0x7E0, 0x10}); },
+       Expect::NoBitmap},
+      {"32-bit alpha bit fields, 32767 x 32767 in a small file", Bmp,
+       [] { return WithU32(WithU32(Masked(32, 2, 2, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}), 18, 32767), 22, 32767); },
        Expect::NoBitmap},
       {"Windows 16-bit", Bmp, [] { return Windows(16, 5, 3); }, Expect::Either},
       {"Windows 32-bit", Bmp, [] { return Windows(32, 5, 3); }, Expect::Either},
@@ -171,7 +234,7 @@ TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
        Expect::NoBitmap},
       {"24-bit, cut in its first row", Bmp, [] { return Truncated(Bmp24(10, 10), 60); }, Expect::NoBitmap},
       {"24-bit, bits offset past the end", Bmp, [] { return WithU32(Bmp24(3, 3), 10, 5000); }, Expect::NoBitmap},
-      {"24-bit, height -3", Bmp, [] { return WithU32(Bmp24(3, 3), 22, 0xFFFFFFFD); }, Expect::NoBitmap},
+      {"24-bit, height -3", Bmp, [] { return WithU32(Bmp24(3, 3), 22, 0xFFFFFFFD); }, Expect::Bitmap},
       {"TIFF II only", Tiff, [] { return Bytes{'I', 'I'}; }, Expect::NoBitmap},
       {"TIFF header only", Tiff, [] { return Truncated(Grey(4, 4), 8); }, Expect::NoBitmap},
       {"TIFF width 0", Tiff, [] { return TiffWith(Grey(4, 4), 256, 1, 0); }, Expect::NoBitmap},

@@ -16,9 +16,13 @@ typedef ReadOutcome (*PictureStreamReader)(FILE* stream, int64_t fileSize, BYTE*
 
 // ---- BMP files ------------------------------------------------------------
 
-// 1-, 4-, 8-, 16- and 32-bit files are taken whole (a file whose palette
-// lies short of its bits is laid out afresh with a full palette); 24-bit files
-// go to ReadBmp24. OwnPalette or Failed.
+// Uncompressed 1-, 4- and 8-bit files stored from the bottom are taken whole
+// (a file whose palette lies short of its bits is laid out afresh with a full
+// palette); such 24-bit files go to ReadBmp24. RLE8 and RLE4 files and rows
+// stored from the top keep their depth and colour table; 16- and 32-bit
+// files (5-5-5, colour masks, alpha composited on black) and 24-bit ones
+// from the top are reduced like other true-colour pictures. OwnPalette or
+// Failed.
 ReadOutcome ReadBmp(PSZ name, BYTE** image);
 ReadOutcome ReadBmpStream(FILE* stream, int64_t fileSize, BYTE** image);
 // A 24-bit file reduced to an 8-bit picture with a palette of its own.
