@@ -56,7 +56,7 @@ constexpr DitherData BuildDitherTable() {
     int p[4] = {};
     for (int pos = 0; pos < 4; ++pos) {
       if (grey) {
-        p[pos] = 112 + LevelAt(QuarterSteps(vr, 124), kGreyOrder, pos);
+        p[pos] = StandardGreyFirst + LevelAt(QuarterSteps(vr, 124), kGreyOrder, pos);
         continue;
       }
       int r = LevelAt(QuarterSteps(vr, 4 * 6), kRedOrder, pos);

@@ -8,7 +8,7 @@
 
 namespace gfx {
 
-// The 256-entry device table: 7 x 8 x 4 cube with 32 greys at 112-143.
+// The 256-entry device table: the standard palette (platform/standard_palette.h).
 const RGB* DeviceTable();
 // The table a new bitmap of this depth gets: black/white for 1 bit, the 16
 // default colours for 4 bits, the device table for 8 bits; nullptr for 24.

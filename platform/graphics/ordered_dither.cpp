@@ -29,14 +29,15 @@ Steps BuildSteps(const BYTE* levels, int count) {
 
 DitherTables BuildTables() {
   const RGB* device = DeviceTable();
-  BYTE red[7], green[8], blue[4], grey[32];
-  for (int r = 0; r < 7; ++r) red[r] = device[StandardCubeIndex(r, 0, 0)].bRed;
-  for (int g = 0; g < 8; ++g) green[g] = device[StandardCubeIndex(0, g, 0)].bGreen;
-  for (int b = 0; b < 4; ++b) blue[b] = device[StandardCubeIndex(0, 0, b)].bBlue;
-  for (int k = 0; k < 32; ++k) grey[k] = device[112 + k].bRed;
+  BYTE red[StandardRedLevels], green[StandardGreenLevels], blue[StandardBlueLevels], grey[StandardGreyLevels];
+  for (int r = 0; r < StandardRedLevels; ++r) red[r] = device[StandardCubeIndex(r, 0, 0)].bRed;
+  for (int g = 0; g < StandardGreenLevels; ++g) green[g] = device[StandardCubeIndex(0, g, 0)].bGreen;
+  for (int b = 0; b < StandardBlueLevels; ++b) blue[b] = device[StandardCubeIndex(0, 0, b)].bBlue;
+  for (int k = 0; k < StandardGreyLevels; ++k) grey[k] = device[StandardGreyFirst + k].bRed;
   // Thresholds in the order that spreads each count of upper pels most
   // evenly over a 4 x 4 block.
-  return DitherTables{BuildSteps(red, 7), BuildSteps(green, 8), BuildSteps(blue, 4), BuildSteps(grey, 32),
+  return DitherTables{BuildSteps(red, StandardRedLevels), BuildSteps(green, StandardGreenLevels),
+                      BuildSteps(blue, StandardBlueLevels), BuildSteps(grey, StandardGreyLevels),
                       {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}}};
 }
 

@@ -12,8 +12,8 @@
 namespace gfx {
 
 // Near-greys (the three channels at most this far apart) are dithered on the
-// 32 greys, with their mean brightness; other colours on the 7 x 8 x 4 cube,
-// each channel between its two nearest levels.
+// greys, with their mean brightness; other colours on the cube, each channel
+// between its two nearest levels.
 constexpr int GreySpread = 6;
 
 // For each value 0-255 of one channel: the device level just below or at it
@@ -39,7 +39,7 @@ inline BYTE DitherToDevice(RGB rgb, LONG x, LONG y) {
   // Both worked out and one chosen, without a branch that pictures with
   // fine detail would keep mispredicting.
   const int mean = (rgb.bRed + rgb.bGreen + rgb.bBlue + 1) / 3;
-  const int grey = 112 + DitherLevel(t.grey[static_cast<size_t>(mean)], threshold);
+  const int grey = StandardGreyFirst + DitherLevel(t.grey[static_cast<size_t>(mean)], threshold);
   const int cube = StandardCubeIndex(DitherLevel(t.red[rgb.bRed], threshold),
                                      DitherLevel(t.green[rgb.bGreen], threshold),
                                      DitherLevel(t.blue[rgb.bBlue], threshold));

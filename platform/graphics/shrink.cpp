@@ -9,6 +9,7 @@
 #include "graphics/colours.h"
 #include "graphics/ordered_dither.h"
 #include "graphics/raster.h"
+#include "platform/standard_palette.h"
 
 namespace gfx {
 namespace {
@@ -24,17 +25,40 @@ struct Span {
 // [0, limit); positions left with nothing to read are dropped (only the ends
 // can be, since the spans only grow). A shrinking axis takes every source pel
 // once; another one the pel under each target centre.
+//
+// A shrinking axis's spans begin and end on the even source positions
+// nearest to where they would (but for the first and the last), so that each holds whole cells of the 2 x 2
+// dither patterns the pictures are drawn with: a flat dithered colour then
+// gives every target pel the same mean. Spans of an odd length would give
+// means alternating from pel to pel, and the 4 x 4 dither of the target,
+// whose thresholds keep to one quarter of their range at each of the four
+// positions of a 2 x 2 cell, would read that alternation as a lighter or
+// darker colour. A shrink by less than 2 takes, at a target position whose
+// span would be empty, the one cell its span begins in.
 std::vector<Span> AxisSpans(LONG* first, LONG* last, LONG dstStart, int64_t dstLength, LONG srcStart,
                             int64_t srcLength, LONG limit) {
   std::vector<Span> spans;
   spans.reserve(static_cast<size_t>(std::max<LONG>(0, *last - *first)));
+  const bool shrinking = srcLength > dstLength;
+  const int64_t srcEnd = srcStart + srcLength;
+  // The source position where target position at's span begins: the even
+  // position nearest to where the stretch puts it, 2 floor((x + 1) / 2) for
+  // x = srcStart + at srcLength / dstLength.
+  auto boundary = [&](__int128 at) -> int64_t {
+    if (at <= 0) return srcStart;
+    if (at >= dstLength) return srcEnd;
+    const __int128 num = (__int128{srcStart} + 1) * dstLength + at * srcLength, den = __int128{dstLength} * 2;
+    const __int128 half = num / den - (num % den < 0 ? 1 : 0);
+    return static_cast<int64_t>(2 * half);
+  };
   LONG kept = *first;
   for (LONG d = *first; d < *last; ++d) {
     const __int128 at = int64_t{d} - dstStart;
     int64_t begin, end;
-    if (srcLength > dstLength) {
-      begin = srcStart + static_cast<int64_t>(at * srcLength / dstLength);
-      end = srcStart + static_cast<int64_t>((at + 1) * srcLength / dstLength);
+    if (shrinking) {
+      begin = boundary(at);
+      end = boundary(at + 1);
+      if (end <= begin) end = std::min(begin + 2, srcEnd);
     } else {
       begin = srcStart + static_cast<int64_t>((at * 2 + 1) * srcLength / (__int128{dstLength} * 2));
       end = begin + 1;
@@ -117,7 +141,7 @@ class RowMeans {
 // position's columns.
 constexpr int LevelBits = 16;
 constexpr uint64_t LevelMask = 0xFFFF;
-constexpr LONG LevelSumPels = static_cast<LONG>(LevelMask / 31);  // pels a field holds
+constexpr LONG LevelSumPels = static_cast<LONG>(LevelMask / (StandardGreyLevels - 1));  // pels a field holds
 
 // Adds the levels of eight rows' pels to the sums of their columns (red,
 // green, blue and grey side by side, 16 bits each), summed in bytes first
@@ -133,12 +157,13 @@ void AddEightRowsOfLevels(const BYTE* const* rows, size_t n, bool first, USHORT*
     BYTE r = 0, g = 0, b = 0, y = 0;
     for (int k = 0; k < 8; ++k) {
       const BYTE v = rows[k][i];
-      const BYTE greyLevel = static_cast<BYTE>(v - 112);
-      const BYTE cube = static_cast<BYTE>(greyLevel < 32 ? 0 : 0xFF);  // a mask, for the vector form
-      const BYTE m = static_cast<BYTE>(v - (v >= 112 ? 32 : 0));
-      r = static_cast<BYTE>(r + ((m >> 5) & cube));
-      g = static_cast<BYTE>(g + ((m >> 2) & 7 & cube));
-      b = static_cast<BYTE>(b + (m & 3 & cube));
+      // StandardLevelsOf in byte arithmetic (the steps are powers of two).
+      const BYTE greyLevel = static_cast<BYTE>(v - StandardGreyFirst);
+      const BYTE cube = static_cast<BYTE>(greyLevel < StandardGreyLevels ? 0 : 0xFF);  // a mask, for the vector form
+      const BYTE m = static_cast<BYTE>(v - (v >= StandardGreyFirst ? StandardGreyLevels : 0));
+      r = static_cast<BYTE>(r + ((m / StandardRedStep) & cube));
+      g = static_cast<BYTE>(g + ((m / StandardGreenStep) % StandardGreenLevels & cube));
+      b = static_cast<BYTE>(b + (m % StandardBlueLevels & cube));
       y = static_cast<BYTE>(y + (greyLevel & ~cube));
     }
     USHORT* q = quads + 4 * i;
@@ -194,14 +219,15 @@ class DeviceMeans : public RowMeans {
 
  private:
   // What one unit of a level sum over pels pels adds to a channel's mean, in
-  // 48-bit fractions (the products stay below 2^58): cube level i of n stands for i * 255 / (n - 1), grey g
-  // for g * 255 / 31. Rounded up, so that a mean exactly half-way, as 42.5
+  // 48-bit fractions (the products stay below 2^58): level i of n (cube or
+  // grey) stands for i * 255 / (n - 1). Rounded up, so that a mean exactly half-way, as 42.5
   // for red level 1, comes out above it.
   struct Scales {
     uint64_t red = 0, green = 0, blue = 0, grey = 0;
     Scales() = default;
     explicit Scales(uint64_t pels)
-        : red(Unit(6 * pels)), green(Unit(7 * pels)), blue(Unit(3 * pels)), grey(Unit(31 * pels)) {}
+        : red(Unit((StandardRedLevels - 1) * pels)), green(Unit((StandardGreenLevels - 1) * pels)),
+          blue(Unit((StandardBlueLevels - 1) * pels)), grey(Unit((StandardGreyLevels - 1) * pels)) {}
     static uint64_t Unit(uint64_t divisor) { return ((uint64_t{255} << 48) + divisor - 1) / divisor; }
   };
   // Halves round up, as the device table's own levels do.

@@ -308,3 +308,63 @@ TEST(Shrink, WithinOneSurfaceReadsWhatWasThereBefore) {
   EXPECT_EQ(gfx::ScreenPels()[2], 224);
   gfx::DestroyScreenPS(screen);
 }
+
+namespace {
+
+// A photograph's kind of picture as the loader makes it: a sun's flat
+// saturated glare (one 2 x 2 pattern of three cube colours, mean 244.5,
+// 237, 233.75) on the left, a dithered grey ramp on the right.
+std::vector<BYTE> GlareBesideRamp(LONG w, LONG h) {
+  std::vector<BYTE> v = Pattern(w, h, {223, 251, 251, 254});
+  const std::vector<BYTE> ramp = DitheredGreyRamp(w, h);
+  for (LONG y = 0; y < h; ++y)
+    for (LONG x = w / 2; x < w; ++x) v[static_cast<size_t>(y * w + x)] = ramp[static_cast<size_t>(y * w + x)];
+  return v;
+}
+
+// The largest channel difference, over the 16 x 16 blocks, of the mean
+// colour of the screen's tw x th pels at (left, bottom) and of the
+// picture box-filtered to that size.
+double WorstBlockError(const Picture& p, LONG left, LONG bottom, LONG tw, LONG th) {
+  const std::vector<Colour> want = BoxFiltered(p, tw, th);
+  double worst = 0;
+  for (LONG by = 0; by + 16 <= th; by += 16)
+    for (LONG bx = 0; bx + 16 <= tw; bx += 16) {
+      Colour got, box;
+      for (LONG y = by; y < by + 16; ++y)
+        for (LONG x = bx; x < bx + 16; ++x) {
+          const Colour g = Device(gfx::ScreenPels()[(bottom + y) * gfx::ScreenWidth() + left + x]);
+          const Colour& b = want[static_cast<size_t>(y * tw + x)];
+          got.r += g.r, got.g += g.g, got.b += g.b;
+          box.r += b.r, box.g += b.g, box.b += b.b;
+        }
+      worst = std::max(worst, Distance(Colour{got.r / 256, got.g / 256, got.b / 256},
+                                       Colour{box.r / 256, box.g / 256, box.b / 256}));
+    }
+  return worst;
+}
+
+}  // namespace
+
+TEST(Shrink, BlockMeansFollowTheBoxFilterAtEveryFitSize) {
+  // Fitted pictures: every 16 x 16 block of what is shown has the mean of
+  // the same block of the picture box-filtered to the shown size, within 6
+  // levels, whatever the factor and wherever the frame is. An odd factor
+  // made a flat dithered glare come out as pels alternating between two
+  // means, which the 4 x 4 dither read as one of its own phases.
+  ASSERT_TRUE(gfx::InitScreen(660, 440));
+  HPS screen = gfx::CreateScreenPS(POINTL{0, 0}, RECTL{0, 0, 660, 440});
+  Picture picture(768, 512, GlareBesideRamp(768, 512));
+  const LONG sizes[][2] = {{256, 170}, {288, 192}, {384, 256}, {307, 205}, {400, 267}, {192, 128}, {154, 102}, {576, 384}, {640, 427}};
+  const LONG places[][2] = {{0, 0}, {1, 0}, {0, 1}, {3, 2}};
+  for (const auto& size : sizes)
+    for (const auto& place : places) {
+      SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1] << " at " << place[0] << ", " << place[1]);
+      RECTL into{place[0], place[1], place[0] + size[0], place[1] + size[1]};
+      ASSERT_TRUE(WinDrawBitmap(screen, picture.bm, nullptr, reinterpret_cast<PPOINTL>(&into), CLR_WHITE,
+                                CLR_BLACK, DBM_STRETCH));
+      const double worst = WorstBlockError(picture, place[0], place[1], size[0], size[1]);
+      EXPECT_LE(worst, 6.0);
+    }
+  gfx::DestroyScreenPS(screen);
+}
