@@ -1,8 +1,11 @@
 #include "replace_file.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "display/huge.h"
@@ -13,6 +16,7 @@ namespace {
 
 constexpr int HostPathSize = 4096;
 constexpr int CreateAttempts = 8;
+constexpr const char* FileSizeLimitProblem = "it is larger than the file-size limit allows";
 
 // Creates a new file named after target with a suffix unique to this
 // process and attempt; fails rather than open a name that already exists.
@@ -46,29 +50,68 @@ Target Examine(const char* target) {
   return writable ? Target::Writable : Target::Refused;
 }
 
-// Writes the block into target itself, emptied first.
-USHORT WriteInPlace(const char* target, BYTE* start, ULONG size, bool* blockFreed) {
-  HFILE file = 0;
-  if (OpenForWrite(const_cast<PSZ>(target), &file) != NO_ERROR) return 0;
-  if (!WriteHuge(file, start, size)) {
-    *blockFreed = true;  // and the file closed
-    return 0;
+// Whether size bytes stay within the process's file-size limit.
+bool WithinFileSizeLimit(ULONG size) {
+  rlimit limit;
+  return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || size <= limit.rlim_cur;
+}
+
+// Writes size bytes from start at the beginning of the open file.
+bool WriteAll(int fd, const BYTE* start, ULONG size) {
+  for (ULONG done = 0; done < size;) {
+    const ssize_t n = pwrite(fd, start + done, size - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<ULONG>(n);
   }
-  return CloseFile(file) == NO_ERROR;
+  return true;
+}
+
+// Makes sure the file has room for size bytes (posix_fallocate); where it
+// has not, gives its length back as it was and says why.
+bool MakeRoom(int fd, off_t earlierSize, ULONG size, PSZ* problem) {
+  const int rc = posix_fallocate(fd, 0, static_cast<off_t>(size));
+  if (rc == 0) return true;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size != earlierSize) ftruncate(fd, earlierSize);
+  *problem = rc == ENOSPC || rc == EDQUOT ? "the file system has no room for it"
+             : rc == EFBIG                ? FileSizeLimitProblem
+                                          : "its room on the file system could not be made sure";
+  return false;
+}
+
+// Writes the block over target itself, once the whole new size is sure to
+// be written: the file is opened without being emptied, its room for the new
+// size made sure first, and it is cut to the new size only after the last
+// write. Refused, it stays as it was.
+USHORT WriteInPlace(const char* target, const BYTE* start, ULONG size, PSZ* problem) {
+  int fd = open(target, O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) fd = open(target, O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return 0;
+  struct stat st;
+  bool written = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && MakeRoom(fd, st.st_size, size, problem) &&
+                 WriteAll(fd, start, size) && ftruncate(fd, static_cast<off_t>(size)) == 0;
+  written = close(fd) == 0 && written;
+  return written;
 }
 
 }  // namespace
 
-USHORT WriteReplacingFile(PSZ fileName, BYTE* start, ULONG size, bool* blockFreed) {
+USHORT WriteReplacingFile(PSZ fileName, BYTE* start, ULONG size, bool* blockFreed, PSZ* problem) {
   *blockFreed = false;
+  *problem = "";
   char target[HostPathSize];
   char temporary[HostPathSize];
   HFILE file = 0;
   if (PlatformHostPath(fileName, target, sizeof target) != NO_ERROR) return 0;
   const Target standing = Examine(target);
   if (standing == Target::Refused) return 0;
+  if (!WithinFileSizeLimit(size)) {
+    *problem = FileSizeLimitProblem;
+    return 0;
+  }
   if (!CreateBeside(target, temporary, &file)) {
-    return standing == Target::Writable ? WriteInPlace(target, start, size, blockFreed) : 0;
+    return standing == Target::Writable ? WriteInPlace(target, start, size, problem) : 0;
   }
   if (!WriteHuge(file, start, size)) {
     *blockFreed = true;  // and the file closed

@@ -25,7 +25,7 @@ USHORT WriteSelectedBitmap(HPS memory, USHORT w, USHORT h, PSZ fileName) {
   const LONG rows =
       GpiQueryBitmapBits(memory, 0, h, block + BmpPixels8, reinterpret_cast<PBITMAPINFO>(block + BmpHeaderSize));
   bool blockFreed = false;
-  const USHORT written = rows == h && WriteReplacingFile(fileName, block, size, &blockFreed);
+  const USHORT written = rows == h && WriteReplacingFile(fileName, block, size, &blockFreed, &problem);
   if (!blockFreed) FreeHuge();
   return written;
 }

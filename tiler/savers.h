@@ -17,6 +17,7 @@ USHORT SaveSlotImage(HAB anchorBlock, HBITMAP bitmap, PSZ fileName);
 // to fileName. 1 / 0 as above.
 USHORT SaveWindowImage(HAB anchorBlock, HPS hps, HWND client, PSZ fileName);
 // Why the last save wrote nothing, for its message: "only 8-bit pictures
-// can be saved", or "" when the writing failed (a full disk, a file-size
-// limit, a directory or file that cannot be written).
+// can be saved", the file-size limit or no room on the file system where
+// that is known beforehand, or "" when the writing failed (a full disk, a
+// directory or file that cannot be written).
 PSZ SaveProblem();

@@ -1,15 +1,19 @@
 // The savers: files checked by Pillow against what the board and the window
 // hold, the slot file names, and failing saves that leave an earlier file.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,28 +159,60 @@ TEST_F(SaveTest, AFailedSaveTellsTheUserAndNamesTheFile) {
   GpiDeleteBitmap(grey);
 }
 
-// Runs a slot save in a child process prepared by prepare; its exit status
-// is the saver's result.
-int SaveInChild(HBITMAP bitmap, const std::string& file, void (*prepare)()) {
+// What a slot save did in a child process: the saver's result (-1 when the
+// child did not report, -2 when prepare said the place cannot be made here),
+// the problem its message would give, and what after found once it ended
+// (in the child, which may see files of its own mount namespace).
+struct ChildSave {
+  int saved = -1;
+  std::string problem;
+  std::string found;
+};
+
+ChildSave SaveInChild(HBITMAP bitmap, const std::string& file, const std::function<bool()>& prepare,
+                      const std::function<std::string()>& after = nullptr) {
+  int report[2];
+  if (pipe(report) != 0) return ChildSave{};
   const pid_t pid = fork();
   if (pid == 0) {
-    prepare();
-    _exit(SaveSlotImage(Tiler.anchorBlock, bitmap, file.c_str()));
+    close(report[0]);
+    std::string text = "-2\n\n";
+    if (prepare()) {
+      const USHORT saved = SaveSlotImage(Tiler.anchorBlock, bitmap, file.c_str());
+      text = std::to_string(saved) + "\n" + SaveProblem() + "\n" + (after ? after() : std::string());
+    }
+    if (write(report[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(1);
+    _exit(0);
   }
+  close(report[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) != 0;)
+    if (n > 0) text.append(buffer, static_cast<size_t>(n));
+    else if (errno != EINTR) break;
+  close(report[0]);
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  waitpid(pid, &status, 0);
+  ChildSave result;
+  const size_t first = text.find('\n');
+  const size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
+  if (second == std::string::npos) return result;
+  result.saved = std::stoi(text.substr(0, first));
+  result.problem = text.substr(first + 1, second - first - 1);
+  result.found = text.substr(second + 1);
+  return result;
 }
 
-void SmallFileSizeLimit() {
+bool SmallFileSizeLimit() {
   signal(SIGXFSZ, SIG_IGN);
   const rlimit limit = {4096, 4096};
-  setrlimit(RLIMIT_FSIZE, &limit);
+  return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 // An unprivileged user, for whom the directory's permissions hold.
-void Unprivileged() {
+bool Unprivileged() {
   if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+  return true;
 }
 
 TEST_F(SaveTest, AFailingSaveLeavesTheEarlierFileIntact) {
@@ -187,16 +223,20 @@ TEST_F(SaveTest, AFailingSaveLeavesTheEarlierFileIntact) {
   fs::create_directories(dir);
   const fs::path file = dir / "KEEP.BMP";
   const std::vector<unsigned char> earlier(5000, 0x5A);
+  constexpr const char* beyondTheLimit = "it is larger than the file-size limit allows";
   struct Case {
     const char* name;
-    void (*prepare)();
+    bool (*prepare)();
     fs::perms dirPerms;
     fs::perms filePerms;
+    const char* problem;
   } cases[] = {
-      {"a full disk", SmallFileSizeLimit, fs::perms::owner_all, fs::perms(0644)},
-      {"an unwritable directory", Unprivileged, fs::perms(0555), fs::perms(0644)},
-      {"a read-only file", Unprivileged, fs::perms(0777), fs::perms(0444)},
-      {"a read-only file, for the superuser too", [] {}, fs::perms(0777), fs::perms(0444)},
+      {"beyond the file-size limit", SmallFileSizeLimit, fs::perms::owner_all, fs::perms(0644), beyondTheLimit},
+      {"in place, beyond the file-size limit", [] { return SmallFileSizeLimit() && Unprivileged(); },
+       fs::perms(0555), fs::perms(0666), beyondTheLimit},
+      {"an unwritable directory", Unprivileged, fs::perms(0555), fs::perms(0644), ""},
+      {"a read-only file", Unprivileged, fs::perms(0777), fs::perms(0444), ""},
+      {"a read-only file, for the superuser too", [] { return true; }, fs::perms(0777), fs::perms(0444), ""},
   };
   fs::permissions(tilertest::Root(), fs::perms(0755));
   fs::permissions(tilertest::WorkDir(), fs::perms(0755));
@@ -205,14 +245,17 @@ TEST_F(SaveTest, AFailingSaveLeavesTheEarlierFileIntact) {
     testenv::WriteFile(file, earlier);
     fs::permissions(file, c.filePerms);
     fs::permissions(dir, c.dirPerms);
-    EXPECT_EQ(SaveInChild(copy, file.string(), c.prepare), 0);
+    const ChildSave result = SaveInChild(copy, file.string(), c.prepare);
+    EXPECT_EQ(result.saved, 0);
+    EXPECT_EQ(result.problem, c.problem);
     fs::permissions(dir, fs::perms::owner_all);
     fs::permissions(file, fs::perms(0644));
     EXPECT_EQ(Bytes(file), earlier);
     EXPECT_EQ(Listing(dir), std::vector<std::string>{"KEEP.BMP"}) << "no temporary file is left";
   }
   fs::permissions(tilertest::Root(), fs::perms::owner_all);
-  EXPECT_EQ(SaveInChild(copy, file.string(), [] {}), 1) << "the same save works without the limits";
+  EXPECT_EQ(SaveInChild(copy, file.string(), [] { return true; }).saved, 1)
+      << "the same save works without the limits";
   GpiDeleteBitmap(picture);
 }
 
@@ -230,14 +273,63 @@ TEST_F(SaveTest, AWritableFileInADirectoryThatIsNotIsWrittenInPlace) {
   fs::permissions(tilertest::Root(), fs::perms(0755));
   fs::permissions(tilertest::WorkDir(), fs::perms(0755));
   const HBITMAP copy = Tiler.board.slots[0].bitmap;
-  const int saved = SaveInChild(copy, file.string(), Unprivileged);
+  const int saved = SaveInChild(copy, file.string(), Unprivileged).saved;
   fs::permissions(tilertest::Root(), fs::perms::owner_all);
   fs::permissions(dir, fs::perms::owner_all);
   EXPECT_EQ(saved, 1);
   EXPECT_EQ(Listing(dir), std::vector<std::string>{"RURADURA.BMP"});
+  EXPECT_EQ(fs::file_size(file), 794u + 20 * 10) << "cut to the new size after the last write";
   EXPECT_EQ(tilertest::CheckBmpWithPillow(file.string(), 20, 10, tilertest::BitmapPels(copy),
                                           tilertest::BitmapColourTable(copy)),
             "");
+  GpiDeleteBitmap(picture);
+}
+
+// On a file system with less room than the new picture needs (a 120 KB
+// tmpfs in the child's own mount namespace), the save is refused in place
+// and beside the file alike, and the earlier file stays byte for byte.
+TEST_F(SaveTest, OnAFullFileSystemTheEarlierFileStays) {
+  if (geteuid() != 0) GTEST_SKIP() << "a tmpfs of the test's own needs the superuser (a private mount namespace)";
+  const HBITMAP picture = tilertest::MakeBitmap(300, 300, Pattern);  // 90794 bytes
+  tilertest::TakeIn(picture);
+  const fs::path point = tilertest::WorkDir() / "small";
+  fs::create_directories(point);
+  const fs::path file = point / "KEEP.BMP";
+  const std::vector<unsigned char> earlier(40000, 0x5A);
+  fs::permissions(tilertest::Root(), fs::perms(0755));
+  fs::permissions(tilertest::WorkDir(), fs::perms(0755));
+  struct Case {
+    const char* name;
+    bool inPlace;  // the directory cannot be written, the file can
+    const char* problem;
+  } cases[] = {{"in place", true, "the file system has no room for it"}, {"beside the file", false, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto prepare = [&] {
+      if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          mount("tmpfs", point.c_str(), "tmpfs", 0, "size=120k,mode=0755") != 0)
+        return false;
+      testenv::WriteFile(file, earlier);
+      testenv::WriteFile(point / "FILLER", std::vector<unsigned char>(60000, 1));  // 20 KB left
+      if (c.inPlace) {
+        fs::permissions(point, fs::perms(0555));
+        fs::permissions(file, fs::perms(0666));
+        Unprivileged();
+      }
+      return true;
+    };
+    const auto after = [&] {
+      std::string found = Bytes(file) == earlier ? "intact" : "changed";
+      for (const std::string& name : Listing(point)) found += " " + name;
+      return found;
+    };
+    const ChildSave result = SaveInChild(Tiler.board.slots[0].bitmap, file.string(), prepare, after);
+    if (result.saved == -2) GTEST_SKIP() << "no private mount namespace with a tmpfs here (unshare or mount refused)";
+    EXPECT_EQ(result.saved, 0);
+    EXPECT_EQ(result.found, "intact FILLER KEEP.BMP");
+    EXPECT_EQ(result.problem, c.problem);
+  }
+  fs::permissions(tilertest::Root(), fs::perms::owner_all);
   GpiDeleteBitmap(picture);
 }
 
