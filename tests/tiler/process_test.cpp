@@ -103,7 +103,8 @@ TEST(TilerProgramTest, ASaveBeyondTheFileSizeLimitIsReportedAndTheTilerRunsOn) {
       {"/bin/sh", "-c", "ulimit -f 100 && exec \"$0\" \"$1\"", TESMAR_PATH, target.string()},
       world.Environment("key f2\nkey f4\nwait 100\nkey f3\n"), world.work);
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("message box [Tesmar 1.0]: The picture could not be saved to " + target.string() + "."),
+  EXPECT_NE(r.output.find("message box [Tesmar 1.0]: The picture could not be saved to " + target.string() +
+                          ": it is larger than the file-size limit allows."),
             std::string::npos)
       << r.output;
   EXPECT_EQ(testenv::ReadFile(target), earlier);
