@@ -7,28 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "kernel/host_io.h"
+
 namespace drv {
 namespace {
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, reporting a failed close (a write that did not reach the disk).
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 std::string Reason() { return std::strerror(errno); }
 
@@ -48,7 +30,7 @@ bool IsRegular(int fd, std::string* reason) {
 }  // namespace
 
 bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string* text, std::string* reason) {
-  Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  kernel::Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (file.get() < 0) {
     *reason = Reason();
     return false;
@@ -57,25 +39,24 @@ bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string* text
   std::string read;
   char buffer[8192];
   for (;;) {
-    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *reason = Reason();
+    const kernel::Transfer t = kernel::ReadWhole(file.get(), buffer, sizeof buffer);
+    if (t.error != 0) {
+      *reason = std::strerror(t.error);
       return false;
     }
-    if (n == 0) break;
-    if (read.size() + static_cast<size_t>(n) > maxBytes) {
+    if (read.size() + t.done > maxBytes) {
       *reason = "larger than " + std::to_string(maxBytes) + " bytes";
       return false;
     }
-    read.append(buffer, static_cast<size_t>(n));
+    read.append(buffer, t.done);
+    if (t.done < sizeof buffer) break;
   }
   *text = std::move(read);
   return true;
 }
 
 bool WriteRegularFile(const std::string& path, const void* bytes, size_t size, std::string* reason) {
-  Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644));
+  kernel::Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644));
   if (file.get() < 0) {
     *reason = Reason();
     return false;
@@ -85,17 +66,10 @@ bool WriteRegularFile(const std::string& path, const void* bytes, size_t size, s
     *reason = Reason();
     return false;
   }
-  const char* at = static_cast<const char*>(bytes);
-  size_t left = size;
-  while (left > 0) {
-    const ssize_t n = write(file.get(), at, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      *reason = Reason();
-      return false;
-    }
-    at += n;
-    left -= static_cast<size_t>(n);
+  const kernel::Transfer t = kernel::WriteWhole(file.get(), bytes, size);
+  if (t.done < size) {
+    *reason = t.error != 0 ? std::strerror(t.error) : "the disk is full";
+    return false;
   }
   if (!file.Close()) {
     *reason = Reason();

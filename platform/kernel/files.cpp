@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "kernel/errors.h"
+#include "kernel/host_io.h"
 #include "kernel/file_dates.h"
 #include "kernel/reusing_handle_table.h"
 #include "kernel/host_open.h"
@@ -93,20 +94,9 @@ USHORT DosRead(HFILE hf, PVOID pBuffer, USHORT cbRead, PUSHORT pcbActual) {
   if (fd == nullptr) return ERROR_INVALID_HANDLE;
   if (pcbActual == nullptr || (pBuffer == nullptr && cbRead != 0)) return ERROR_INVALID_PARAMETER;
   if (observer != nullptr) observer(kernel::IoKind::Read, hf, cbRead);
-  BYTE* out = static_cast<BYTE*>(pBuffer);
-  USHORT done = 0;
-  while (done < cbRead) {
-    ssize_t n = read(*fd, out + done, cbRead - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *pcbActual = done;
-      return done == 0 ? kernel::ErrorFromErrno(errno) : NO_ERROR;
-    }
-    if (n == 0) break;
-    done = static_cast<USHORT>(done + n);
-  }
-  *pcbActual = done;
-  return NO_ERROR;
+  const kernel::Transfer t = kernel::ReadWhole(*fd, pBuffer, cbRead);
+  *pcbActual = static_cast<USHORT>(t.done);
+  return t.done == 0 && t.error != 0 ? kernel::ErrorFromErrno(t.error) : NO_ERROR;
 }
 
 // Writes all cbWrite bytes unless the host refuses; a short count with
@@ -116,19 +106,9 @@ USHORT DosWrite(HFILE hf, const void* pBuffer, USHORT cbWrite, PUSHORT pcbActual
   if (fd == nullptr) return ERROR_INVALID_HANDLE;
   if (pcbActual == nullptr || (pBuffer == nullptr && cbWrite != 0)) return ERROR_INVALID_PARAMETER;
   if (observer != nullptr) observer(kernel::IoKind::Write, hf, cbWrite);
-  const BYTE* in = static_cast<const BYTE*>(pBuffer);
-  USHORT done = 0;
-  while (done < cbWrite) {
-    ssize_t n = write(*fd, in + done, cbWrite - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      *pcbActual = done;
-      return done == 0 && n < 0 ? kernel::ErrorFromErrno(errno) : NO_ERROR;
-    }
-    done = static_cast<USHORT>(done + n);
-  }
-  *pcbActual = done;
-  return NO_ERROR;
+  const kernel::Transfer t = kernel::WriteWhole(*fd, pBuffer, cbWrite);
+  *pcbActual = static_cast<USHORT>(t.done);
+  return t.done == 0 && t.error != 0 ? kernel::ErrorFromErrno(t.error) : NO_ERROR;
 }
 
 USHORT DosClose(HFILE hf) {
