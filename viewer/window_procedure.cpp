@@ -7,7 +7,7 @@
 #include "paint.h"
 #include "platform/platform.h"
 #include "refresh.h"
-#include "window_create.h"
+#include "client_setup.h"
 
 MRESULT ViewerWindowProc(HWND window, USHORT message, MPARAM first, MPARAM second) {
   switch (message) {

@@ -1,4 +1,4 @@
-#include "window_create.h"
+#include "client_setup.h"
 
 #include "browsing.h"
 #include "display/entries.h"
