@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "clipboard_copy.h"
 #include "fit.h"
 #include "obtain_picture.h"
 #include "viewer_state.h"
@@ -86,7 +85,7 @@ void PaintViewer() {
   const LONG row = ViewerState.fullScreen ? 0 : ViewerState.buttonRowHeight;
   RECTL clientRect{};
   WinQueryWindowRect(ViewerState.client, &clientRect);
-  if (!ViewerState.clipboardOnly && !ViewerState.fullScreen) StretchNameButton(clientRect);
+  if (!ViewerState.fullScreen) StretchNameButton(clientRect);
   if (view.left > 0 || view.bottom > 0) {
     RECTL area = clientRect;
     area.yBottom = row;
@@ -96,12 +95,5 @@ void PaintViewer() {
   if (ViewerState.picture == 0) WinSetWindowText(ViewerState.frame, "ERROR");
   if (width != 0 && height != 0) DrawPicture(space, shown, view, row);
   if (ViewerState.refreshing) ++ViewerState.paintCount;
-
-  if (ViewerState.clipboardOnly) {
-    // The exit status looks at clipboardCopy: only a copy handed over now counts.
-    ViewerState.clipboardCopy = 0;
-    if (ViewerState.picture != 0) CopyPictureToClipboard();
-    WinPostMsg(ViewerState.client, WM_QUIT, 0, 0);
-  }
   WinEndPaint(space);
 }

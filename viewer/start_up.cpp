@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "clipboard_copy.h"
 #include "display/entries.h"
+#include "obtain_picture.h"
 #include "readers/clipboard_decoder.h"
 #include "viewer_ids.h"
 #include "viewer_state.h"
@@ -18,7 +20,8 @@ USHORT FailStart(PSZ what) {
   return 0;
 }
 
-// Places the frame before the first paint: at the start rectangle when it
+// Places the frame before the first paint (shown, but for the clipboard-only
+// mode, which never shows it): at the start rectangle when it
 // holds a non-zero number, else at (100, 100) with a 320 x 240 picture area
 // above the button row. A start rectangle too small to leave a pel of
 // picture area inside the borders, title bar and button row grows to that
@@ -41,8 +44,21 @@ void PlaceFrame() {
     cy = static_cast<SHORT>(240 + 2 * ViewerState.sizeBorderY + ViewerState.titleBarHeight +
                             ViewerState.buttonRowHeight);
   }
-  WinSetWindowPos(ViewerState.frame, HWND_TOP, x, y, cx, cy,
-                  SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+  const USHORT shown = ViewerState.clipboardOnly ? 0 : SWP_SHOW | SWP_ACTIVATE;
+  WinSetWindowPos(ViewerState.frame, HWND_TOP, x, y, cx, cy, SWP_SIZE | SWP_MOVE | shown);
+}
+
+// The clipboard-only mode: the picture obtained as a paint would, put on
+// the clipboard, and the message loop asked to end; the frame is never
+// shown, so nothing is mapped, fitted or drawn.
+void CopyPictureAndEnd() {
+  const HPS space = WinGetPS(ViewerState.client);
+  ObtainPicture(space);
+  WinReleasePS(space);
+  // The exit status looks at clipboardCopy: only a copy handed over now counts.
+  ViewerState.clipboardCopy = 0;
+  if (ViewerState.picture != 0) CopyPictureToClipboard();
+  WinPostMsg(ViewerState.client, WM_QUIT, 0, 0);
 }
 
 }  // namespace
@@ -76,6 +92,7 @@ USHORT OpenViewerWindow() {
 
   WinSetWindowText(ViewerState.frame, ViewerState.title);
   PlaceFrame();
+  if (ViewerState.clipboardOnly) CopyPictureAndEnd();
   return 1;
 }
 

@@ -11,7 +11,8 @@ USHORT ResolveProgramFile();
 
 // Changes to the start directory when one was given, brings up Presentation
 // Manager, registers the client class, creates the frame hidden, then places
-// and shows it. On a failure of the window system: a message on the standard
+// and shows it; in the clipboard-only mode it places the frame hidden, puts
+// the picture on the clipboard and posts WM_QUIT. On a failure of the window system: a message on the standard
 // error stream, everything made so far torn down, and 0.
 USHORT OpenViewerWindow();
 

@@ -89,6 +89,24 @@ TEST_F(ViewerProcess, ClipboardOnlyModePutsThePictureThereAndEnds) {
   EXPECT_GT(brightness, 600);  // white, dithered onto the standard palette
 }
 
+TEST_F(ViewerProcess, ClipboardOnlyModeShowsAndPaintsNothing) {
+  // The screen as the mode ends is the bare desktop: no frame was shown or
+  // drawn, and the picture is on the clipboard all the same.
+  testenv::WriteFile(work_ / "pic.bmp", SolidBmp8(200, 150, 255, 255, 255));
+  const std::filesystem::path shot = root_.path() / "screen.bmp";
+  settings_["PM_SCREENSHOT"] = shot.string();
+  const Outcome outcome = Run({"?pic.bmp"});
+  EXPECT_EQ(0, outcome.status) << outcome.errors;
+  EXPECT_EQ(0u, PillowDescribes(clipboard_ / "bitmap.bmp").rfind("200 150 P", 0));
+  const std::string colours =
+      testenv::RunProgram({"/usr/bin/python3", "-c",
+                           "import sys; from PIL import Image; "
+                           "print(len(Image.open(sys.argv[1]).convert('RGB').getcolors(1 << 24)))",
+                           shot.string()})
+          .output;
+  EXPECT_EQ("1\n", colours);
+}
+
 TEST_F(ViewerProcess, ClipboardOnlyModeWithoutANameCopiesTheStartPicture) {
   const Outcome outcome = Run({"?"});
   EXPECT_EQ(0, outcome.status) << outcome.errors;
