@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -34,29 +33,30 @@ constexpr char Usage[] =
     "\n"
     "A save path whose name begins with \"--\" is given as ./--NAME.\n";
 
-// Whether a word is written in the drives' form: a drive letter and a colon,
-// or a backslash.
-bool InDriveForm(const char* path) {
-  return std::strchr(path, '\\') != nullptr || (std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':');
-}
-
-// A word of at most 63 characters is a path on the drives, as given; a
-// longer one must name a file in an existing directory and is kept as the
-// absolute host path it names: through the drive map when it is written in
-// the drives' form, else read as a host path. Anything else is refused,
-// never cut: a cut path names another file.
+// A word of at most 63 characters is a path on the drives, as given, where
+// the layer reads it where the host would (a path in the drives' form, or
+// one in the working directory); a longer one, or one the layer would read
+// in another directory, must name a file in an existing directory and is
+// kept as the absolute host path it names: through the drive map when it is
+// written in the drives' form, else read as a host path. Anything else is
+// refused, never cut: a cut path names another file.
 bool TakeSavePath(int argc, char** argv) {
   const char* path = argc >= 2 ? argv[1] : "C:\\OS2\\BITMAP\\ZIRERARE.BMP";
-  if (std::strlen(path) <= DrivePathLimit) {
+  const bool driveForm = PlatformInDriveForm(path);
+  if (std::strlen(path) <= DrivePathLimit && (driveForm || PlatformReadsWhereHostDoes(path))) {
     std::strcpy(Tiler.pictureFile, path);
     return true;
   }
-  const USHORT rc = InDriveForm(path) ? PlatformHostPath(const_cast<PSZ>(path), Tiler.pictureFile, PictureFileSize)
-                                      : PlatformAbsoluteHostPath(const_cast<PSZ>(path), Tiler.pictureFile, PictureFileSize);
+  const USHORT rc = driveForm ? PlatformHostPath(const_cast<PSZ>(path), Tiler.pictureFile, PictureFileSize)
+                              : PlatformAbsoluteHostPath(const_cast<PSZ>(path), Tiler.pictureFile, PictureFileSize);
   if (rc == NO_ERROR) return true;
   Tiler.pictureFile[0] = '\0';
-  std::fprintf(stderr, "tesmar: the save path is longer than %zu characters and %s: %s\n", DrivePathLimit,
-               rc == ERROR_BUFFER_OVERFLOW ? "too long for the host" : "not in an existing directory", path);
+  const char* problem = rc == ERROR_BUFFER_OVERFLOW ? "too long for the host" : "not in an existing directory";
+  if (std::strlen(path) > DrivePathLimit)
+    std::fprintf(stderr, "tesmar: the save path is longer than %zu characters and %s: %s\n", DrivePathLimit, problem,
+                 path);
+  else
+    std::fprintf(stderr, "tesmar: the save path is outside the drives and %s: %s\n", problem, path);
   return false;
 }
 

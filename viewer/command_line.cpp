@@ -51,23 +51,36 @@ void KeepProgramPath(PSZ text) {
 }
 
 // A picture word: the host path of an existing file takes the viewer to the
-// file's directory under the file's name there; any other word is the name
-// itself. With a start directory as well the word is only the name, found
-// after that change. A file that no drive holds is refused when its word is
-// too long to be kept as it is.
+// file's directory under the file's name there; a file that no drive holds
+// is named by its absolute host path. Any other word is the name itself,
+// provided the layer reads it where the host would (a path on the drives,
+// or a name in the working directory); one it would read in another
+// directory is refused. With a start directory as well the word is only the
+// name, found after that change. A word that cannot be kept whole is
+// refused, never cut.
 USHORT TakePictureWord(PSZ text, bool startDirectoryGiven, PSZ what) {
-  if (startDirectoryGiven) return CopyWord(ViewerState.name, sizeof ViewerState.name, text, what);
-  const USHORT rc = PlatformEnterHostFile(text, ViewerState.name, sizeof ViewerState.name);
+  CHAR* name = ViewerState.name;
+  if (startDirectoryGiven) return CopyWord(name, sizeof ViewerState.name, text, what);
+  const USHORT rc = PlatformEnterHostFile(text, name, sizeof ViewerState.name);
   if (rc == NO_ERROR) {
     // A file named "=..." would read as the clipboard form: its alias has no "=".
-    if (ViewerState.name[0] == '=') ListedFileName(ViewerState.name, ViewerState.name);
+    if (name[0] == '=') ListedFileName(name, name);
     return 1;
   }
-  if (rc == ERROR_PATH_NOT_FOUND && std::strlen(text) >= sizeof ViewerState.name) {
-    std::fprintf(stderr, "quilvo: no drive holds the directory of %s (the drives: PM_DRIVES)\n", text);
+  if (rc == ERROR_PATH_NOT_FOUND) {
+    if (PlatformAbsoluteHostPath(text, name, sizeof ViewerState.name) == NO_ERROR) return 1;
+    name[0] = '\0';
+    std::fprintf(stderr,
+                 "quilvo: no drive holds the directory of %s (the drives: PM_DRIVES), and its host path is longer "
+                 "than %zu characters\n",
+                 text, sizeof ViewerState.name - 1);
     return 0;
   }
-  return CopyWord(ViewerState.name, sizeof ViewerState.name, text, what);
+  if (text[0] != '\0' && !PlatformInDriveForm(text) && !PlatformReadsWhereHostDoes(text)) {
+    std::fprintf(stderr, "quilvo: no such file: %s\n", text);
+    return 0;
+  }
+  return CopyWord(name, sizeof ViewerState.name, text, what);
 }
 
 bool IsBlank(CHAR c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }

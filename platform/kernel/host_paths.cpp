@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,6 +33,21 @@ bool SplitHostPath(PSZ hostPath, std::string* directory, std::string* name) {
   if (stat(real, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   *directory = real;
   return true;
+}
+
+// Whether two existing host paths name one directory.
+bool SameDirectory(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && S_ISDIR(sa.st_mode) && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// The directory the layer reads a path's directory part in; empty when it
+// has none.
+std::string LayerDirectory(const std::string& dirPart) {
+  kernel::ResolvedPath resolved;
+  if (kernel::ResolvePath(dirPart.c_str(), &resolved) != NO_ERROR || resolved.lastMissing) return std::string();
+  return resolved.Host();
 }
 
 USHORT CopyOut(const std::string& text, CHAR* out, USHORT size) {
@@ -82,4 +98,21 @@ USHORT PlatformAbsoluteHostPath(PSZ hostPath, CHAR* out, USHORT size) {
   std::string directory, name;
   if (!SplitHostPath(hostPath, &directory, &name)) return ERROR_PATH_NOT_FOUND;
   return CopyOut(kernel::JoinHostPath(directory, {name}), out, size);
+}
+
+BOOL PlatformInDriveForm(PSZ word) {
+  return word != nullptr &&
+         (std::strchr(word, '\\') != nullptr || (std::isalpha(static_cast<unsigned char>(word[0])) && word[1] == ':'));
+}
+
+BOOL PlatformReadsWhereHostDoes(PSZ word) {
+  if (word == nullptr || word[0] == '\0') return FALSE;
+  if (word[0] == '/') return TRUE;  // a host path to the layer too
+  const std::string path = word;
+  const size_t slash = path.rfind('/');
+  const std::string dirPart = slash == std::string::npos ? "." : path.substr(0, slash);
+  struct stat st;
+  if (stat(dirPart.c_str(), &st) == 0) return SameDirectory(LayerDirectory(dirPart), dirPart);
+  const std::string current = LayerDirectory(".");
+  return !current.empty() && SameDirectory(current, ".");
 }

@@ -82,4 +82,33 @@ TEST_F(HostPathsTest, AbsoluteFormOfAFileInAnExistingDirectory) {
   EXPECT_EQ(PlatformAbsoluteHostPath(const_cast<PSZ>("a b/x.bmp"), out, 8), ERROR_BUFFER_OVERFLOW);
 }
 
+// A word is read where the host reads it when the layer's current directory
+// is the working directory, and only there: not with drives that hold none
+// of the working directory, nor where ".." climbs above a drive's root.
+TEST_F(HostPathsTest, WordsAreReadWhereTheHostReadsThem) {
+  const std::filesystem::path c = Dir("c");
+  const std::filesystem::path photos = Dir("photos");
+  Dir("photos/Sub");
+  Dir("c/sub");
+  std::filesystem::create_directory_symlink(photos / "Sub", photos / "link");
+  struct Case {
+    const char* map;  // "C" maps c, "CP" also P to photos
+    const char* word;
+    BOOL reads;
+  } cases[] = {
+      {"CP", "p.bmp", TRUE},         {"CP", "Sub/p.bmp", TRUE},      {"CP", "link/p.bmp", TRUE},
+      {"CP", "sub/p.bmp", TRUE},     {"CP", "missing/p.bmp", TRUE},  {"CP", "../c/p.bmp", FALSE},
+      {"C", "p.bmp", FALSE},         {"C", "Sub/p.bmp", FALSE},      {"C", "sub/p.bmp", FALSE},
+      {"C", "missing/p.bmp", FALSE}, {"C", "/abs/p.bmp", TRUE},      {"CP", "", FALSE},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.map) + " " + k.word);
+    const std::string both = "C=" + c.string() + ";P=" + photos.string();
+    Map(std::string(k.map) == "CP" ? both : "C=" + c.string(), photos);
+    EXPECT_EQ(PlatformReadsWhereHostDoes(const_cast<PSZ>(k.word)), k.reads);
+  }
+  for (const char* word : {"C:\\P.BMP", "C:p.bmp", "\\P.BMP", "a\\b.bmp"}) EXPECT_TRUE(PlatformInDriveForm(word)) << word;
+  for (const char* word : {"p.bmp", "/abs/p.bmp", "1:x", ""}) EXPECT_FALSE(PlatformInDriveForm(word)) << word;
+}
+
 }  // namespace

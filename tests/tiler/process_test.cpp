@@ -91,6 +91,19 @@ TEST(TilerProgramTest, ALongSavePathIsAHostPathInAnExistingDirectory) {
   }
 }
 
+// With drives that hold none of the working directory, a save name means
+// the file there, never the drive's file of that name.
+TEST(TilerProgramTest, ASaveNameMeansTheFileInTheWorkingDirectory) {
+  World world;
+  std::vector<std::string> env = world.Environment("key f2\nkey f4\nwait 100\nkey f3\n");
+  for (std::string& setting : env)
+    if (setting.rfind("PM_DRIVES=", 0) == 0) setting = "PM_DRIVES=C=" + world.driveC.string();
+  const tilertest::ProgramResult r = RunProgram({TESMAR_PATH, "SHOT.BMP"}, env, world.work);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(fs::exists(world.work / "SHOT.BMP")) << r.output;
+  EXPECT_FALSE(fs::exists(world.driveC / "SHOT.BMP"));
+}
+
 // A save beyond the process's file-size limit (100 KB; the capture is 323 KB)
 // fails like a full disk: the tiler says so and runs on to its F3, the
 // earlier file stays and no temporary file is left.

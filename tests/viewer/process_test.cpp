@@ -218,6 +218,26 @@ TEST_F(ViewerProcess, ClipboardOnlyModeTakesAHostPath) {
   EXPECT_NE(std::string::npos, refused.errors.find("no drive holds")) << refused.errors;
 }
 
+// With drives that hold none of the working directory, a name on the
+// command line means the file there (by its host path), never the drive's
+// file of that name; a name of no file there is refused, saying so.
+TEST_F(ViewerProcess, ANameMeansTheFileInTheWorkingDirectory) {
+  testenv::WriteFile(work_ / "p.bmp", SolidBmp8(60, 40, 255, 255, 255));  // C:'s own p.bmp and q.bmp
+  testenv::WriteFile(work_ / "q.bmp", SolidBmp8(60, 40, 255, 255, 255));
+  const std::filesystem::path photos = root_.path() / "photos";
+  std::filesystem::create_directories(photos);
+  testenv::WriteFile(photos / "p.bmp", SolidBmp8(120, 90, 255, 255, 255));
+  work_ = photos;
+  const Outcome shown = Run({"?p.bmp"});
+  EXPECT_EQ(0, shown.status) << shown.errors;
+  EXPECT_EQ(0u, PillowDescribes(clipboard_ / "bitmap.bmp").rfind("120 90 P", 0));
+  std::filesystem::remove(clipboard_ / "bitmap.bmp");
+  const Outcome refused = Run({"?q.bmp"});
+  EXPECT_EQ(1, refused.status);
+  EXPECT_NE(std::string::npos, refused.errors.find("quilvo: no such file: q.bmp")) << refused.errors;
+  EXPECT_FALSE(std::filesystem::exists(clipboard_ / "bitmap.bmp"));
+}
+
 // The options, and a picture file named like one, given as ./--help.
 TEST_F(ViewerProcess, HelpVersionAndUnknownOptions) {
   testenv::ExpectStandardOptions(QUILVO_PROGRAM, "quilvo", "Quilvo 1.0");

@@ -24,3 +24,18 @@ USHORT PlatformEnterHostFile(PSZ hostPath, CHAR* name, USHORT size);
 // and the last name as given, into out. NO_ERROR, ERROR_PATH_NOT_FOUND (no
 // such directory, or no file name), or ERROR_BUFFER_OVERFLOW.
 USHORT PlatformAbsoluteHostPath(PSZ hostPath, CHAR* out, USHORT size);
+
+// Whether a word is written in the drives' form: a drive letter and a colon
+// first, or a backslash anywhere. Such a word is a path on the drives; any
+// other may be read as a host path.
+BOOL PlatformInDriveForm(PSZ word);
+
+// Whether the layer's calls, given word as a path, look for it in the
+// directory where the host would: an absolute host path always; else the
+// directory part of word, resolved on the drives, is the directory the host
+// reads it as (symbolic links followed), or, where the host has no such
+// directory, the layer's current directory is the process's working
+// directory (in which the layer may match names without regard to case).
+// False where they differ: the working directory is on no drive (a
+// PM_DRIVES that holds none of it), or ".." climbs above a drive's root.
+BOOL PlatformReadsWhereHostDoes(PSZ word);
