@@ -9,7 +9,7 @@
 #include "platform/kernel.h"
 #include "platform/stream.h"
 #include "platform/win.h"
-#include "readers/clipboard_decoder.h"
+#include "readers/clipboard_intake.h"
 #include "tiler_state.h"
 #include "window.h"
 

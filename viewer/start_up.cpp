@@ -7,7 +7,7 @@
 #include "clipboard_copy.h"
 #include "display/entries.h"
 #include "obtain_picture.h"
-#include "readers/clipboard_decoder.h"
+#include "readers/clipboard_intake.h"
 #include "viewer_ids.h"
 #include "viewer_state.h"
 #include "window_procedure.h"

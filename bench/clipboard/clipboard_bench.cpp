@@ -21,7 +21,7 @@
 #include "bench_timing.h"
 #include "display/memory_ps.h"
 #include "platform/platform.h"
-#include "readers/clipboard_decoder.h"
+#include "readers/clipboard_intake.h"
 #include "readers/reader.h"
 
 // After the layer's headers: Xlib's macros would clash.

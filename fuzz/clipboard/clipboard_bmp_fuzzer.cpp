@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/gpi.h"
-#include "services/bitmap_io.h"
+#include "graphics/bitmap_io.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<BYTE> image(data, data + size);

@@ -11,8 +11,8 @@
 
 #include "platform/gpi.h"
 #include "platform/win.h"
-#include "readers/clipboard_decoder.h"
-#include "services/clipboard_decoder.h"
+#include "readers/clipboard_intake.h"
+#include "clipboard/offered_pictures.h"
 
 namespace {
 HAB anchorBlock = 0;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/types.h"
-#include "services/clipboard_store.h"
+#include "clipboard/clipboard_store.h"
 
 namespace drv {
 

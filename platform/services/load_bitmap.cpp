@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/gpi.h"
-#include "services/bitmap_io.h"
+#include "graphics/bitmap_io.h"
 #include "services/resources.h"
 
 HBITMAP GpiLoadBitmap(HPS hps, HMODULE hmod, USHORT idBitmap, LONG lWidth, LONG lHeight) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "graphics/screen.h"
-#include "services/clipboard.h"
+#include "windows/clipboard.h"
 #include "windows/core_state.h"
 #include "windows/metrics_setting.h"
 #include "windows/painting.h"

@@ -2,7 +2,7 @@
 // for, and a client window of a registered class inside it.
 #include <vector>
 
-#include "services/bitmap_io.h"
+#include "graphics/bitmap_io.h"
 #include "services/resources.h"
 #include "windows/desktop_frames.h"
 #include "windows/frame.h"

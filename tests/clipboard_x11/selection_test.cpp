@@ -17,7 +17,7 @@
 
 #include "display/memory_ps.h"
 #include "platform/platform.h"
-#include "readers/clipboard_decoder.h"
+#include "readers/clipboard_intake.h"
 #include "readers/picture_formats.h"
 #include "readers/reader.h"
 #include "test_env.h"

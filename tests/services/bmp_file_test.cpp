@@ -10,7 +10,7 @@
 #include "platform/bmp_file.h"
 #include "platform/gpi.h"
 #include "platform/win.h"
-#include "services/bitmap_io.h"
+#include "graphics/bitmap_io.h"
 
 namespace {
 

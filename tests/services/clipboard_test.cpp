@@ -14,7 +14,7 @@
 
 #include "bitmap_helpers.h"
 #include "platform/win.h"
-#include "services/clipboard.h"
+#include "windows/clipboard.h"
 #include "test_env.h"
 
 namespace fs = std::filesystem;

@@ -16,7 +16,7 @@
 #include "drivers/x11/full_screen.h"
 #include "drivers/x11/pointer_shapes.h"
 #include "drivers/x11/presenting.h"
-#include "drivers/x11/selection_store.h"
+#include "drivers/x11/selection/selection_store.h"
 #include "drivers/x11/tracking_outline.h"
 #include "drivers/x11/x11_display.h"
 #include "drivers/x11/x_errors.h"

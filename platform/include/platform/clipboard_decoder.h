@@ -10,6 +10,8 @@
 // they hold no picture it reads. The bitmap belongs to the caller.
 typedef HBITMAP (*PFNCLIPDECODE)(HAB hab, PSZ mimeType, const BYTE* bytes, ULONG size);
 
-// The decoder and the MIME types it reads, most wanted first, in a list that
-// ends with a null pointer and lives as long as the program.
+// The decoder and the MIME types it reads, in a list that ends with a null
+// pointer and lives as long as the program. The layer asks other programs
+// for its own forms first (PNG, then BMP), then for the other types in the
+// list's order.
 void PmSetClipboardDecoder(PFNCLIPDECODE decoder, const char* const* mimeTypes);

@@ -1,4 +1,4 @@
-#include "drivers/x11/selection_encodings.h"
+#include "drivers/x11/selection/selection_encodings.h"
 
 #include <png.h>
 
@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "graphics/objects.h"
-#include "services/clipboard_bmp_form.h"
+#include "clipboard/clipboard_bmp_form.h"
 
 namespace xsel {
 namespace {

@@ -1,4 +1,4 @@
-#include "drivers/x11/selection_fetch.h"
+#include "drivers/x11/selection/selection_fetch.h"
 
 #include <X11/Xatom.h>
 

@@ -2,37 +2,15 @@
 // that claims their MIME type, through the loader's own code with its
 // checks, colour reduction and dither, so that its results are those of the
 // same file opened in the viewer.
-#include "readers/clipboard_decoder.h"
+#include "readers/clipboard_intake.h"
 
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "display/memory_ps.h"
 #include "platform/clipboard_decoder.h"
 #include "readers/picture_formats.h"
 
 namespace {
-
-// Of the table's MIME types, the lossless forms most wanted first; then the
-// others in table order.
-constexpr const char* kFirstWanted[] = {"image/png", "image/bmp"};
-
-// The table's MIME types in the order wanted, ending with a null pointer,
-// as the layer takes the list.
-const char* const* WantedTypes() {
-  static const std::vector<const char*> wanted = [] {
-    std::vector<const char*> list(std::begin(kFirstWanted), std::end(kFirstWanted));
-    for (const char* const* type = PictureMimeTypes(); *type != nullptr; ++type) {
-      bool first = false;
-      for (const char* earlier : kFirstWanted) first = first || std::strcmp(earlier, *type) == 0;
-      if (!first) list.push_back(*type);
-    }
-    list.push_back(nullptr);
-    return list;
-  }();
-  return wanted.data();
-}
 
 HBITMAP DecodeClipboardPicture(HAB hab, PSZ mimeType, const BYTE* bytes, ULONG size) {
   const PictureFormat* format = PictureFormatOfMimeType(mimeType);
@@ -49,4 +27,4 @@ HBITMAP DecodeClipboardPicture(HAB hab, PSZ mimeType, const BYTE* bytes, ULONG s
 
 }  // namespace
 
-void InstallClipboardDecoder() { PmSetClipboardDecoder(DecodeClipboardPicture, WantedTypes()); }
+void InstallClipboardDecoder() { PmSetClipboardDecoder(DecodeClipboardPicture, PictureMimeTypes()); }

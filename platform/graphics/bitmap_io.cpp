@@ -1,6 +1,6 @@
 // Each conversion opens its own memory device context and presentation
 // space, selects the bitmap, moves the rows and closes both again.
-#include "services/bitmap_io.h"
+#include "graphics/bitmap_io.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "platform/bmp_file.h"
-#include "services/bitmap_io.h"
-#include "services/clipboard_bmp_form.h"
-#include "services/clipboard_store.h"
+#include "graphics/bitmap_io.h"
+#include "clipboard/clipboard_bmp_form.h"
+#include "clipboard/clipboard_store.h"
 
 namespace clip {
 namespace {

@@ -10,13 +10,23 @@
 #include <chrono>
 #include <functional>
 
+#include "drivers/x11/selection/selection_targets.h"
+
 namespace xsel {
 
 struct Atoms {
   Atom clipboard, targets, timestamp, multiple, incr, atom, integer;
   Atom clipboardManager, saveTargets;
   Atom transfer;  // the property on our window that values arrive in
-  Atom layerBitmap, png, bmp, xBmp, msBmp;
+  Atom target[kSelectionTargetCount];  // the rows of kSelectionTargets
+
+  // The row of kSelectionTargets whose atom is atom, or nullptr.
+  const SelectionTarget* RowOf(Atom atom) const {
+    for (int i = 0; i < kSelectionTargetCount; ++i) {
+      if (target[i] == atom) return &kSelectionTargets[i];
+    }
+    return nullptr;
+  }
 };
 
 using Clock = std::chrono::steady_clock;

@@ -6,7 +6,7 @@
 // the stored content stays the same and is deleted when the content is
 // replaced or emptied (at the end of the session when another process
 // replaced it), or when the program ends.
-#include "services/clipboard.h"
+#include "windows/clipboard.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,7 +14,7 @@
 
 #include "platform/gpi.h"
 #include "platform/win.h"
-#include "services/clipboard_store.h"
+#include "clipboard/clipboard_store.h"
 #include "windows/core_state.h"
 
 namespace clip {

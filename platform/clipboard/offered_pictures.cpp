@@ -1,11 +1,11 @@
-#include "services/clipboard_decoder.h"
+#include "clipboard/offered_pictures.h"
 
 #include <climits>
 #include <cstring>
 #include <string>
 
 #include "platform/clipboard_decoder.h"
-#include "services/bitmap_io.h"
+#include "graphics/bitmap_io.h"
 #include "platform/bmp_file.h"
 
 namespace clip {

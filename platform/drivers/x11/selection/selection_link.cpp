@@ -1,4 +1,4 @@
-#include "drivers/x11/selection_link.h"
+#include "drivers/x11/selection/selection_link.h"
 
 #include <X11/Xatom.h>
 #include <poll.h>
@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "services/clipboard_decoder.h"
 
 namespace xsel {
 namespace {
@@ -61,11 +60,13 @@ bool Link::Open() {
   window_ = XCreateWindow(display_, DefaultRootWindow(display_), -10, -10, 1, 1, 0, 0, InputOnly,
                           CopyFromParent, CWEventMask, &attributes);
   const char* names[] = {"CLIPBOARD", "TARGETS", "TIMESTAMP", "MULTIPLE", "INCR", "ATOM", "INTEGER",
-                         "CLIPBOARD_MANAGER", "SAVE_TARGETS", "PM_SELECTION_VALUE",
-                         clip::kLayerBitmapType, "image/png", "image/bmp", "image/x-bmp",
-                         "image/x-MS-bmp"};
-  static_assert(sizeof names / sizeof names[0] == sizeof(Atoms) / sizeof(Atom));
-  XInternAtoms(display_, const_cast<char**>(names), sizeof names / sizeof names[0], False,
+                         "CLIPBOARD_MANAGER", "SAVE_TARGETS", "PM_SELECTION_VALUE"};
+  constexpr int kNamed = sizeof names / sizeof names[0];
+  static_assert(kNamed + kSelectionTargetCount == sizeof(Atoms) / sizeof(Atom));
+  const char* all[kNamed + kSelectionTargetCount];
+  std::copy(std::begin(names), std::end(names), all);
+  for (int i = 0; i < kSelectionTargetCount; ++i) all[kNamed + i] = kSelectionTargets[i].atomName;
+  XInternAtoms(display_, const_cast<char**>(all), kNamed + kSelectionTargetCount, False,
                reinterpret_cast<Atom*>(&atoms_));
   long words = XExtendedMaxRequestSize(display_);
   if (words == 0) words = XMaxRequestSize(display_);

@@ -6,21 +6,22 @@
 // the layer's own bitmap form and the types the program's decoder reads that
 // it offers; a target that fails gives way to the next, an owner that does
 // not answer ends the attempt.
-#include "drivers/x11/selection_store.h"
+#include "drivers/x11/selection/selection_store.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "drivers/x11/selection_fetch.h"
-#include "drivers/x11/selection_holder.h"
-#include "drivers/x11/selection_link.h"
-#include "services/clipboard_decoder.h"
+#include "drivers/x11/selection/selection_fetch.h"
+#include "drivers/x11/selection/selection_holder.h"
+#include "drivers/x11/selection/selection_link.h"
+#include "clipboard/offered_pictures.h"
 
 namespace xsel {
 namespace {
@@ -95,6 +96,33 @@ Atom TypeAtom(const std::string& type) {
   return it->second;
 }
 
+bool Decodable(const char* mimeType) {
+  if (std::strcmp(mimeType, clip::kLayerBitmapType) == 0) return true;
+  for (const char* const* t = clip::DecodableTypes(); *t; ++t) {
+    if (std::strcmp(*t, mimeType) == 0) return true;
+  }
+  return false;
+}
+
+// The targets asked for, in order, each with the MIME type its bytes are
+// decoded as: the table's by their rank, where decodable; then the other
+// types the decoder reads, in its order.
+std::vector<std::pair<Atom, const char*>> WantedTargets() {
+  const Atoms& a = state->link.atoms();
+  std::vector<std::pair<Atom, const char*>> wanted;
+  for (int rank = 1; rank <= kSelectionTargetCount; ++rank) {
+    for (int i = 0; i < kSelectionTargetCount; ++i) {
+      const SelectionTarget& row = kSelectionTargets[i];
+      if (row.importRank == rank && Decodable(DecodedAs(row))) wanted.emplace_back(a.target[i], DecodedAs(row));
+    }
+  }
+  for (const char* const* t = clip::DecodableTypes(); *t; ++t) {
+    const Atom atom = TypeAtom(*t);
+    if (!a.RowOf(atom)) wanted.emplace_back(atom, *t);
+  }
+  return wanted;
+}
+
 bool Fetch(Atom target, const FetchLimits& limits, std::vector<unsigned char>* value, Atom* type) {
   const Time time = state->ownerTime ? state->ownerTime : CurrentTime;
   return FetchTarget(state->link, target, time, limits, NoteEvent, value, type);
@@ -109,17 +137,7 @@ HBITMAP Import(HAB hab) {
   for (size_t i = 0; i < offered.size(); ++i) offered[i] = reinterpret_cast<const long*>(value.data())[i];
   auto isOffered = [&](Atom a) { return std::find(offered.begin(), offered.end(), a) != offered.end(); };
 
-  const Atoms& a = state->link.atoms();
-  std::vector<std::pair<Atom, const char*>> wanted{{a.layerBitmap, clip::kLayerBitmapType}};
-  for (const char* const* t = clip::DecodableTypes(); *t; ++t) {
-    wanted.emplace_back(TypeAtom(*t), *t);
-    // Some programs offer BMP files under the older names only.
-    if (wanted.back().first == a.bmp) {
-      wanted.emplace_back(a.xBmp, *t);
-      wanted.emplace_back(a.msBmp, *t);
-    }
-  }
-  for (const auto& [target, mimeType] : wanted) {
+  for (const auto& [target, mimeType] : WantedTargets()) {
     if (!isOffered(target)) continue;
     const Clock::time_point asked = Clock::now();
     if (Fetch(target, kValueLimits, &value, &type)) {

@@ -1,8 +1,8 @@
-#include "services/clipboard_bmp_form.h"
+#include "clipboard/clipboard_bmp_form.h"
 
 #include "graphics/objects.h"
 #include "platform/bmp_file.h"
-#include "services/bitmap_io.h"
+#include "graphics/bitmap_io.h"
 
 namespace clip {
 namespace {

@@ -1,9 +1,9 @@
 // The clipboard store of the X11 display: the X CLIPBOARD selection, shared
-// with every X program. Described in platform/services/CLIPBOARD.md.
+// with every X program. Described in platform/clipboard/CLIPBOARD.md.
 // Internal to the layer.
 #pragma once
 
-#include "services/clipboard_store.h"
+#include "clipboard/clipboard_store.h"
 
 namespace xsel {
 

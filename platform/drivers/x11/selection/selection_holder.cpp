@@ -3,7 +3,7 @@
 // the bitmap's pels, which the fork shares with the program until either
 // writes them. Each value is encoded when first asked for (selection
 // encodings); values larger than a request takes go by INCR.
-#include "drivers/x11/selection_holder.h"
+#include "drivers/x11/selection/selection_holder.h"
 
 #include <X11/Xatom.h>
 #include <fcntl.h>
@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "drivers/x11/selection_encodings.h"
-#include "drivers/x11/selection_link.h"
+#include "drivers/x11/selection/selection_encodings.h"
+#include "drivers/x11/selection/selection_link.h"
 
 namespace xsel {
 namespace {
@@ -61,9 +61,14 @@ class Holder {
     Display* d = link_.display();
     const Atoms& a = link_.atoms();
     if (XGetSelectionOwner(d, a.clipboardManager) == None) return;
-    Atom saved[] = {a.layerBitmap, a.png};
+    std::vector<Atom> saved;
+    for (int rank = 1; rank <= kSelectionTargetCount; ++rank) {
+      for (int i = 0; i < kSelectionTargetCount; ++i) {
+        if (kSelectionTargets[i].saved && kSelectionTargets[i].importRank == rank) saved.push_back(a.target[i]);
+      }
+    }
     XChangeProperty(d, link_.window(), a.transfer, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(saved), 2);
+                    reinterpret_cast<unsigned char*>(saved.data()), static_cast<int>(saved.size()));
     XConvertSelection(d, a.clipboardManager, a.saveTargets, a.transfer, link_.window(), owned_);
     XFlush(d);
   }
@@ -87,11 +92,8 @@ class Holder {
   }
 
   const std::vector<unsigned char>* ValueOf(Atom target) {
-    const Atoms& a = link_.atoms();
-    if (target == a.png) return encodings_.Get(Encoding::Png);
-    if (target == a.bmp || target == a.xBmp || target == a.msBmp) return encodings_.Get(Encoding::WindowsBmp);
-    if (target == a.layerBitmap) return encodings_.Get(Encoding::LayerBitmap);
-    return nullptr;
+    const SelectionTarget* row = link_.atoms().RowOf(target);
+    return row && row->offered ? encodings_.Get(row->encoding) : nullptr;
   }
 
   // Writes the target's value to the requestor's property; false when it
@@ -100,9 +102,12 @@ class Holder {
     Display* d = link_.display();
     const Atoms& a = link_.atoms();
     if (target == a.targets) {
-      Atom offered[] = {a.targets, a.timestamp, a.png, a.bmp, a.xBmp, a.msBmp, a.layerBitmap};
+      std::vector<Atom> offered{a.targets, a.timestamp};
+      for (int i = 0; i < kSelectionTargetCount; ++i) {
+        if (kSelectionTargets[i].offered) offered.push_back(a.target[i]);
+      }
       XChangeProperty(d, requestor, property, XA_ATOM, 32, PropModeReplace,
-                      reinterpret_cast<unsigned char*>(offered), sizeof offered / sizeof offered[0]);
+                      reinterpret_cast<unsigned char*>(offered.data()), static_cast<int>(offered.size()));
       return true;
     }
     if (target == a.timestamp) {

@@ -1,5 +1,6 @@
-// The decoder the program gave the layer for picture bytes from other
-// programs (platform/clipboard_decoder.h). Internal to the layer.
+// The pictures other programs offer: the decoder the program gave the layer
+// for their bytes (platform/clipboard_decoder.h), and the layer's own form.
+// Internal to the layer.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +10,8 @@
 
 namespace clip {
 
-// The MIME types the decoder reads, most wanted first; empty (a list holding
-// only the null pointer) without a decoder.
+// The MIME types the decoder reads, in its order; empty (a list holding only
+// the null pointer) without a decoder.
 const char* const* DecodableTypes();
 
 // The layer's own form of a bitmap between its programs: the OS/2 1.x BMP

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "drivers/x11/selection_link.h"
+#include "drivers/x11/selection/selection_link.h"
 
 namespace xsel {
 
