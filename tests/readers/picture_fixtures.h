@@ -3,8 +3,6 @@
 // in one or several strips, and a way to have Pillow write or check files.
 #pragma once
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "platform/bmp_file.h"
+#include "program_runner.h"
 #include "test_env.h"
 
 namespace fixtures {
@@ -262,16 +261,18 @@ inline Bytes RgbBytes(const TruePicture& picture) {
   return out;
 }
 
-// Runs a Python program with Pillow; its exit status. The program gets the
-// arguments after the script; output goes to the test's log.
+// Runs a Python program with Pillow, without a shell; its exit status. The
+// program gets the arguments after the script; its output goes to the
+// test's log when it fails.
 inline int RunPython(const std::string& program, const std::vector<std::string>& args) {
   testenv::TempDir dir;
   const std::filesystem::path script = dir.path() / "script.py";
   testenv::WriteFile(script, Bytes(program.begin(), program.end()));
-  std::string command = "/usr/bin/python3 '" + script.string() + "'";
-  for (const std::string& a : args) command += " '" + a + "'";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::vector<std::string> argv = {"/usr/bin/python3", script.string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const testenv::ProgramResult r = testenv::RunProgram(argv);
+  if (r.status != 0) std::fputs(r.output.c_str(), stderr);
+  return r.status;
 }
 
 // The 11-bit colour cell of a pixel and its cell colour, computed here

@@ -1,19 +1,20 @@
 // ReadJpeg: pictures written by cjpeg and Pillow, checked against djpeg's own
 // colour-mapped OS/2 BMP output of the same file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "display/huge.h"
 #include "readers/bmp_image.h"
 #include "readers/reader.h"
+#include "program_runner.h"
 #include "test_env.h"
 
 namespace {
@@ -21,21 +22,8 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 namespace fs = std::filesystem;
 
-// Runs a command line of our own making (paths from the temporary
-// directory only); its exit status.
-int RunCommand(const std::string& command) {
-  const int status = std::system((command + " 2>/dev/null").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Built by appending: GCC 12 takes "'" + text for an overlapping copy in
-// optimised builds (-Wrestrict).
-std::string Quoted(const fs::path& path) {
-  std::string quoted = "'";
-  quoted += path.string();
-  quoted += '\'';
-  return quoted;
-}
+// Runs a tool without a shell; its exit status.
+int RunTool(const std::vector<std::string>& argv) { return testenv::RunProgram(argv).status; }
 
 // A picture with colours that vary in both directions, so that the
 // quantiser has work to do. channels: 1 grey, 3 colour.
@@ -62,7 +50,11 @@ fs::path MakeJpeg(const fs::path& dir, const std::string& stem, int width, int h
   file.insert(file.end(), pixels.begin(), pixels.end());
   testenv::WriteFile(raw, file);
   const fs::path jpeg = dir / (stem + ".jpg");
-  EXPECT_EQ(RunCommand("cjpeg " + options + " -outfile " + Quoted(jpeg) + " " + Quoted(raw)), 0);
+  std::vector<std::string> argv = {"/usr/bin/cjpeg"};
+  std::istringstream words(options);  // cjpeg's options, separated by blanks
+  for (std::string word; words >> word;) argv.push_back(word);
+  argv.insert(argv.end(), {"-outfile", jpeg.string(), raw.string()});
+  EXPECT_EQ(RunTool(argv), 0);
   return jpeg;
 }
 
@@ -103,7 +95,7 @@ JpegResult ReadFromMemory(const fs::path& path) {
 // djpeg's 8-bit OS/2 BMP of the same file; empty when djpeg fails.
 Bytes Djpeg(const fs::path& jpeg) {
   const fs::path out = jpeg.string() + ".djpeg.bmp";
-  const int status = RunCommand("djpeg -colors 256 -os2 -outfile " + Quoted(out) + " " + Quoted(jpeg));
+  const int status = RunTool({"/usr/bin/djpeg", "-colors", "256", "-os2", "-outfile", out.string(), jpeg.string()});
   // 2: the picture was written after warnings (a truncated file).
   if (status != 0 && status != 2) return {};
   return testenv::ReadFile(out);
@@ -343,13 +335,14 @@ TEST(ReadJpeg, CmykFileReadsAsItsRgbConversion) {
   testenv::TempDir dir;
   const fs::path cmyk = dir.path() / "cmyk.jpg";
   const fs::path bmp = dir.path() / "rgb.bmp";
-  ASSERT_EQ(RunCommand("/usr/bin/python3 -c \"import sys; from PIL import Image; "
-                       "g = Image.linear_gradient('L').resize((70, 50)); "
-                       "r = Image.radial_gradient('L').resize((70, 50)); "
-                       "Image.merge('CMYK', (g, r, g.rotate(90), r.point(lambda v: v // 3)))"
-                       ".save(sys.argv[1], quality=95); "
-                       "Image.open(sys.argv[1]).convert('RGB').save(sys.argv[2])\" " +
-                       Quoted(cmyk) + " " + Quoted(bmp)),
+  ASSERT_EQ(RunTool({"/usr/bin/python3", "-c",
+                     "import sys; from PIL import Image; "
+                     "g = Image.linear_gradient('L').resize((70, 50)); "
+                     "r = Image.radial_gradient('L').resize((70, 50)); "
+                     "Image.merge('CMYK', (g, r, g.rotate(90), r.point(lambda v: v // 3)))"
+                     ".save(sys.argv[1], quality=95); "
+                     "Image.open(sys.argv[1]).convert('RGB').save(sys.argv[2])",
+                     cmyk.string(), bmp.string()}),
             0);
   const JpegResult ours = Read(cmyk);
   ASSERT_EQ(ours.outcome, OwnPalette);

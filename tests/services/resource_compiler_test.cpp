@@ -1,11 +1,11 @@
 // pm_rc on tables with mistakes: each is refused with a message naming the
 // line, and nothing broken reaches the build.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
+#include "program_runner.h"
 #include "test_env.h"
 
 namespace {
@@ -17,18 +17,9 @@ struct Outcome {
 
 Outcome Compile(const testenv::TempDir& dir, const std::string& table) {
   testenv::WriteFile(dir.path() / "table.rc", std::vector<unsigned char>(table.begin(), table.end()));
-  const std::string command = std::string("'") + PM_RC + "' '" + (dir.path() / "table.rc").string() +
-                              "' '" + (dir.path() / "out.cpp").string() + "' '" +
-                              (dir.path() / "out.d").string() + "' 2>&1";
-  Outcome outcome;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[256];
-  while (pipe && fgets(buffer, sizeof buffer, pipe)) outcome.output += buffer;
-  if (pipe) {
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  return outcome;
+  const testenv::ProgramResult r = testenv::RunProgram(
+      {PM_RC, (dir.path() / "table.rc").string(), (dir.path() / "out.cpp").string(), (dir.path() / "out.d").string()});
+  return Outcome{r.status, r.output};
 }
 
 }  // namespace

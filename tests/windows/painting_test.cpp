@@ -7,6 +7,7 @@
 
 #include "graphics/colours.h"
 #include "graphics/screen.h"
+#include "program_runner.h"
 #include "window_session.h"
 
 namespace {
@@ -31,13 +32,7 @@ std::string PillowPixels(const std::string& file, const std::vector<POINTL>& poi
          << "print('%dx%d' % im.size)\n";
   for (const POINTL& p : points)  // Pillow counts rows from the top.
     script << "print('%d,%d,%d' % im.getpixel((" << p.x << ", im.size[1] - 1 - " << p.y << ")))\n";
-  std::string command = "/usr/bin/python3 -c \"" + script.str() + "\"";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buf[256];
-  while (pipe != nullptr && fgets(buf, sizeof buf, pipe) != nullptr) out += buf;
-  if (pipe != nullptr) pclose(pipe);
-  return out;
+  return testenv::RunProgram({"/usr/bin/python3", "-c", script.str()}).output;
 }
 
 std::string Rgb(LONG colour) {
