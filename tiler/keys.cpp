@@ -39,6 +39,7 @@ void ToggleMode(bool onDesktop) {
   } else {
     SetFrameTo(GalleryPlacement(Tiler.savedPos.x, Tiler.savedPos.y));
   }
+  SetFrameMinTrackSize();
   Repaint();
 }
 

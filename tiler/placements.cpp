@@ -31,3 +31,9 @@ void SetFrameTo(const FramePlacement& p) {
   WinSetWindowPos(Tiler.frame, HWND_TOP, p.x, p.y, p.cx, p.cy,
                   SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
 }
+
+void SetFrameMinTrackSize() {
+  const FramePlacement gallery = GalleryPlacement(0, 0);
+  const bool whole = Tiler.mode == Gallery;
+  WinSetMinTrackSize(Tiler.frame, whole ? gallery.cx : 0, whole ? gallery.cy : 0);
+}

@@ -10,20 +10,38 @@ namespace {
 constexpr LONG MinimumAreaWidth = 320;
 constexpr LONG MinimumAreaHeight = 240;
 
-// The largest picture area: the work area less the frame's decoration, or
-// the whole screen.
-POINTL AreaLimit(RECTL* work) {
+LONG DecorationWidth() { return 2 * ViewerState.sizeBorderX; }
+LONG DecorationHeight() {
+  return 2 * ViewerState.sizeBorderY + ViewerState.titleBarHeight + ViewerState.buttonRowHeight;
+}
+
+// The largest picture area: the work area less the frame's decoration, the
+// area of the size the frame was given, or the whole screen.
+POINTL AreaLimit(const SWP& frame, RECTL* work) {
   if (ViewerState.fullScreen) {
     *work = RECTL{0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
     return POINTL{std::max<LONG>(1, work->xRight), std::max<LONG>(1, work->yTop)};
   }
+  if (ViewerState.givenSize) {
+    const SIZEL least = SmallestFrame();
+    return POINTL{std::max<LONG>(frame.cx, least.cx) - DecorationWidth(),
+                  std::max<LONG>(frame.cy, least.cy) - DecorationHeight()};
+  }
   if (!WinQueryWorkArea(HWND_DESKTOP, work))
     *work = RECTL{0, 0, ViewerState.screenWidth, ViewerState.screenHeight};
-  const LONG decorationWidth = 2 * ViewerState.sizeBorderX;
-  const LONG decorationHeight =
-      2 * ViewerState.sizeBorderY + ViewerState.titleBarHeight + ViewerState.buttonRowHeight;
-  return POINTL{std::max<LONG>(1, work->xRight - work->xLeft - decorationWidth),
-                std::max<LONG>(1, work->yTop - work->yBottom - decorationHeight)};
+  return POINTL{std::max<LONG>(1, work->xRight - work->xLeft - DecorationWidth()),
+                std::max<LONG>(1, work->yTop - work->yBottom - DecorationHeight())};
+}
+
+// The size the picture is drawn at within the limit: its own size, or
+// shrunk keeping its proportions.
+POINTL DrawSize(ULONG width, ULONG height, const POINTL& limit) {
+  const int64_t w = width, h = height;
+  if (ViewerState.ownSize || (w <= limit.x && h <= limit.y))
+    return POINTL{static_cast<LONG>(w), static_cast<LONG>(h)};
+  if (w * limit.y <= h * limit.x)  // the height limits
+    return POINTL{static_cast<LONG>(std::max<int64_t>(1, w * limit.y / h)), limit.y};
+  return POINTL{limit.x, static_cast<LONG>(std::max<int64_t>(1, h * limit.x / w))};
 }
 
 // The one axis's corner of the drawn picture in the area: centred when it
@@ -46,23 +64,19 @@ LONG KeepInside(LONG at, LONG size, LONG low, LONG high, LONG border) {
 
 }  // namespace
 
-PictureView ComputeView(ULONG width, ULONG height, LONG x, LONG y) {
-  RECTL work{};
-  const POINTL limit = AreaLimit(&work);
-  PictureView v{};
-  const int64_t w = width, h = height;
-  if (ViewerState.ownSize || (w <= limit.x && h <= limit.y)) {
-    v.drawWidth = static_cast<LONG>(w);
-    v.drawHeight = static_cast<LONG>(h);
-  } else if (w * limit.y <= h * limit.x) {  // the height limits
-    v.drawHeight = limit.y;
-    v.drawWidth = static_cast<LONG>(std::max<int64_t>(1, w * limit.y / h));
-  } else {
-    v.drawWidth = limit.x;
-    v.drawHeight = static_cast<LONG>(std::max<int64_t>(1, h * limit.x / w));
-  }
+SIZEL SmallestFrame() {
+  return SIZEL{MinimumAreaWidth + DecorationWidth(), MinimumAreaHeight + DecorationHeight()};
+}
 
-  if (ViewerState.fullScreen) {
+PictureView ComputeView(ULONG width, ULONG height, const SWP& frame) {
+  RECTL work{};
+  const POINTL limit = AreaLimit(frame, &work);
+  PictureView v{};
+  const POINTL drawn = DrawSize(width, height, limit);
+  v.drawWidth = drawn.x;
+  v.drawHeight = drawn.y;
+
+  if (ViewerState.fullScreen || ViewerState.givenSize) {
     v.areaWidth = limit.x;
     v.areaHeight = limit.y;
   } else {
@@ -78,18 +92,23 @@ PictureView ComputeView(ULONG width, ULONG height, LONG x, LONG y) {
     v.frame.y = -ViewerState.sizeBorderY;
     v.frame.cx = limit.x + 2 * ViewerState.sizeBorderX;
     v.frame.cy = limit.y + 2 * ViewerState.sizeBorderY + ViewerState.titleBarHeight;
+    return v;
+  }
+  v.frame.cx = v.areaWidth + DecorationWidth();
+  v.frame.cy = v.areaHeight + DecorationHeight();
+  if (ViewerState.givenSize) {
+    // Where it was put: the user or the desktop placed it.
+    v.frame.x = frame.x;
+    v.frame.y = frame.y;
   } else {
-    v.frame.cx = v.areaWidth + 2 * ViewerState.sizeBorderX;
-    v.frame.cy = v.areaHeight + 2 * ViewerState.sizeBorderY + ViewerState.titleBarHeight +
-                 ViewerState.buttonRowHeight;
-    v.frame.x = KeepInside(x, v.frame.cx, work.xLeft, work.xRight, ViewerState.sizeBorderX);
-    v.frame.y = KeepInside(y, v.frame.cy, work.yBottom, work.yTop, ViewerState.sizeBorderY);
+    v.frame.x = KeepInside(frame.x, v.frame.cx, work.xLeft, work.xRight, ViewerState.sizeBorderX);
+    v.frame.y = KeepInside(frame.y, v.frame.cy, work.yBottom, work.yTop, ViewerState.sizeBorderY);
   }
   return v;
 }
 
-void CentreOwnSizeView(ULONG width, ULONG height, LONG x, LONG y) {
-  const PictureView view = ComputeView(width, height, x, y);
+void CentreOwnSizeView(ULONG width, ULONG height, const SWP& frame) {
+  const PictureView view = ComputeView(width, height, frame);
   ViewerState.viewX = (static_cast<LONG>(width) - view.areaWidth) / 2;
   ViewerState.viewY = (static_cast<LONG>(height) - view.areaHeight) / 2;
 }

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "frame_size.h"
 #include "viewer_state.h"
 
 namespace {
@@ -22,8 +23,7 @@ void ToggleFullScreen() {
     ViewerState.fullScreen = 1;
   } else {
     ViewerState.fullScreen = 0;
-    WinSetWindowPos(ViewerState.frame, HWND_TOP, saved.x, saved.y, saved.cx, saved.cy,
-                    SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+    PlaceViewerFrame(saved.x, saved.y, saved.cx, saved.cy);
   }
   ShowButtons(ViewerState.fullScreen == 0);
   // The paint places the frame (over the screen, or refitted at the saved

@@ -4,6 +4,7 @@
 
 #include "clipboard_copy.h"
 #include "display/memory_ps.h"
+#include "frame_size.h"
 #include "refresh.h"
 #include "viewer_ids.h"
 #include "viewer_state.h"
@@ -39,10 +40,7 @@ void MoveGesture() {
   FillFrameTrack();
   WinTrackRect(HWND_DESKTOP, 0, &ViewerState.track);
   const RECTL& dropped = ViewerState.track.rclTrack;
-  WinSetWindowPos(ViewerState.frame, HWND_TOP, static_cast<SHORT>(dropped.xLeft),
-                  static_cast<SHORT>(dropped.yBottom), static_cast<SHORT>(dropped.xRight - dropped.xLeft),
-                  static_cast<SHORT>(dropped.yTop - dropped.yBottom),
-                  SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+  PlaceViewerFrame(dropped.xLeft, dropped.yBottom, dropped.xRight - dropped.xLeft, dropped.yTop - dropped.yBottom);
 }
 
 void DoubleClick() {

@@ -77,7 +77,7 @@ void ToggleOwnSize() {
   if (ViewerState.ownSize) {
     SWP position{};
     WinQueryWindowPos(ViewerState.frame, &position);
-    CentreOwnSizeView(ViewerState.pictureInfo.cx, ViewerState.pictureInfo.cy, position.x, position.y);
+    CentreOwnSizeView(ViewerState.pictureInfo.cx, ViewerState.pictureInfo.cy, position);
   }
   WinInvalidateRect(ViewerState.client, nullptr, FALSE);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fit.h"
+#include "frame_size.h"
 #include "obtain_picture.h"
 #include "viewer_state.h"
 
@@ -21,19 +22,14 @@ void MeasurePicture(HBITMAP shown) {
 
 // Obtains the picture unless the name's load failed before: a failed name
 // is read again only when it is chosen anew (the name button), not at
-// every paint.
-void ObtainUnlessFailed(HPS space) {
-  if (ViewerState.picture != 0) return;
-  if (ViewerState.loadFailed && std::strcmp(ViewerState.name, ViewerState.failedName) == 0) return;
+// every paint. True when it tried.
+bool ObtainUnlessFailed(HPS space) {
+  if (ViewerState.picture != 0) return false;
+  if (ViewerState.loadFailed && std::strcmp(ViewerState.name, ViewerState.failedName) == 0) return false;
   ObtainPicture(space);
   ViewerState.loadFailed = ViewerState.picture == 0 ? 1 : 0;
   std::strcpy(ViewerState.failedName, ViewerState.loadFailed ? ViewerState.name : "");
-}
-
-void PlaceFrame(const FramePlace& place) {
-  WinSetWindowPos(ViewerState.frame, HWND_TOP, static_cast<SHORT>(place.x), static_cast<SHORT>(place.y),
-                  static_cast<SHORT>(place.cx), static_cast<SHORT>(place.cy),
-                  SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+  return true;
 }
 
 void StretchNameButton(const RECTL& clientRect) {
@@ -69,8 +65,8 @@ void PaintViewer() {
   RECTL update{};
   const HPS space = WinBeginPaint(ViewerState.client, 0, &update);
   LoadBuiltInPictures(space);
-  const bool newPicture = ViewerState.picture == 0;
-  ObtainUnlessFailed(space);
+  const bool newPicture = ObtainUnlessFailed(space);
+  if (newPicture) FitFrameToNewPicture();
 
   const HBITMAP shown = ViewerState.picture != 0 ? ViewerState.picture : ViewerState.errorMark;
   MeasurePicture(shown);
@@ -78,9 +74,9 @@ void PaintViewer() {
   const ULONG height = ViewerState.pictureInfo.cy;
   SWP position{};
   WinQueryWindowPos(ViewerState.frame, &position);
-  if (newPicture && ViewerState.ownSize) CentreOwnSizeView(width, height, position.x, position.y);
-  const PictureView view = ComputeView(width, height, position.x, position.y);
-  PlaceFrame(view.frame);
+  if (newPicture && ViewerState.ownSize) CentreOwnSizeView(width, height, position);
+  const PictureView view = ComputeView(width, height, position);
+  PlaceViewerFrame(view.frame.x, view.frame.y, view.frame.cx, view.frame.cy);
 
   const LONG row = ViewerState.fullScreen ? 0 : ViewerState.buttonRowHeight;
   RECTL clientRect{};

@@ -6,6 +6,8 @@
 
 #include "clipboard_copy.h"
 #include "display/entries.h"
+#include "fit.h"
+#include "frame_size.h"
 #include "obtain_picture.h"
 #include "readers/clipboard_intake.h"
 #include "viewer_ids.h"
@@ -40,12 +42,11 @@ void PlaceFrame() {
     if (cx < leastCx) cx = static_cast<SHORT>(leastCx);
     if (cy < leastCy) cy = static_cast<SHORT>(leastCy);
   } else {
-    cx = static_cast<SHORT>(320 + 2 * ViewerState.sizeBorderX);
-    cy = static_cast<SHORT>(240 + 2 * ViewerState.sizeBorderY + ViewerState.titleBarHeight +
-                            ViewerState.buttonRowHeight);
+    const SIZEL smallest = SmallestFrame();
+    cx = static_cast<SHORT>(smallest.cx);
+    cy = static_cast<SHORT>(smallest.cy);
   }
-  const USHORT shown = ViewerState.clipboardOnly ? 0 : SWP_SHOW | SWP_ACTIVATE;
-  WinSetWindowPos(ViewerState.frame, HWND_TOP, x, y, cx, cy, SWP_SIZE | SWP_MOVE | shown);
+  PlaceViewerFrame(x, y, cx, cy);
 }
 
 // The clipboard-only mode: the picture obtained as a paint would, put on
@@ -59,6 +60,20 @@ void CopyPictureAndEnd() {
   ViewerState.clipboardCopy = 0;
   if (ViewerState.picture != 0) CopyPictureToClipboard();
   WinPostMsg(ViewerState.client, WM_QUIT, 0, 0);
+}
+
+// The screen must hold the viewer's smallest frame (the clipboard-only mode
+// shows nothing); else one line says the size it takes.
+bool ScreenHoldsTheViewer() {
+  const SIZEL smallest = SmallestFrame();
+  const LONG width = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+  const LONG height = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  if (width >= smallest.cx && height >= smallest.cy) return true;
+  std::fprintf(stderr,
+               "quilvo: the screen (%ldx%ld) is smaller than the viewer's smallest frame; it takes %ldx%ld or more\n",
+               static_cast<long>(width), static_cast<long>(height), static_cast<long>(smallest.cx),
+               static_cast<long>(smallest.cy));
+  return false;
 }
 
 }  // namespace
@@ -90,7 +105,12 @@ USHORT OpenViewerWindow() {
                                          IconResource, &ViewerState.client);
   if (ViewerState.frame == 0) return FailStart("WinCreateStdWindow");
 
+  if (!ViewerState.clipboardOnly && !ScreenHoldsTheViewer()) {
+    CloseViewerWindow();
+    return 0;
+  }
   WinSetWindowText(ViewerState.frame, ViewerState.title);
+  if (!ViewerState.clipboardOnly) SetViewerMinTrackSize();
   PlaceFrame();
   if (ViewerState.clipboardOnly) CopyPictureAndEnd();
   return 1;

@@ -2,6 +2,7 @@
 
 #include "button_command.h"
 #include "copy_launch.h"
+#include "frame_size.h"
 #include "gestures.h"
 #include "keys.h"
 #include "paint.h"
@@ -38,6 +39,9 @@ MRESULT ViewerWindowProc(HWND window, USHORT message, MPARAM first, MPARAM secon
     case WM_CHAR:
       TrackCtrlKey(first, second);
       if (ViewerKey(first, second)) return TRUE;
+      return WinDefWindowProc(window, message, first, second);
+    case WM_SIZE:
+      ViewerClientSized();
       return WinDefWindowProc(window, message, first, second);
     case WM_VSCROLL:
       ViewerWheel(second);

@@ -36,7 +36,8 @@ enum class EventType {
   Wheel,  // one step of the wheel at x, y: button 1 away from the user, 2 towards
   Close,  // the user asks the active frame (or the frame in window) to close
   // The desktop's window manager moved or sized the frame in window (to
-  // x, y, cx, cy) or changed its state.
+  // x, y, cx, cy) or changed its state; a maximised frame's place is in x,
+  // y, cx, cy where the driver knows it (else cx and cy are 0).
   FramePlaced,
   FrameMaximized,
   FrameMinimized,
@@ -114,6 +115,9 @@ class Driver {
   // has been painted.
   virtual void FrameCreated(const FrameInfo&) {}
   virtual void FramePlaced(HWND, const RECTL&, FrameState) {}
+  // The smallest size the frame may be given (its border drags, the
+  // desktop's window manager).
+  virtual void FrameMinimumSize(HWND, const SIZEL&) {}
   virtual void FrameShown(HWND, bool) {}
   virtual void FrameTitled(HWND, const std::string&) {}
   virtual void FrameActivated(HWND) {}

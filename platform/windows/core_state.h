@@ -43,6 +43,7 @@ struct Window {
   bool maximized = false;
   bool minimized = false;  // shown as its icon at the bottom of the screen
   SWP restore{};           // position before maximising or minimising
+  SIZEL minTrack{0, 0};    // the program's smallest frame (WinSetMinTrackSize)
   bool shownByDriver = false;  // a frame of the desktop the driver shows
 
   // Push buttons: held while button 1 went down on it and is not yet up;

@@ -47,14 +47,17 @@ void KeepInWorkArea(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy) {
   const LONG b = FrameBorder(frame);
   const RECTL area = WorkArea();
   const RECTL work{area.xLeft - b, area.yBottom - b, area.xRight + b, area.yTop + b};
-  // At least a title bar's worth stays to take hold of, however the size
-  // came out (a 16-bit size that wrapped gives 0).
-  const LONG smallestWidth = 2 * FrameBorder(frame) + 3 * FrameTitleHeight(frame);
-  const LONG smallestHeight = 2 * FrameBorder(frame) + FrameTitleHeight(frame);
-  *cx = std::clamp(*cx, std::min(smallestWidth, work.xRight - work.xLeft), work.xRight - work.xLeft);
-  *cy = std::clamp(*cy, std::min(smallestHeight, work.yTop - work.yBottom), work.yTop - work.yBottom);
-  *x = std::clamp(*x, work.xLeft, work.xRight - *cx);
-  *y = std::clamp(*y, work.yBottom, work.yTop - *cy);
+  const SIZEL least = LeastFrameSize(frame);
+  *cx = std::max(*cx, std::min(least.cx, work.xRight - work.xLeft));
+  *cy = std::max(*cy, std::min(least.cy, work.yTop - work.yBottom));
+  // A frame that fits stays within the work area. A larger one (a content
+  // of a fixed size the work area cannot hold) keeps its size: across it
+  // covers the whole work area, so moving it brings every part into view;
+  // upwards its title bar stays at the top of the work area.
+  if (*cx <= work.xRight - work.xLeft) *x = std::clamp(*x, work.xLeft, work.xRight - *cx);
+  else *x = std::clamp(*x, work.xRight - *cx, work.xLeft);
+  if (*cy <= work.yTop - work.yBottom) *y = std::clamp(*y, work.yBottom, work.yTop - *cy);
+  else *y = work.yTop - *cy;
 }
 
 void AnnounceCreated(const Window* frame, HWND owner, bool messageBox) {
@@ -68,12 +71,17 @@ void AnnounceCreated(const Window* frame, HWND owner, bool messageBox) {
   Core().driver->FrameCreated(info);
   AnnouncePlace(const_cast<Window*>(frame));
   AnnounceTitle(frame);
+  AnnounceMinimumSize(frame);
 }
 
 void AnnouncePlace(Window* frame) {
   if (!IsDesktopFrame(frame)) return;
   const RECTL place{frame->x, frame->y, frame->x + frame->cx, frame->y + frame->cy};
   Core().driver->FramePlaced(frame->handle, place, StateOf(frame));
+}
+
+void AnnounceMinimumSize(const Window* frame) {
+  if (IsDesktopFrame(frame)) Core().driver->FrameMinimumSize(frame->handle, MinTrackSize(frame));
 }
 
 void AnnounceTitle(const Window* frame) {

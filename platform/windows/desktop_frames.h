@@ -15,12 +15,15 @@ bool CoversScreen(const Window* frame, LONG x, LONG y, LONG cx, LONG cy);
 RECTL WorkArea();
 
 // Keeps a frame's new place within the work area (its sizing border may lie
-// just outside): no larger than it, and moved onto it; a frame whose client covers the whole screen, a place the
-// desktop gave, a maximised or minimised frame are left as they are.
+// just outside), moved onto it; a frame larger than the work area keeps its
+// size with its title bar on it. A frame whose client covers the whole
+// screen, a place the desktop gave, a maximised or minimised frame are left
+// as they are.
 void KeepInWorkArea(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy);
 
 void AnnounceCreated(const Window* frame, HWND owner, bool messageBox);
 void AnnouncePlace(Window* frame);
+void AnnounceMinimumSize(const Window* frame);
 void AnnounceTitle(const Window* frame);
 void AnnounceActive(const Window* frame);
 // Before the frame leaves the tree.

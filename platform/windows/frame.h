@@ -10,6 +10,14 @@ enum class FramePart { None, Border, TitleBar, SystemMenu, MinButton, MaxButton 
 
 LONG FrameBorder(const Window* frame);
 LONG FrameTitleHeight(const Window* frame);
+// The least size the layer keeps of any frame, whatever is asked (a 16-bit
+// size that wrapped gives 0): a title bar's worth to take hold of, three
+// title bars wide.
+SIZEL LeastFrameSize(LONG border, LONG titleBar);
+SIZEL LeastFrameSize(const Window* frame);
+// The smallest size a frame's border drag and the desktop's window manager
+// give it: the least size, or the program's own smallest (WinSetMinTrackSize).
+SIZEL MinTrackSize(const Window* frame);
 // In frame coordinates: the frame minus the border on every side and the
 // title bar at the top.
 RECTL ClientRectInFrame(const Window* frame);

@@ -23,6 +23,15 @@ LONG FrameTitleHeight(const Window* frame) {
   return (frame->frameFlags & FCF_TITLEBAR) ? Core().metrics.titleBar : 0;
 }
 
+SIZEL LeastFrameSize(LONG border, LONG titleBar) { return SIZEL{2 * border + 3 * titleBar, 2 * border + titleBar}; }
+
+SIZEL LeastFrameSize(const Window* frame) { return LeastFrameSize(FrameBorder(frame), FrameTitleHeight(frame)); }
+
+SIZEL MinTrackSize(const Window* frame) {
+  const SIZEL least = LeastFrameSize(frame);
+  return SIZEL{std::max(least.cx, frame->minTrack.cx), std::max(least.cy, frame->minTrack.cy)};
+}
+
 RECTL ClientRectInFrame(const Window* frame) {
   LONG b = FrameBorder(frame);
   LONG t = FrameTitleHeight(frame);

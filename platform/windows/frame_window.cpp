@@ -1,6 +1,8 @@
 // The frame window's procedure: painting its parts, moving by the title bar,
 // sizing by the border, the system-menu box and the min/max buttons, and the
 // close command.
+#include <algorithm>
+
 #include "windows/desktop_frames.h"
 #include "windows/frame.h"
 #include "windows/procedures.h"
@@ -24,8 +26,8 @@ void TrackFrame(Window* frame, USHORT edges) {
   track.cxKeyboard = track.cyKeyboard = 8;
   track.rclTrack = RECTL{origin.x, origin.y, origin.x + frame->cx, origin.y + frame->cy};
   track.rclBoundary = RECTL{0, 0, Core().metrics.screenWidth, Core().metrics.screenHeight};
-  const LONG smallest = 2 * FrameBorder(frame) + 3 * FrameTitleHeight(frame);
-  track.ptlMinTrackSize = POINTL{smallest, 2 * FrameBorder(frame) + FrameTitleHeight(frame)};
+  const SIZEL smallest = MinTrackSize(frame);
+  track.ptlMinTrackSize = POINTL{smallest.cx, smallest.cy};
   track.ptlMaxTrackSize = POINTL{0x7FFF, 0x7FFF};
   track.fs = edges;
   if (!WinTrackRect(HWND_DESKTOP, 0, &track) || Find(hwnd) == nullptr) return;
@@ -108,3 +110,15 @@ MRESULT FrameProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
 }
 
 }  // namespace win
+
+using namespace win;
+
+BOOL WinSetMinTrackSize(HWND hwndFrame, LONG cx, LONG cy) {
+  Window* w = Find(hwndFrame);
+  if (!IsFrame(w)) return FALSE;
+  const SIZEL wanted{std::max<LONG>(cx, 0), std::max<LONG>(cy, 0)};
+  if (w->minTrack.cx == wanted.cx && w->minTrack.cy == wanted.cy) return TRUE;
+  w->minTrack = wanted;
+  AnnounceMinimumSize(w);
+  return TRUE;
+}

@@ -6,6 +6,7 @@
 
 #include "drivers/regular_file.h"
 #include "platform/settings.h"
+#include "windows/frame.h"
 
 namespace win {
 namespace {
@@ -60,9 +61,6 @@ std::string MetricsError(const std::string& text) {
          "title bar 0 to 64)";
 }
 
-LONG SmallestScreenWidth(const drv::Metrics& m) { return 320 + 2 * m.sizeBorder; }
-LONG SmallestScreenHeight(const drv::Metrics& m) { return 240 + 2 * m.sizeBorder + 2 * m.titleBar + 8; }
-
 bool ReadScreenSettings(drv::Metrics* metrics, std::string* screenshot, std::string* error) {
   const std::string metricsText = Setting(settings::Metrics);
   drv::Metrics m = *metrics;
@@ -70,9 +68,12 @@ bool ReadScreenSettings(drv::Metrics* metrics, std::string* screenshot, std::str
     *error = MetricsError(metricsText);
     return false;
   }
-  if (!metricsText.empty() && (m.screenWidth < SmallestScreenWidth(m) || m.screenHeight < SmallestScreenHeight(m))) {
-    *error = "PM_METRICS \"" + metricsText + "\": the screen is smaller than the programs' smallest frame; it takes " +
-             std::to_string(SmallestScreenWidth(m)) + "x" + std::to_string(SmallestScreenHeight(m)) +
+  // The least frame the layer keeps must fit: the programs refuse screens
+  // too small for their own frames themselves.
+  const SIZEL least = LeastFrameSize(m.sizeBorder, m.titleBar);
+  if (!metricsText.empty() && (m.screenWidth < least.cx || m.screenHeight < least.cy)) {
+    *error = "PM_METRICS \"" + metricsText + "\": the screen is smaller than the least frame (a title bar with its " +
+             "boxes); it takes " + std::to_string(least.cx) + "x" + std::to_string(least.cy) +
              " or more with this border and title bar";
     return false;
   }

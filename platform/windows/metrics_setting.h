@@ -19,11 +19,6 @@ bool ParseMetrics(const std::string& text, drv::Metrics* metrics);
 // and the ranges it takes.
 std::string MetricsError(const std::string& text);
 
-// The smallest screen the programs' frames fit on with these metrics: the
-// viewer's smallest frame, a picture area of 320 x 240 with its button row.
-LONG SmallestScreenWidth(const drv::Metrics& metrics);
-LONG SmallestScreenHeight(const drv::Metrics& metrics);
-
 // Reads PM_METRICS over *metrics and checks PM_SCREENSHOT (a regular file or
 // none yet) into *screenshot; false with one line naming the setting in
 // *error.

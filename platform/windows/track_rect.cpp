@@ -78,6 +78,12 @@ BOOL WinTrackRect(HWND hwnd, HPS, PTRACKINFO pti) {
   const RECTL start = pti->rclTrack;
   const RECTL& bound = pti->rclBoundary;
 
+  // Where the pointer was when tracking began, before TF_SETPOINTERPOS put
+  // it on the rectangle: an event there before any other position is a
+  // button pressed and released without moving the mouse (a release may
+  // have been on its way before the pointer was put), which moves nothing.
+  const POINTL pressedAt = core.pointer;
+  bool pointerMoved = false;
   // The user's own pointer is not taken away from under a held button: a
   // drag begun by a press tracks from where the pointer is.
   if ((pti->fs & TF_SETPOINTERPOS) && !(core.usersPointer && ButtonHeld())) {
@@ -113,8 +119,11 @@ BOOL WinTrackRect(HWND hwnd, HPS, PTRACKINFO pti) {
       case drv::EventType::ButtonDown:
       case drv::EventType::ButtonUp:
         core.pointer = POINTL{e.x, e.y};
-        at = inBoundary(e.x - origin.x, e.y - origin.y);
-        pti->rclTrack = Tracked(*pti, start, at.x - anchor.x, at.y - anchor.y);
+        pointerMoved = pointerMoved || e.x != pressedAt.x || e.y != pressedAt.y;
+        if (pointerMoved) {
+          at = inBoundary(e.x - origin.x, e.y - origin.y);
+          pti->rclTrack = Tracked(*pti, start, at.x - anchor.x, at.y - anchor.y);
+        }
         if (e.type == drv::EventType::ButtonUp) {
           finish(TRUE);
           // The release still reaches the window that had the press.

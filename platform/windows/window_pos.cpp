@@ -76,12 +76,16 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT c
   if (fs & SWP_HIDE) style &= ~WS_VISIBLE;
 
   const bool frame = IsFrame(w);
+  // The desktop's window manager places the frames it maximises itself.
+  const bool desktopPlace = Core().placedByDesktop && (fs & (SWP_MOVE | SWP_SIZE));
   if (frame && (fs & (SWP_MAXIMIZE | SWP_MINIMIZE)) && !w->maximized && !w->minimized) {
-    w->restore = SWP{0, static_cast<SHORT>(ncy), static_cast<SHORT>(ncx), static_cast<SHORT>(ny),
-                     static_cast<SHORT>(nx), 0, hwnd};
+    // Restored to the place asked for with the state, or to where it is.
+    const bool asked = !desktopPlace;
+    w->restore = SWP{0, static_cast<SHORT>(asked ? ncy : w->cy), static_cast<SHORT>(asked ? ncx : w->cx),
+                     static_cast<SHORT>(asked ? ny : w->y), static_cast<SHORT>(asked ? nx : w->x), 0, hwnd};
   }
   if (frame && (fs & SWP_MAXIMIZE)) {
-    MaximizedPlace(w, &nx, &ny, &ncx, &ncy);
+    if (!desktopPlace) MaximizedPlace(w, &nx, &ny, &ncx, &ncy);
     w->maximized = true;
     w->minimized = false;
     style |= WS_VISIBLE;
@@ -108,7 +112,8 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT c
     ny = w->y;
     ncx = w->cx;
     ncy = w->cy;
-  } else if (frame && (fs & (SWP_MOVE | SWP_SIZE))) {
+  } else if (frame && !desktopPlace && (nx != w->x || ny != w->y || ncx != w->cx || ncy != w->cy)) {
+    // A place of the program's own ends the maximised state.
     w->maximized = false;
   }
   if (frame && !w->maximized && !w->minimized) KeepInWorkArea(w, &nx, &ny, &ncx, &ncy);

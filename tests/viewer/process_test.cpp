@@ -254,6 +254,31 @@ TEST_F(ViewerProcess, AProgramPathOfAnyLengthRuns) {
   EXPECT_EQ(0u, PillowDescribes(clipboard_ / "bitmap.bmp").rfind("40 30 P", 0));
 }
 
+// The viewer refuses a screen too small for its smallest frame (a picture
+// area of 320 x 240 with the borders, the title bar and the button row),
+// saying the size it takes; the clipboard-only mode shows no frame.
+TEST_F(ViewerProcess, AScreenTooSmallForTheSmallestFrameIsRefusedWithTheSizeItTakes) {
+  testenv::WriteFile(work_ / "pic.bmp", SolidBmp8(40, 30, 255, 255, 255));
+  const struct {
+    const char* metrics;
+    bool ok;
+  } cases[] = {{"104x104", false}, {"327x296", false}, {"328x295", false}, {"328x296", true},
+               {"330x400:8:30", false}, {"336x324:8:30", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.metrics);
+    settings_["PM_METRICS"] = c.metrics;
+    const Outcome outcome = Run({"pic.bmp"});
+    EXPECT_EQ(c.ok ? 0 : 1, outcome.status) << outcome.errors;
+    if (!c.ok) {
+      EXPECT_NE(outcome.errors.find(std::string(c.metrics) == "330x400:8:30" ? "336x324" : "328x296"),
+                std::string::npos)
+          << outcome.errors;
+    }
+  }
+  settings_["PM_METRICS"] = "104x104";
+  EXPECT_EQ(0, Run({"?pic.bmp"}).status);
+}
+
 // A start rectangle smaller than the borders, title bar and button row still
 // gets its first paint: the picture loads and the frame is fitted around it
 // at the given corner, (50, 50): the 100 x 50 picture at border 4 + margin

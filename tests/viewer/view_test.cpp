@@ -3,6 +3,7 @@
 // keys and the wheel, and failed loads that are not read again at paints.
 #include <gtest/gtest.h>
 
+#include "fit.h"
 #include "keys.h"
 #include "viewer_harness.h"
 #include "viewer_ids.h"
@@ -284,6 +285,119 @@ TEST_F(ViewerView, AFailedLoadIsNotReadAgainUntilThePictureIsChosenAgain) {
   Paint();
   EXPECT_NE(0u, ViewerState.picture);
   EXPECT_EQ("late.bmp", TextOf(ViewerState.frame));
+}
+
+// A frame given a size by someone else (the user's border drag, the
+// desktop's window manager) keeps it: the picture is fitted into the new
+// picture area, shrunk when larger, at its own size centred on black when
+// smaller; no frame is taken smaller than the smallest one.
+TEST_F(ViewerView, AFrameGivenASizeKeepsItAndThePictureIsFittedIntoIt) {
+  struct Case {
+    int width, height;
+    SHORT cx, cy;           // the size given at (50, 60)
+    SHORT keptCx, keptCy;   // the frame's size then
+    LONG drawWidth, drawHeight;
+  } cases[] = {
+      {3000, 2000, 608, 500, 608, 500, 600, 400},  // shrunk into 600 x 444
+      {200, 100, 708, 500, 708, 500, 200, 100},    // own size, centred in 700 x 444
+      {3000, 2000, 200, 100, 328, 296, 320, 213},  // the smallest frame
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " in " << c.cx << " x " << c.cy);
+    testenv::WriteFile(work_ / "p.bmp", SolidBmp8(c.width, c.height, 0, 255, 0));
+    ASSERT_TRUE(Start({"p.bmp"}));
+    Paint();
+    WinSetWindowPos(ViewerState.frame, HWND_TOP, 50, 60, c.cx, c.cy, SWP_MOVE | SWP_SIZE);
+    const Screen screen = TakeScreen();
+    const SWP frame = PositionOf(ViewerState.frame);
+    EXPECT_EQ(50, frame.x);
+    EXPECT_EQ(60, frame.y);
+    EXPECT_EQ(c.keptCx, frame.cx);
+    EXPECT_EQ(c.keptCy, frame.cy);
+    EXPECT_EQ(c.keptCx - 100 - 2 * kBorder, PositionOf(ViewerState.nameButton).cx);  // the row along the bottom
+    const LONG areaWidth = c.keptCx - 2 * kBorder, areaHeight = c.keptCy - 2 * kBorder - kTitle - kButtons;
+    const LONG left = (areaWidth - c.drawWidth) / 2, bottom = (areaHeight - c.drawHeight) / 2 + kButtons;
+    const POINTL origin = ClientOrigin();
+    for (const POINTL p : {POINTL{left, bottom}, POINTL{left + c.drawWidth - 1, bottom + c.drawHeight - 1}}) {
+      EXPECT_GE(screen.At(origin.x + p.x, origin.y + p.y).bGreen, 219) << p.x << "," << p.y;
+    }
+    EXPECT_TRUE(screen.IsBlack(origin.x + left + c.drawWidth / 2, origin.y + bottom + c.drawHeight));
+    if (left > 0) {
+      EXPECT_TRUE(screen.IsBlack(origin.x + left - 1, origin.y + bottom));
+    }
+  }
+}
+
+// The frame's own maximise box fills the work area (no window manager
+// here) and the picture is fitted to it; browsing keeps the maximised size;
+// the box again gives back the place and size before.
+TEST_F(ViewerView, TheMaximiseBoxFillsTheWorkAreaAndRestoresThePlaceBefore) {
+  testenv::WriteFile(work_ / "a.bmp", SolidBmp8(3000, 2000, 0, 255, 0));
+  testenv::WriteFile(work_ / "b.bmp", SolidBmp8(200, 100, 0, 0, 255));
+  auto clickMaximiseBox = [] {
+    const SWP frame = PositionOf(ViewerState.frame);
+    WinSendMsg(ViewerState.frame, WM_BUTTON1DOWN,
+               MPFROM2SHORT(static_cast<USHORT>(frame.cx - kBorder - kTitle / 2),
+                            static_cast<USHORT>(frame.cy - kBorder - kTitle / 2)),
+               0);
+  };
+  ASSERT_TRUE(Start({"a.bmp"}));
+  Paint();
+  const SWP before = PositionOf(ViewerState.frame);
+  clickMaximiseBox();
+  Paint();
+  SWP frame = PositionOf(ViewerState.frame);
+  EXPECT_TRUE(frame.fs & SWP_MAXIMIZE);
+  EXPECT_EQ(-kBorder, frame.x);
+  EXPECT_EQ(-kBorder, frame.y);
+  EXPECT_EQ(kScreenWidth + 2 * kBorder, frame.cx);
+  EXPECT_EQ(kScreenHeight + 2 * kBorder, frame.cy);
+  // Fitted again: shrunk to the client's width (1024 x 720 above the buttons).
+  const PictureView view = ComputeView(ViewerState.pictureInfo.cx, ViewerState.pictureInfo.cy, frame);
+  EXPECT_EQ(kScreenWidth, view.drawWidth);
+  EXPECT_EQ(2000 * kScreenWidth / 3000, view.drawHeight);
+  EXPECT_EQ(kScreenHeight - kTitle - kButtons, view.areaHeight);
+  // The next picture, smaller, shows in the same maximised frame.
+  Key(VK_RIGHT);
+  EXPECT_EQ("b.bmp", TextOf(ViewerState.frame));
+  frame = PositionOf(ViewerState.frame);
+  EXPECT_TRUE(frame.fs & SWP_MAXIMIZE);
+  EXPECT_EQ(kScreenWidth + 2 * kBorder, frame.cx);
+  Key(VK_LEFT);
+  clickMaximiseBox();
+  Paint();
+  frame = PositionOf(ViewerState.frame);
+  EXPECT_FALSE(frame.fs & SWP_MAXIMIZE);
+  EXPECT_EQ(before.x, frame.x);
+  EXPECT_EQ(before.y, frame.y);
+  EXPECT_EQ(before.cx, frame.cx);
+  EXPECT_EQ(before.cy, frame.cy);
+}
+
+// A size given to the frame holds for the picture on show; the next picture
+// gets a frame of its own, as at the start. z in a given size shows the
+// picture at its own size inside that frame.
+TEST_F(ViewerView, TheNextPictureRefitsAResizedFrameAndOwnSizeStaysInIt) {
+  testenv::WriteFile(work_ / "a.bmp", TwoColourBmp8(3000, 2000, 1500));
+  testenv::WriteFile(work_ / "b.bmp", SolidBmp8(200, 100, 0, 0, 255));
+  ASSERT_TRUE(Start({"a.bmp"}));
+  Paint();
+  WinSetWindowPos(ViewerState.frame, HWND_TOP, 50, 60, 608, 500, SWP_MOVE | SWP_SIZE);
+  Paint();
+  Key(0, 'z');
+  SWP frame = PositionOf(ViewerState.frame);
+  EXPECT_EQ(608, frame.cx);
+  EXPECT_EQ(500, frame.cy);
+  EXPECT_EQ((3000 - 600) / 2, ViewerState.viewX);
+  EXPECT_EQ((2000 - 444) / 2, ViewerState.viewY);
+  Key(0, 'z');
+  Key(VK_RIGHT);
+  EXPECT_EQ("b.bmp", TextOf(ViewerState.frame));
+  frame = PositionOf(ViewerState.frame);
+  EXPECT_EQ(50, frame.x);
+  EXPECT_EQ(60, frame.y);
+  EXPECT_EQ(328, frame.cx);
+  EXPECT_EQ(296, frame.cy);
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(ViewerWindow, UnmeasurableBitmapCountsAsEmptyAndIsNotDrawn) {
   Paint();
   ASSERT_NE(0u, ViewerState.errorMark);
   GpiDeleteBitmap(ViewerState.errorMark);  // a handle that no longer measures
-  WinSetWindowPos(ViewerState.frame, HWND_TOP, 100, 100, 500, 400, SWP_SIZE | SWP_MOVE);
+  WinInvalidateRect(ViewerState.client, nullptr, FALSE);
   const Screen screen = TakeScreen();
   EXPECT_EQ(0, ViewerState.pictureInfo.cx);
   EXPECT_EQ(0, ViewerState.pictureInfo.cy);
@@ -181,15 +181,19 @@ TEST_F(ViewerWindow, KindComesFromTheLetterAfterTheDot) {
   }
 }
 
-TEST_F(ViewerWindow, ResizingOrMaximisingIsUndoneByTheNextPaint) {
+// The frame's place (the lower-left corner) is kept by the paint; its
+// size stays what the user or the desktop gave it (the picture is fitted
+// into it, see ViewerView); maximised, it fills the work area.
+TEST_F(ViewerWindow, APaintKeepsTheCornerAndAGivenOrMaximisedSize) {
   struct Case {
     const char* what;
     SHORT x, y, cx, cy;
     USHORT flags;
-    SHORT keptX, keptY;
+    SHORT keptX, keptY, keptCx, keptCy;
   } cases[] = {
-      {"resized", 50, 60, 500, 400, SWP_SIZE | SWP_MOVE, 50, 60},
-      {"maximised", 0, 0, 0, 0, SWP_MAXIMIZE, -kBorder, -kBorder},
+      {"moved", 50, 60, 0, 0, SWP_MOVE, 50, 60, 328, 296},
+      {"resized", 50, 60, 500, 400, SWP_SIZE | SWP_MOVE, 50, 60, 500, 400},
+      {"maximised", 0, 0, 0, 0, SWP_MAXIMIZE, -kBorder, -kBorder, 640 + 2 * kBorder, 480 + 2 * kBorder},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,8 +204,8 @@ TEST_F(ViewerWindow, ResizingOrMaximisingIsUndoneByTheNextPaint) {
     const SWP frame = PositionOf(ViewerState.frame);
     EXPECT_EQ(c.keptX, frame.x);
     EXPECT_EQ(c.keptY, frame.y);
-    EXPECT_EQ(328, frame.cx);
-    EXPECT_EQ(296, frame.cy);
+    EXPECT_EQ(c.keptCx, frame.cx);
+    EXPECT_EQ(c.keptCy, frame.cy);
   }
 }
 
@@ -383,6 +387,32 @@ TEST_F(ViewerWindow, MoveGestureMovesTheFrameWithThePointer) {
   EXPECT_EQ(140, frame.y);
   EXPECT_EQ(328, frame.cx);
   EXPECT_EQ(296, frame.cy);
+}
+
+// A press and release with no move between them (a click, a tap; the
+// release at the press's place, where the pointer was before tracking put
+// it on the frame's centre) never moves the frame, however long the button
+// is held; a drag after it still does.
+TEST_F(ViewerWindow, AClickIsNotADrag) {
+  const struct {
+    const char* script;
+    SHORT x, y;
+  } cases[] = {
+      {"wait 100\ndown 1 200 250\nup 1 200 250\nwait 100\n", 100, 100},
+      {"wait 100\ndown 1 130 120\nwait 600\nup 1 130 120\nwait 100\n", 100, 100},
+      {"wait 100\nclick 1 300 250\nwait 100\n", 100, 100},
+      {"wait 100\ndown 1 200 250\nup 1 200 250\nwait 600\ndown 1 200 250\nmoveby 10 5\nup 1\nwait 100\n", 110,
+       105},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Script(c.script);
+    ASSERT_TRUE(Start({}));
+    RunLoop();
+    const SWP frame = PositionOf(ViewerState.frame);
+    EXPECT_EQ(c.x, frame.x);
+    EXPECT_EQ(c.y, frame.y);
+  }
 }
 
 TEST_F(ViewerWindow, RightButtonWritesTheCopyForm) {

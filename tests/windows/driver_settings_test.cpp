@@ -188,12 +188,17 @@ TEST_F(FileSetting, AScriptScreenshotToAFifoIsRefusedWithoutWaiting) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("screenshot " + fifo + ": "), std::string::npos);
 }
 
-TEST_F(FileSetting, AScreenTooSmallForTheSmallestFrameIsRefusedWithTheSizeItTakes) {
+// The layer refuses only a screen it cannot show a frame on: one smaller
+// than the least frame it keeps (a title bar three title bars wide, with its
+// borders); the programs refuse screens too small for their own frames.
+TEST_F(FileSetting, AScreenTooSmallForTheLeastFrameIsRefusedWithTheSizeItTakes) {
   const struct {
     const char* metrics;
     bool ok;
-  } cases[] = {{"104x104", false}, {"327x296", false}, {"328x295", false}, {"328x296", true},
-               {"330x400:8:30", false}, {"336x324:8:30", true}};
+    const char* takes;
+  } cases[] = {{"104x104", true, ""},          {"327x296", true, ""},
+               {"255x200:32:64", false, "256x128"}, {"256x127:32:64", false, "256x128"},
+               {"256x128:32:64", true, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.metrics);
     testenv::ScopedEnv metrics("PM_METRICS", c.metrics);
@@ -202,8 +207,7 @@ TEST_F(FileSetting, AScreenTooSmallForTheSmallestFrameIsRefusedWithTheSizeItTake
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(hab != 0, c.ok) << said;
     if (hab != 0) WinTerminate(hab);
-    else EXPECT_NE(said.find(std::string(c.metrics) == "330x400:8:30" ? "336x324" : "328x296"), std::string::npos)
-        << said;
+    else EXPECT_NE(said.find(c.takes), std::string::npos) << said;
   }
 }
 

@@ -177,10 +177,11 @@ TEST_F(Frames, FramePartsMoveSizeMaximiseMinimiseAndClose) {
 
 namespace {
 
-// No frame of the desktop goes beyond the work area (the screen here), its
-// sizing border aside: too large a frame is cut to it, one placed off the
-// screen comes back, one whose 16-bit size wrapped keeps its title bar on
-// the screen. A frame whose client covers exactly the whole screen stays so.
+// No frame of the desktop that fits the work area (the screen here) goes
+// beyond it, its sizing border aside: one placed off the screen comes back,
+// one whose 16-bit size wrapped keeps its title bar on the screen. A larger
+// frame keeps its size, covering the work area across, its title bar at the
+// top. A frame whose client covers exactly the whole screen stays so.
 TEST_F(Frames, FramesStayOnTheWorkArea) {
   Start("", "640x480:4:20");
   const struct {
@@ -189,7 +190,9 @@ TEST_F(Frames, FramesStayOnTheWorkArea) {
   } cases[] = {
       {100, 100, 328, 296, 100, 100, 328, 296},
       {-4, -4, 648, 488, -4, -4, 648, 488},            // borders just outside
-      {0, 0, 2000, 1500, -4, -4, 648, 488},            // larger than the screen
+      {0, 0, 2000, 1500, -4, 484 - 1500, 2000, 1500},  // larger than the screen
+      {100, 100, 848, 412, -4, 72, 848, 412},          // wider than the screen
+      {-500, 0, 848, 412, 644 - 848, 0, 848, 412},     // moved to show its right part
       {600, 450, 100, 100, 544, 384, 100, 100},        // partly beyond the top right
       {-300, -300, 100, 100, -4, -4, 100, 100},        // beyond the bottom left
       {10, 20, static_cast<SHORT>(32768), 300, 10, 20, 68, 300},  // a width that wrapped

@@ -246,6 +246,10 @@ BOOL WinSetWindowText(HWND hwnd, PSZ pszText);
 SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PCHAR pchBuffer);
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT fs);
 BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);
+// The smallest size a frame takes from a drag of its border and from the
+// desktop's window manager (which is told so); whatever is set, a frame
+// keeps at least a title bar's worth.
+BOOL WinSetMinTrackSize(HWND hwndFrame, LONG cx, LONG cy);
 BOOL WinQueryWindowRect(HWND hwnd, PRECTL prclDest);
 HWND WinWindowFromID(HWND hwndParent, USHORT id);
 #define QW_PARENT 5
