@@ -1,15 +1,18 @@
 // Picture loading: a picture file read, mapped onto the standard palette
-// where it has a palette of its own, and made into a bitmap.
+// where it has a palette of its own, made into a bitmap and turned upright.
 #include "picture_loader.h"
 
 #include "bmp_header.h"
 #include "dither_rows.h"
+#include "exif_orientation.h"
 #include "picture_stream.h"
 #include "display/huge.h"
 #include "display/memory_ps.h"
 #include "display/palette.h"
 #include "platform/gpi.h"
+#include "platform/settings.h"
 #include "readers/picture_formats.h"
+#include "upright_turn.h"
 
 namespace {
 
@@ -49,6 +52,24 @@ ReadOutcome ReadImage(const PictureFormat& format, const PictureSource& source, 
                                   : format.read(source.name, image);
 }
 
+// The bitmap turned upright from the orientation its file stores, unless
+// the setting keeps the stored orientation. Only the formats that store one
+// are looked at again, and only their headers.
+HBITMAP UprightBitmap(HPS space, PictureKind kind, const PictureSource& source, HBITMAP bitmap) {
+  if (bitmap == 0 || Setting(settings::KeepOrientation) == "1") return bitmap;
+  USHORT orientation = 1;
+  if (source.stream != nullptr) {
+    orientation = StoredOrientation(kind, source.stream, source.size);
+  } else if (kind == Jpeg || kind == Tiff || kind == Png || kind == WebP) {
+    int64_t size = 0;
+    FILE* stream = OpenPictureStream(source.name, &size);
+    if (stream == nullptr) return bitmap;
+    orientation = StoredOrientation(kind, stream, size);
+    ClosePictureStream(stream);
+  }
+  return TurnBitmapUpright(space, bitmap, orientation);
+}
+
 HBITMAP LoadPicture(HAB anchorBlock, PictureKind kind, const PictureSource& source) {
   LibraryAnchorBlock = anchorBlock;
   if (kind < 0) return 0;
@@ -58,6 +79,7 @@ HBITMAP LoadPicture(HAB anchorBlock, PictureKind kind, const PictureSource& sour
   const PictureFormat* format = PictureFormatOfKind(kind);
   HBITMAP made = 0;
   if (format != nullptr && ReadIntoBitmap(space, *format, source, &made)) {
+    made = UprightBitmap(space, kind, source, made);
     if (made != 0) RecordBitmap(made);
     CloseMemoryPS(0, space, deviceContext);
     return made;
@@ -81,11 +103,12 @@ HBITMAP LoadPicture(HAB anchorBlock, PictureKind kind, const PictureSource& sour
       GpiSetBitmapBits(space, 0, GetU16(image + BmpHeight), image + GetU32(image + BmpBitsOffset),
                        reinterpret_cast<PBITMAPINFO>(header));
     }
-    RecordBitmap(bitmap);
   }
-  CloseMemoryPS(0, space, deviceContext);
   FreeHuge();
-  return bitmap;
+  const HBITMAP upright = UprightBitmap(space, kind, source, bitmap);
+  if (upright != 0) RecordBitmap(upright);
+  CloseMemoryPS(0, space, deviceContext);
+  return upright;
 }
 
 }  // namespace

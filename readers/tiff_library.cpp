@@ -13,48 +13,10 @@
 #include "picture_cost.h"
 #include "picture_stream.h"
 #include "readers/reader.h"
+#include "tiff_stream.h"
 #include "true_colour.h"
 
 namespace {
-
-// The stream libtiff reads and its size.
-struct LibraryStream {
-  FILE* stream;
-  int64_t size;
-};
-
-// libtiff reads the picture through these, from the stream the reader was
-// given.
-FILE* StreamOf(thandle_t handle) { return static_cast<LibraryStream*>(handle)->stream; }
-tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t size) {
-  return static_cast<tmsize_t>(fread(buffer, 1, static_cast<size_t>(size), StreamOf(handle)));
-}
-tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return 0; }
-toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
-  FILE* stream = StreamOf(handle);
-  if (offset > static_cast<toff_t>(INT64_MAX) || fseeko(stream, static_cast<off_t>(offset), whence) != 0)
-    return static_cast<toff_t>(-1);
-  return static_cast<toff_t>(ftello(stream));
-}
-int CloseProc(thandle_t) { return 0; }  // the stream stays its owner's
-toff_t SizeProc(thandle_t handle) { return static_cast<toff_t>(static_cast<LibraryStream*>(handle)->size); }
-int MapProc(thandle_t, void**, toff_t*) { return 0; }
-void UnmapProc(thandle_t, void*, toff_t) {}
-
-// Errors and warnings are taken and dropped (1: the library's default
-// handlers, which write to the standard error stream, are not called).
-int DropMessage(TIFF*, void*, const char*, const char*, va_list) { return 1; }
-
-// Messages that libtiff issues without a file at hand go to the process-wide
-// handlers; those write nothing either.
-void SilenceLibrary() {
-  static const bool done = [] {
-    TIFFSetErrorHandler(nullptr);
-    TIFFSetWarningHandler(nullptr);
-    return true;
-  }();
-  (void)done;
-}
 
 // The most bytes of decoded data one compressed byte can give, for the
 // compressions where that is bounded: PackBits 128 bytes from a 2-byte run,
@@ -107,6 +69,23 @@ uint32_t BandRows(TIFF* tiff, uint32_t height) {
   unit = std::clamp<uint32_t>(unit, 1, height);
   const uint32_t rows = unit * std::max<uint32_t>(1, 64 / unit);
   return std::min(rows, height);
+}
+
+// The orientation to ask of the colour interface for the rows as the file
+// stores them, bottom row first: the interface flips the stored rows where
+// the asked orientation differs from the file's, and it takes the four
+// transposed orientations as their untransposed kin. The loader turns the
+// picture upright from the file's Orientation tag.
+uint16_t RasterAsStored(uint16_t stored) {
+  switch (stored) {
+    case ORIENTATION_TOPRIGHT:
+    case ORIENTATION_RIGHTTOP: return ORIENTATION_BOTRIGHT;
+    case ORIENTATION_BOTRIGHT:
+    case ORIENTATION_RIGHTBOT: return ORIENTATION_TOPRIGHT;
+    case ORIENTATION_BOTLEFT:
+    case ORIENTATION_LEFTBOT: return ORIENTATION_TOPLEFT;
+    default: return ORIENTATION_BOTLEFT;
+  }
 }
 
 struct LibraryRead {
@@ -168,8 +147,7 @@ bool PlainColourStrips(TIFF* tiff, const TIFFRGBAImage& decoder) {
   TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
   return !TIFFIsTiled(tiff) && planar == PLANARCONFIG_CONTIG && compression != COMPRESSION_JPEG &&
          compression != COMPRESSION_OJPEG && decoder.photometric == PHOTOMETRIC_RGB &&
-         decoder.bitspersample == 8 && decoder.samplesperpixel == 3 && extra == 0 &&
-         decoder.orientation == ORIENTATION_TOPLEFT;
+         decoder.bitspersample == 8 && decoder.samplesperpixel == 3 && extra == 0;
 }
 
 USHORT DecodeStrips(TIFF* tiff, uint64_t bytes, BYTE* held) {
@@ -196,6 +174,7 @@ ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
   if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&read->decoder, tiff, 1, message))
     return Failed;
   read->decoding = true;
+  read->decoder.req_orientation = RasterAsStored(read->decoder.orientation);
   const uint16_t photometric = read->decoder.photometric;
   const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
   const bool plain = !grey && PlainColourStrips(tiff, read->decoder);
@@ -228,20 +207,9 @@ ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
 }  // namespace
 
 ReadOutcome ReadTiffThroughLibrary(FILE* stream, int64_t fileSize, BYTE** image) {
-  SilenceLibrary();
-  if (!SeekPicture(stream, 0)) return Failed;
-  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-  TIFFOpenOptionsSetErrorHandlerExtR(options, DropMessage, nullptr);
-  TIFFOpenOptionsSetWarningHandlerExtR(options, DropMessage, nullptr);
-  // No single allocation of the library beyond what a picture may cost.
-  const uint64_t budget = WorkingBudget(0, 0);
-  if (budget == 0) return Failed;
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(std::min<uint64_t>(budget, INT64_MAX)));
-  LibraryStream source{stream, fileSize};
+  TiffStream source{stream, fileSize};
   LibraryRead read;
-  read.tiff = TIFFClientOpenExt("picture", "rm", &source, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
-                                MapProc, UnmapProc, options);
-  TIFFOpenOptionsFree(options);
+  read.tiff = OpenTiffStream(&source);
   const ReadOutcome outcome =
       read.tiff != nullptr ? ReadOpened(&read, static_cast<uint64_t>(fileSize), image) : Failed;
   EndLibraryRead(&read);

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libx11-dev libxtst-dev libxext-dev libxfixes-dev libxrandr-dev
-  libpng-dev libgif-dev libwebp-dev libtiff-dev
+  libpng-dev libgif-dev libwebp-dev libtiff-dev libexif-dev
   python3 python3-pil
   xvfb openbox x11-utils xclip xdotool imagemagick
   webp giflib-tools libtiff-tools netpbm feh

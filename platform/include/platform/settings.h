@@ -15,6 +15,7 @@ constexpr const char* Screenshot = "PM_SCREENSHOT";
 constexpr const char* Scale = "PM_SCALE";
 constexpr const char* Drives = "PM_DRIVES";
 constexpr const char* Clipboard = "PM_CLIPBOARD";
+constexpr const char* KeepOrientation = "PM_KEEP_ORIENTATION";
 }  // namespace settings
 
 // The value of the environment variable name; empty when it is unset or
