@@ -4,6 +4,7 @@
 #include "display/memory_ps.h"
 #include "readers/picture_formats.h"
 #include "refresh.h"
+#include "titles.h"
 #include "viewer_ids.h"
 #include "viewer_state.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 void ShowCurrentDirectory() {
   QueryCurrentDirectory(ViewerState.currentDir);
-  WinSetWindowText(ViewerState.frame, ViewerState.currentDir);
+  TitleWithDirectory();
 }
 
 // With Ctrl held every file, else the picture files; entry 0 becomes the
@@ -29,8 +30,8 @@ void BuildPictureList() {
   } else {
     ViewerState.name[0] = '\0';
   }
-  WinSetWindowText(ViewerState.nameButton, ViewerState.name);
-  WinSetWindowText(ViewerState.frame, ViewerState.title);
+  SetButtonName(ViewerState.nameButton, ViewerState.name);
+  TitleAgainWithPicture();
 }
 
 void BuildDirectoryList() {
@@ -52,7 +53,7 @@ void ShowDirectoryEntry() {
 
 void ShowPictureName() {
   GetListEntry(static_cast<SHORT>(ViewerState.pictureIndex), ViewerState.name);
-  WinSetWindowText(ViewerState.nameButton, ViewerState.name);
+  SetButtonName(ViewerState.nameButton, ViewerState.name);
 }
 
 void ChooseSelectedPicture() {
@@ -65,7 +66,7 @@ void ChooseSelectedPicture() {
   if (ViewerState.picture != 0) ReleaseBitmap(ViewerState.picture);
   ViewerState.picture = 0;
   ResumeRefreshCycle();
-  WinSetWindowText(ViewerState.nameButton, ViewerState.name);
+  SetButtonName(ViewerState.nameButton, ViewerState.name);
 }
 
 void EnterSelectedDirectory() {

@@ -2,6 +2,7 @@
 
 #include "browsing.h"
 #include "display/entries.h"
+#include "titles.h"
 #include "viewer_ids.h"
 #include "viewer_state.h"
 
@@ -41,7 +42,7 @@ void CreateViewerWindow(HWND window) {
     ListPictureFiles();
     if (ViewerState.pictureCount > 0) {
       GetListEntry(static_cast<SHORT>(ViewerState.pictureIndex), ViewerState.name);
-      WinSetWindowText(ViewerState.nameButton, ViewerState.name);
+      SetButtonName(ViewerState.nameButton, ViewerState.name);
       ViewerState.name[0] = '\0';
     }
   }

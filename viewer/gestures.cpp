@@ -6,6 +6,7 @@
 #include "display/memory_ps.h"
 #include "frame_size.h"
 #include "refresh.h"
+#include "titles.h"
 #include "viewer_ids.h"
 #include "viewer_state.h"
 
@@ -49,7 +50,8 @@ void DoubleClick() {
     ViewerState.picture = ViewerState.portrait;
     std::strcpy(ViewerState.name, PortraitName);
     StartRefreshCycle();
-    WinSetWindowText(ViewerState.frame, ViewerState.name);
+    std::strcpy(ViewerState.shownName, ViewerState.name);
+    TitlePicture(ViewerState.name);
     return;
   }
   if (ViewerState.picture != 0) CopyPictureToClipboard();

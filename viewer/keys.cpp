@@ -23,8 +23,8 @@ const CHAR* FileName(const CHAR* path) {
   return name;
 }
 
-// The picture list's entry of the picture on show (by the frame's text, or
-// the name whose load failed), the list built first when there is none (as
+// The picture list's entry of the picture on show (by its name, or the name
+// whose load failed), the list built first when there is none (as
 // the name button builds it); -1 when the list does not hold it (the start
 // picture, a picture from the clipboard).
 LONG ShownEntry() {
@@ -32,13 +32,17 @@ LONG ShownEntry() {
   if (ViewerState.loadFailed) {
     std::strcpy(shown, ViewerState.failedName);
   } else {
-    WinQueryWindowText(ViewerState.frame, sizeof shown, shown);
+    std::strcpy(shown, ViewerState.shownName);
   }
   if (ViewerState.pictureCount == 0) ButtonCommand(NameButtonId);
+  // A picture named by its own long name (from the command line) is listed
+  // under its alias.
+  CHAR listed[sizeof ViewerState.name] = {};
+  if (shown[0] != '\0' && shown[0] != '=' && !ListedFileName(shown, listed)) listed[0] = '\0';
   for (USHORT i = 0; i < ViewerState.pictureCount; ++i) {
     CHAR entry[sizeof ViewerState.name] = {};
     GetListEntry(static_cast<SHORT>(i), entry);
-    if (shown[0] != '\0' && strcasecmp(entry, FileName(shown)) == 0) return i;
+    if (shown[0] != '\0' && (strcasecmp(entry, FileName(shown)) == 0 || strcasecmp(entry, listed) == 0)) return i;
   }
   return -1;
 }

@@ -1,7 +1,10 @@
 #include "obtain_picture.h"
 
+#include <cstring>
+
 #include "display/memory_ps.h"
 #include "readers/reader.h"
+#include "titles.h"
 #include "viewer_ids.h"
 #include "viewer_state.h"
 
@@ -40,7 +43,8 @@ void ObtainPicture(HPS space) {
   if (ViewerState.picture != 0) return;
   if (ViewerState.name[0] == '\0') {
     ViewerState.picture = LoadBuiltIn(space, StartPictureBitmap);
-    WinSetWindowText(ViewerState.frame, ViewerState.title);
+    ViewerState.shownName[0] = '\0';
+    TitlePicture(ViewerState.title);
     return;
   }
   if (ViewerState.name[0] == '=') {
@@ -48,5 +52,6 @@ void ObtainPicture(HPS space) {
   } else {
     LoadPictureFile();
   }
-  WinSetWindowText(ViewerState.frame, ViewerState.name);
+  std::strcpy(ViewerState.shownName, ViewerState.name);
+  TitleWithPictureName();
 }

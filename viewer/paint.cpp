@@ -6,6 +6,7 @@
 #include "fit.h"
 #include "frame_size.h"
 #include "obtain_picture.h"
+#include "titles.h"
 #include "viewer_state.h"
 
 namespace {
@@ -88,7 +89,7 @@ void PaintViewer() {
     WinFillRect(space, &area, CLR_BLACK);
   }
 
-  if (ViewerState.picture == 0) WinSetWindowText(ViewerState.frame, "ERROR");
+  if (ViewerState.picture == 0) TitlePicture("ERROR");
   if (width != 0 && height != 0) DrawPicture(space, shown, view, row);
   if (ViewerState.refreshing) ++ViewerState.paintCount;
   WinEndPaint(space);

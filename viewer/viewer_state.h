@@ -76,6 +76,12 @@ struct ViewerStateRecord {
   // the name button is pressed: loadFailed 1 while failedName is name.
   USHORT loadFailed;
   CHAR failedName[sizeof name];  // copied from name
+
+  // The picture on show: name as it was when the paint read it (empty for
+  // the start picture), and the frame's title for it in the host's UTF-8
+  // (the picture file's own long name, "ERROR", the version label).
+  CHAR shownName[sizeof name];
+  CHAR pictureTitle[4096];
 };
 
 extern ViewerStateRecord ViewerState;

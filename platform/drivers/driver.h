@@ -119,7 +119,7 @@ class Driver {
   // desktop's window manager).
   virtual void FrameMinimumSize(HWND, const SIZEL&) {}
   virtual void FrameShown(HWND, bool) {}
-  virtual void FrameTitled(HWND, const std::string&) {}
+  virtual void FrameTitled(HWND, const std::string&) {}  // the title in UTF-8
   virtual void FrameActivated(HWND) {}
   virtual void FrameDestroyed(HWND) {}
   // The user drags the frame's title bar (edges TF_MOVE) or border edges

@@ -1,8 +1,10 @@
 // The layer's one bitmap font: 6 x 10 cells for the printable ASCII
-// characters, drawn here as art ('#' a pel, '.' none), ten rows of five
+// characters (the Latin-1 ones are in font_latin1.cpp), drawn here as art ('#' a pel, '.' none), ten rows of five
 // columns per character from the top; the sixth column is the gap. The
 // baseline lies under the eighth row, so two rows hang below it.
 #include "graphics/font.h"
+
+#include <cstring>
 
 namespace gfx {
 namespace {
@@ -1070,26 +1072,46 @@ constexpr int kGlyphs = 96;  // ASCII 32-126, then the glyph for any other byte
 static_assert(sizeof(kArt) - 1 == kGlyphs * kFontRows * 5, "ten rows of five per glyph");
 
 struct FontData {
-  BYTE rows[kGlyphs][kFontRows];
+  BYTE rows[256][kFontRows];
+  bool shown[256];
 };
 
-constexpr FontData BuildFont() {
+// ASCII from the art above, then the Latin-1 glyphs (made from ASCII
+// letters), every other byte the box.
+FontData BuildFont() {
   FontData font{};
-  for (int g = 0; g < kGlyphs; ++g)
-    for (int r = 0; r < kFontRows; ++r)
-      for (int c = 0; c < 5; ++c)
-        if (kArt[(g * kFontRows + r) * 5 + c] == '#') font.rows[g][r] |= 0x80 >> c;
+  BYTE box[kFontRows] = {};
+  for (int r = 0; r < kFontRows; ++r)
+    for (int col = 0; col < 5; ++col)
+      if (kArt[((kGlyphs - 1) * kFontRows + r) * 5 + col] == '#') box[r] |= 0x80 >> col;
+  for (int c = 0; c < 256; ++c) std::memcpy(font.rows[c], box, kFontRows);
+  for (int c = 32; c <= 126; ++c) {
+    font.shown[c] = true;
+    for (int r = 0; r < kFontRows; ++r) {
+      font.rows[c][r] = 0;
+      for (int col = 0; col < 5; ++col)
+        if (kArt[((c - 32) * kFontRows + r) * 5 + col] == '#') font.rows[c][r] |= 0x80 >> col;
+    }
+  }
+  for (int c = 0xA0; c <= 0xFF; ++c) {
+    BYTE rows[kFontRows];
+    if (DrawLatin1Glyph(static_cast<BYTE>(c), font.rows, rows)) {
+      std::memcpy(font.rows[c], rows, kFontRows);
+      font.shown[c] = true;
+    }
+  }
   return font;
 }
 
-constexpr FontData kFont = BuildFont();
+const FontData& Font() {
+  static const FontData font = BuildFont();
+  return font;
+}
 
 }  // namespace
 
-const BYTE* GlyphRows(BYTE character) {
-  int g = character >= 32 && character <= 126 ? character - 32 : kGlyphs - 1;
-  return kFont.rows[g];
-}
+const BYTE* GlyphRows(BYTE character) { return Font().rows[character]; }
+bool HasGlyph(BYTE character) { return Font().shown[character]; }
 
 LONG TextWidth(const char*, LONG count) { return count > 0 ? count * kFontAdvance : 0; }
 LONG FontHeight() { return kFontRows; }

@@ -31,7 +31,8 @@ struct Window {
   ULONG style = 0;
   USHORT id = 0;
   LONG x = 0, y = 0, cx = 0, cy = 0;  // in the parent's coordinates
-  std::string text;
+  std::string text;       // in the layer's character set
+  std::string hostTitle;  // frames titled with a host text: that text in UTF-8, else empty
   bool destroying = false;
   bool invalid = false;
   RECTL invalidRect{};  // window coordinates, exclusive right and top

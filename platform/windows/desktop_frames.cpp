@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "windows/frame.h"
+#include "windows/host_text.h"
 #include "windows/window_tree.h"
 
 namespace win {
@@ -85,7 +86,8 @@ void AnnounceMinimumSize(const Window* frame) {
 }
 
 void AnnounceTitle(const Window* frame) {
-  if (IsDesktopFrame(frame)) Core().driver->FrameTitled(frame->handle, frame->text);
+  if (!IsDesktopFrame(frame)) return;
+  Core().driver->FrameTitled(frame->handle, frame->hostTitle.empty() ? Utf8OfLatin1(frame->text) : frame->hostTitle);
 }
 
 void AnnounceActive(const Window* frame) {

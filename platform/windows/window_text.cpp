@@ -4,20 +4,40 @@
 
 #include "windows/desktop_frames.h"
 #include "windows/frame.h"
+#include "windows/host_text.h"
 #include "windows/painting.h"
 #include "windows/window_tree.h"
 
 using namespace win;
 
-BOOL WinSetWindowText(HWND hwnd, PSZ pszText) {
-  Window* w = Find(hwnd);
-  if (w == nullptr) return FALSE;
-  w->text = pszText != nullptr ? pszText : "";
+namespace {
+
+void TextChanged(Window* w) {
   if (IsFrame(w)) {
     InvalidateWindowArea(w, TitleBarRect(w), false);
     AnnounceTitle(w);
   }
   else if (IsButton(w)) InvalidateWholeWindow(w, false);
+}
+
+}  // namespace
+
+BOOL WinSetWindowText(HWND hwnd, PSZ pszText) {
+  Window* w = Find(hwnd);
+  if (w == nullptr) return FALSE;
+  w->text = pszText != nullptr ? pszText : "";
+  w->hostTitle.clear();
+  TextChanged(w);
+  return TRUE;
+}
+
+BOOL PlatformSetWindowHostText(HWND hwnd, PSZ hostText) {
+  Window* w = Find(hwnd);
+  if (w == nullptr) return FALSE;
+  const std::string host = hostText != nullptr ? hostText : "";
+  w->text = LayerTextOfUtf8(host);
+  w->hostTitle = ValidUtf8(host);
+  TextChanged(w);
   return TRUE;
 }
 

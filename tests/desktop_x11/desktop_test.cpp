@@ -5,6 +5,7 @@
 // records following; the tiler's full screen over the whole root and back;
 // the viewer's right-drag copy where it was dropped; a message box a
 // transient of its owner.
+#include <sstream>
 #include "desktop_session.h"
 
 // After the other headers: Xlib's macros (None, Bool, Status) would clash.
@@ -98,8 +99,15 @@ TEST_P(Viewer, ARightDragCopyOpensWhereTheOutlineWasDropped) {
   ASSERT_EQ(std::sscanf(Output("xdotool getmouselocation").c_str(), "x:%d y:%d", &cx, &cy), 2);
   Output("xdotool mousemove " + std::to_string(cx + 50) + " " + std::to_string(cy + 25) + " sleep 0.1 mousemove " +
          std::to_string(cx + 100) + " " + std::to_string(cy + 50) + " sleep 0.1 mouseup 3");
+  // The copy is titled with the picture's name, as the viewer is.
   unsigned long copy = 0;
-  ASSERT_TRUE(WaitFor([&] { return (copy = WindowNamed("=pic.bmp")) != 0; })) << "no copy of the viewer";
+  const auto findCopy = [&] {
+    std::istringstream found(Output("xdotool search --onlyvisible --name '^pic.bmp$' 2>/dev/null"));
+    for (unsigned long w = 0; found >> w;)
+      if (w != window) copy = w;
+    return copy != 0;
+  };
+  ASSERT_TRUE(WaitFor(findCopy)) << "no copy of the viewer titled pic.bmp";
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(copy).width == 328; }));
   const Geometry c = GeometryOf(copy);
   EXPECT_EQ(c.x, g.x + 100);

@@ -22,6 +22,10 @@ std::vector<std::string> Picture() {
   return rows;
 }
 
+std::string Rows(BYTE character) {
+  return std::string(reinterpret_cast<const char*>(gfx::GlyphRows(character)), gfx::kFontRows);
+}
+
 }  // namespace
 
 TEST(Text, Metrics) {
@@ -41,7 +45,25 @@ TEST(Text, EveryPrintableCharacterHasItsOwnGlyph) {
     for (int r = 0; r < gfx::kFontRows; ++r) EXPECT_EQ(rows[r] & 0x07, 0) << char(c);  // the gap stays empty
   }
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(gfx::GlyphRows(' ')), 10), std::string(10, '\0'));
-  EXPECT_EQ(gfx::GlyphRows(200), gfx::GlyphRows(7));  // any other byte: one box glyph
+  EXPECT_EQ(Rows(0x80), Rows(7));  // a byte without a glyph: one box glyph
+  EXPECT_FALSE(gfx::HasGlyph(0x80));
+  EXPECT_TRUE(gfx::HasGlyph('a'));
+}
+
+// Every Latin-1 character from 0xA1 has a glyph of its own, none the box and
+// none an ASCII glyph; accented letters keep their letter's lower rows.
+TEST(Text, Latin1CharactersHaveGlyphsOfTheirOwn) {
+  std::set<std::string> seen;
+  for (int c = 33; c <= 126; ++c) seen.insert(Rows(BYTE(c)));
+  const std::string box = Rows(7);
+  for (int c = 0xA1; c <= 0xFF; ++c) {
+    EXPECT_TRUE(gfx::HasGlyph(BYTE(c))) << c;
+    EXPECT_NE(Rows(BYTE(c)), box) << c;
+    EXPECT_TRUE(seen.insert(Rows(BYTE(c))).second) << c;
+  }
+  EXPECT_EQ(Rows(0xA0), Rows(' '));
+  EXPECT_EQ(Rows(0xFC).substr(3), Rows('u').substr(3));  // ü
+  EXPECT_EQ(Rows(0xE7).substr(0, 8), Rows('c').substr(0, 8));  // ç: the cedilla below
 }
 
 TEST(Text, BaselineAtTheCurrentPositionTransparentAndAdvancing) {

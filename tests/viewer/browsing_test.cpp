@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include <webp/encode.h>
 
@@ -83,8 +84,8 @@ TEST_F(ViewerBrowsing, NamedStartBuildsTheListAtTheFirstPress) {
   Command(NameButtonId);
   EXPECT_EQ(3, ViewerState.pictureCount);
   EXPECT_EQ("a.bmp", NameButton());
-  EXPECT_EQ("Quilvo 1.0", Frame());
-  EXPECT_NE(0u, ViewerState.picture);  // c.bmp stays on show
+  EXPECT_EQ("c.bmp", Frame());  // c.bmp stays on show, and its title with it
+  EXPECT_NE(0u, ViewerState.picture);
 }
 
 TEST_F(ViewerBrowsing, EmptyDirectoryLeavesTheNameButtonBlank) {
@@ -160,11 +161,14 @@ TEST_F(ViewerBrowsing, DirectoryModeEntersTheParentAndADrive) {
   EXPECT_EQ("Quilvo 1.0", Frame());
 }
 
+// The list and the name button keep the aliases; the title shows the file's
+// own name.
 TEST_F(ViewerBrowsing, ListedAliasesReachTheReaderAsListed) {
   testenv::WriteFile(work_ / "Holiday photo 2023.bmp", SolidBmp8(30, 20, 200, 100, 50));
   testenv::WriteFile(work_ / "=odd.bmp", SolidBmp8(31, 21, 50, 100, 200));
   ASSERT_TRUE(Start({}));
   ASSERT_EQ(2, ViewerState.pictureCount);
+  const std::map<std::string, std::string> own{{"HOLIDA~1.BMP", "Holiday photo 2023.bmp"}, {"_ODD~1.BMP", "=odd.bmp"}};
   for (int i = 0; i < 2; ++i) {
     const std::string listed = NameButton();
     SCOPED_TRACE(listed);
@@ -173,11 +177,33 @@ TEST_F(ViewerBrowsing, ListedAliasesReachTheReaderAsListed) {
     Command(NameButtonId);
     Paint();
     ASSERT_NE(0u, ViewerState.picture);
-    EXPECT_EQ(listed, Frame());
+    EXPECT_EQ(own.at(listed), Frame());
     Command(NextButtonId);
   }
 }
 
+
+// A directory of a long non-ASCII name is listed under its alias; entered,
+// the title names it as the host does (in the layer's Latin-1).
+TEST_F(ViewerBrowsing, DirectoryTitlesShowTheFoldersOwnNames) {
+  std::filesystem::create_directories(work_ / "Urlaub in M\xC3\xBCnchen" / "Tag eins");
+  ASSERT_TRUE(Start({}));
+  Command(ModeButtonId);
+  while (NameButton()[0] != '[' || NameButton().find('~') == std::string::npos) {
+    ASSERT_LT(ViewerState.dirIndex + 1, ViewerState.dirCount);
+    Command(NextButtonId);
+  }
+  Command(NameButtonId);
+  const std::string own = "Urlaub in M\xFCnchen";
+  EXPECT_NE(std::string(ViewerState.currentDir).find("URLAUB"), std::string::npos);  // the Parts' text keeps the alias
+  EXPECT_EQ(Frame().substr(Frame().size() - own.size()), own);
+  while (NameButton() != "[TAGEIN~1]") {
+    ASSERT_LT(ViewerState.dirIndex + 1, ViewerState.dirCount);
+    Command(NextButtonId);
+  }
+  Command(NameButtonId);
+  EXPECT_EQ(Frame().substr(Frame().size() - own.size() - 9), own + "\\Tag eins");
+}
 
 // A long name whose alias keeps no extension the table knows ("WEB") reaches
 // the reader its first bytes choose.
@@ -195,7 +221,7 @@ TEST_F(ViewerBrowsing, AWebPUnderItsAliasLoadsByItsFirstBytes) {
   Command(NameButtonId);
   Paint();
   EXPECT_NE(0u, ViewerState.picture);
-  EXPECT_EQ("HOLIDA~1.WEB", Frame());
+  EXPECT_EQ("Holiday photo.webp", Frame());
 }
 
 // The list takes each format's first pattern, then the longer extensions;

@@ -375,7 +375,7 @@ TEST_F(ViewerWindow, ClipboardFormTakesACopyOfTheClipboardBitmap) {
   EXPECT_NE(ViewerState.clipboardCopy, ViewerState.picture);
   EXPECT_EQ(50, ViewerState.pictureInfo.cx);
   EXPECT_EQ(60, ViewerState.pictureInfo.cy);
-  EXPECT_EQ("=a.bmp", TextOf(ViewerState.frame));
+  EXPECT_EQ("a.bmp", TextOf(ViewerState.frame));  // titled with the picture's name, without the "="
 }
 
 TEST_F(ViewerWindow, MoveGestureMovesTheFrameWithThePointer) {

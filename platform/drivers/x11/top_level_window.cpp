@@ -16,20 +16,6 @@
 namespace drv {
 namespace {
 
-// The frame texts are Latin-1.
-std::string Utf8OfLatin1(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 // The process's own command line, as /proc has it (arguments NUL-separated).
 std::string CommandLine() {
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
@@ -118,13 +104,16 @@ void SetPlaceHints(Display* display, Window window, int x, int y, int width, int
   XFree(size);
 }
 
-void SetFrameTitle(Display* display, const Atoms& atoms, Window window, const std::string& text) {
-  const std::string utf8 = Utf8OfLatin1(text);
+void SetFrameTitle(Display* display, const Atoms& atoms, Window window, const std::string& utf8) {
   XChangeProperty(display, window, atoms.netWmName, atoms.utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
-  XTextProperty latin1{reinterpret_cast<unsigned char*>(const_cast<char*>(text.c_str())), XA_STRING, 8,
-                       text.size()};
-  XSetWMName(display, window, &latin1);
+  // WM_NAME as STRING (Latin-1) where the title fits it, else COMPOUND_TEXT.
+  char* list[] = {const_cast<char*>(utf8.c_str())};
+  XTextProperty name{};
+  if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &name) >= Success) {
+    XSetWMName(display, window, &name);
+    XFree(name.value);
+  }
 }
 
 }  // namespace drv

@@ -47,7 +47,8 @@ void CreateTopLevelWindow(Display* display, Visual* visual, int depth, long even
                           const FrameInfo& info, Window owner, TopLevelWindow* frame);
 // The place a window not yet mapped is to be shown at, for the manager.
 void SetPlaceHints(Display* display, Window window, int x, int y, int width, int height);
-// The frame text as the window's title (_NET_WM_NAME in UTF-8, WM_NAME).
-void SetFrameTitle(Display* display, const Atoms& atoms, Window window, const std::string& text);
+// The frame's title, UTF-8, as the window's title (_NET_WM_NAME; WM_NAME
+// as STRING or COMPOUND_TEXT).
+void SetFrameTitle(Display* display, const Atoms& atoms, Window window, const std::string& utf8);
 
 }  // namespace drv

@@ -7,3 +7,4 @@
 #include "platform/win.h"
 #include "platform/stream.h"
 #include "platform/host_paths.h"
+#include "platform/host_names.h"

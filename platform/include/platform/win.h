@@ -244,6 +244,11 @@ HWND WinCreateWindow(HWND hwndParent, PSZ pszClass, PSZ pszName, ULONG flStyle, 
 BOOL WinDestroyWindow(HWND hwnd);
 BOOL WinSetWindowText(HWND hwnd, PSZ pszText);
 SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PCHAR pchBuffer);
+// A text in the host's character set (UTF-8, as file names are): the window
+// keeps it in the layer's (each character the font cannot draw as "?", so
+// WinQueryWindowText reads that form), and a frame of the desktop takes it
+// as its title there unchanged (invalid bytes as U+FFFD).
+BOOL PlatformSetWindowHostText(HWND hwnd, PSZ hostText);
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT fs);
 BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);
 // The smallest size a frame takes from a drag of its border and from the

@@ -1,0 +1,152 @@
+// Titles on the desktop: pictures with long and non-ASCII host names are
+// titled with those names in _NET_WM_NAME and WM_NAME, and the frame's own
+// title bar draws them in the layer's characters, while browsing, after the
+// name button's first press and in a dragged-out copy.
+#include <sstream>
+
+#include "desktop_session.h"
+#include "graphics/font.h"
+
+// After the other headers: Xlib's macros (None, Bool, Status) would clash.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using desktop::DesktopSession;
+using desktop::Output;
+
+const std::string kGerman = "Sonnenuntergang \xC3\xBC" "ber dem Meer \xC5\x82\xC3\xB3" "d\xC5\xBA.bmp";
+const std::string kGermanLayer = "Sonnenuntergang \xFC" "ber dem Meer ?\xF3" "d?.bmp";
+const std::string kAscii = "Zebra crossing at night.bmp";
+
+// A window's title properties as the desktop reads them, in UTF-8.
+struct Titles {
+  std::string netWmName;
+  std::string wmName;
+  std::string wmNameType;
+};
+
+Titles TitlesOf(unsigned long window) {
+  Titles titles;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return titles;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 4096, False,
+                         XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after, &data) == 0 &&
+      data != nullptr) {
+    titles.netWmName.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  XTextProperty name{};
+  if (XGetWMName(display, window, &name) && name.value != nullptr) {
+    char* typeName = XGetAtomName(display, name.encoding);
+    titles.wmNameType = typeName;
+    XFree(typeName);
+    char** list = nullptr;
+    int items = 0;
+    if (Xutf8TextPropertyToTextList(display, &name, &list, &items) == 0 && items > 0) {
+      titles.wmName = list[0];
+      XFreeStringList(list);
+    }
+    XFree(name.value);
+  }
+  XCloseDisplay(display);
+  return titles;
+}
+
+// The text's glyphs as the font draws them: '#' a pel, '.' none.
+std::vector<std::string> GlyphMask(const std::string& latin1) {
+  std::vector<std::string> rows(gfx::kFontRows);
+  for (unsigned char c : latin1) {
+    const BYTE* glyph = gfx::GlyphRows(c);
+    for (int r = 0; r < gfx::kFontRows; ++r)
+      for (int x = 0; x < gfx::kFontAdvance; ++x) rows[r] += (glyph[r] & (0x80 >> x)) ? '#' : '.';
+  }
+  return rows;
+}
+
+class Titles_ : public DesktopSession {
+ protected:
+  // The viewer on the host path of the German picture, in the folder that
+  // also holds the ASCII one; the window of its process.
+  unsigned long StartOnGerman() {
+    WritePicture(kGerman, 200, 150, 255, 0, 0);
+    WritePicture(kAscii, 210, 150, 0, 0, 255);
+    const pid_t pid = Start({QUILVO_PATH, Path(kGerman)}, {});
+    unsigned long window = 0;
+    EXPECT_TRUE(WaitFor([&] {
+      window = std::strtoul(Output("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -n 1").c_str(),
+                            nullptr, 10);
+      return window != 0 && TitlesOf(window).netWmName == kGerman;
+    })) << "no window titled with the picture's own name";
+    return window;
+  }
+
+  // Whether the window's title bar shows exactly the text's glyphs
+  // somewhere, pel for pel, on the bar's colour.
+  bool TitleBarShows(unsigned long window, const std::string& latin1) {
+    const std::string png = Path("title.png");
+    Output("import -window " + std::to_string(window) + " '" + png + "'");
+    std::istringstream dump(Output("/usr/bin/python3 " TITLE_PIXELS " '" + png + "' 30"));
+    std::vector<std::string> bar;
+    for (std::string line; std::getline(dump, line);) bar.push_back(line);
+    const std::vector<std::string> text = GlyphMask(latin1);
+    const size_t width = text[0].size();
+    for (size_t y = 0; y + text.size() <= bar.size(); ++y) {
+      for (size_t x = 0; x + width <= bar[y].size(); ++x) {
+        bool same = true;
+        for (size_t r = 0; r < text.size() && same; ++r) same = bar[y + r].compare(x, width, text[r]) == 0;
+        if (same) return true;
+      }
+    }
+    return false;
+  }
+};
+
+TEST_P(Titles_, LongNamesTitleTheWindowWhileBrowsingAndInCopies) {
+  const unsigned long window = StartOnGerman();
+  ASSERT_NE(window, 0u);
+  Titles titles = TitlesOf(window);
+  EXPECT_EQ(titles.wmName, kGerman);
+  EXPECT_EQ(titles.wmNameType, "COMPOUND_TEXT");  // ł and ź are not Latin-1
+  EXPECT_TRUE(TitleBarShows(window, kGermanLayer));
+
+  // The first press of the name button (Enter) builds the list.
+  Keys(window, "Return");
+
+  // A dragged-out copy is titled with the picture's name (dropped clear of
+  // the viewer's title bar, which is looked at again below).
+  Output("xdotool mousemove --window " + std::to_string(window) + " 160 140 mousedown 3 sleep 0.3 mousemove_relative 300 250 sleep 0.1 mouseup 3");
+  unsigned long copy = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    std::istringstream found(Output("xdotool search --onlyvisible --class quilvo 2>/dev/null"));
+    for (unsigned long w = 0; found >> w;)
+      if (w != window && TitlesOf(w).netWmName == kGerman) copy = w;
+    return copy != 0;
+  })) << "no copy titled with the picture's name";
+  EXPECT_EQ(TitlesOf(copy).wmName, kGerman);
+  // The viewer took the key before the drag: its title stayed.
+  EXPECT_EQ(TitlesOf(window).netWmName, kGerman);
+  EXPECT_TRUE(TitleBarShows(window, kGermanLayer));
+  EXPECT_TRUE(TitleBarShows(copy, kGermanLayer));
+
+  // Browsing on to the ASCII long name, listed as an alias, once the viewer
+  // has the keyboard again (a click on it).
+  Output("xdotool mousemove --window " + std::to_string(window) + " 160 140 click 1");
+  Keys(window, "Right");
+  ASSERT_TRUE(WaitFor([&] { return TitlesOf(window).netWmName == kAscii; })) << TitlesOf(window).netWmName;
+  titles = TitlesOf(window);
+  EXPECT_EQ(titles.wmName, kAscii);
+  EXPECT_EQ(titles.wmNameType, "STRING");
+  EXPECT_TRUE(WaitFor([&] { return TitleBarShows(window, kAscii); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, Titles_, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+
+}  // namespace
