@@ -9,7 +9,7 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libx11-dev libxtst-dev libxext-dev libxfixes-dev libxrandr-dev
   libpng-dev libgif-dev libwebp-dev libtiff-dev libexif-dev
-  python3 python3-pil
+  python3 python3-pil python3-gi gir1.2-gtk-3.0
   xvfb openbox x11-utils xclip xdotool imagemagick
   webp giflib-tools libtiff-tools netpbm feh
   desktop-file-utils appstream lintian dpkg-dev fakeroot file man-db debootstrap

@@ -227,6 +227,24 @@ class ClipboardX11 : public ::testing::Test {
     check(shot);
   }
 
+  // The tiler's gallery took nothing in: cell 0's thumbnail box looks as
+  // the empty cell 1's.
+  static void ExpectNothingTakenIn(const std::string& shot) {
+    const std::string top = std::to_string(768 - 364 - 120);
+    const std::string script = "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+                               "a = im.crop((108, " + top + ", 268, " + top + " + 120))\n"
+                               "b = im.crop((276, " + top + ", 436, " + top + " + 120))\n"
+                               "sys.exit(0 if list(a.getdata()) == list(b.getdata()) else 1)\n";
+    EXPECT_EQ(Run("/usr/bin/python3 -c \"" + script + "\" '" + shot + "'"), 0);
+  }
+
+  // Another program (xclip) takes the selection with some text: an owner
+  // of the tests loses it and ends.
+  void TakeSelectionAway() {
+    testenv::WriteFile(dir_.path() / "away.txt", std::vector<unsigned char>{'a', 'w', 'a', 'y'});
+    Offer("text/plain", Path("away.txt"));
+  }
+
   // The tiler's gallery shows photo24.bmp's picture within about a second
   // as the viewer's bitmap of it: the 157 x 93 picture stands centred in
   // cell 0's thumbnail box, whose lower-left corner is at (108, 364) on the
@@ -298,22 +316,38 @@ TEST_F(ClipboardX11, TheTilerKeepsRunningAndTakesNothingFromAnOwnerThatNeverAnsw
         ASSERT_NE(owner, nullptr);
         ASSERT_NE(fgets(line, sizeof line, owner), nullptr);
       },
-      [&](const std::string& shot) {
-        // Cell 0's thumbnail box looks as the empty cell 1's.
-        const std::string top = std::to_string(768 - 364 - 120);
-        const std::string script = "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
-                                   "a = im.crop((108, " + top + ", 268, " + top + " + 120))\n"
-                                   "b = im.crop((276, " + top + ", 436, " + top + " + 120))\n"
-                                   "sys.exit(0 if list(a.getdata()) == list(b.getdata()) else 1)\n";
-        EXPECT_EQ(Run("/usr/bin/python3 -c \"" + script + "\" '" + shot + "'"), 0);
-      });
+      ExpectNothingTakenIn);
   if (owner) {
-    StartLayer();
-    ASSERT_TRUE(WinOpenClipbrd(hab_));
-    WinEmptyClipbrd(hab_);  // the owner loses the selection and ends
-    WinCloseClipbrd(hab_);
+    TakeSelectionAway();
     pclose(owner);
   }
+}
+
+TEST_F(ClipboardX11, TheTilersStartLeavesAnotherProgramsTextOnTheClipboard) {
+  if (Run("/usr/bin/python3 -c \"import gi; gi.require_version('Gtk', '3.0')\" 2>/dev/null") != 0)
+    GTEST_SKIP() << "python3-gi with GTK 3 is missing";
+  const std::string text = "Copied in an editor";
+  FILE* editor = popen(("/usr/bin/python3 " SCRIPTS_DIR "/gtk_text_owner.py '" + text + "' 2>/dev/null").c_str(), "r");
+  ASSERT_NE(editor, nullptr);
+  char line[32] = {};
+  ASSERT_NE(fgets(line, sizeof line, editor), nullptr);
+  int pid = 0;
+  ASSERT_EQ(std::sscanf(line, "ready %d", &pid), 1) << line;
+  const std::string paste = "xclip -o -selection clipboard 2>/dev/null";
+  for (int i = 0; i < 100 && Output(paste) != text; ++i) usleep(50 * 1000);
+  ASSERT_EQ(Output(paste), text);
+  RunTiler([&] { EXPECT_EQ(Output(paste), text) << "while the tiler runs"; }, ExpectNothingTakenIn);
+  EXPECT_EQ(Output(paste), text) << "after the tiler ended";
+  kill(pid, SIGTERM);
+  pclose(editor);
+}
+
+TEST_F(ClipboardX11, APictureOnTheClipboardBeforeTheTilersStartStaysThereAndIsNotTakenIn) {
+  if (!ReadersTakePng()) GTEST_SKIP() << "the readers take no PNG files";
+  Offer("image/png", Path("photo.png"));
+  RunTiler([] {}, ExpectNothingTakenIn);
+  EXPECT_NE(Output("xclip -o -selection clipboard -t TARGETS").find("image/png"), std::string::npos);
+  ExpectSamePixels(Paste("image/png", "still.png"), Path("photo.png"));
 }
 
 TEST_F(ClipboardX11, TwelveMegapixelsTravelBothWays) {
@@ -433,9 +467,7 @@ TEST_F(ClipboardX11, OwnersThatMisbehaveGiveNoBitmapInABoundedTime) {
     const Clock::time_point again = Clock::now();
     EXPECT_EQ(Query(), 0u);  // the same content is not asked for again
     EXPECT_LT(Clock::now() - again, std::chrono::milliseconds(100));
-    ASSERT_TRUE(WinOpenClipbrd(hab_));
-    WinEmptyClipbrd(hab_);  // the owner loses the selection and ends
-    WinCloseClipbrd(hab_);
+    TakeSelectionAway();
     pclose(owner);
   }
 }

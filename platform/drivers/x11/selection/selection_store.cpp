@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct SelectionState {
   int fixesEvent = -1;  // XFixes' first event number, -1 without XFixes
   Window owner = None;
   Time ownerTime = 0;
+  Window holder = None;  // the window of the holder this process started last
+  // A content of another program that was emptied: it stays the owner's
+  // and reads as no content here until the selection changes.
+  std::optional<clip::ContentId> emptied;
   std::map<std::string, Atom> typeAtoms;
 };
 std::unique_ptr<SelectionState> state;
@@ -158,6 +163,7 @@ clip::ReadResult ReadBitmap(HAB hab, const clip::ContentId* known, clip::Content
   CatchUp();
   if (state->owner == None) return clip::ReadResult::Absent;
   *id = IdOfOwner();
+  if (state->emptied == *id) return clip::ReadResult::Absent;
   if (known && *known == *id) return clip::ReadResult::Same;
   *bitmap = Import(hab);
   return clip::ReadResult::New;
@@ -173,12 +179,22 @@ bool WriteBitmap(HAB hab, HBITMAP hbm, clip::ContentId* id) {
   CatchUp();
   state->owner = owner;
   state->ownerTime = time;
+  state->holder = owner;
   *id = IdOfOwner();
   return true;
 }
 
+// This process's own holder gives the selection up; what another program
+// owns (text, a picture, another program's copy) is the user's and stays,
+// seen as emptied by this process until the selection changes.
 bool Clear() {
   if (!state) return false;
+  CatchUp();
+  if (state->owner == None) return true;
+  if (state->owner != state->holder) {
+    state->emptied = IdOfOwner();
+    return true;
+  }
   XSetSelectionOwner(state->link.display(), state->link.atoms().clipboard, None, CurrentTime);
   XSync(state->link.display(), False);
   CatchUp();
