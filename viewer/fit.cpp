@@ -27,7 +27,7 @@ POINTL AreaLimit(const SWP& frame, RECTL* work) {
     return POINTL{std::max<LONG>(frame.cx, least.cx) - DecorationWidth(),
                   std::max<LONG>(frame.cy, least.cy) - DecorationHeight()};
   }
-  if (!WinQueryWorkArea(HWND_DESKTOP, work))
+  if (!WinQueryWorkArea(ViewerState.frame, work))
     *work = RECTL{0, 0, ViewerState.screenWidth, ViewerState.screenHeight};
   return POINTL{std::max<LONG>(1, work->xRight - work->xLeft - DecorationWidth()),
                 std::max<LONG>(1, work->yTop - work->yBottom - DecorationHeight())};

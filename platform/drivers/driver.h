@@ -27,6 +27,14 @@ struct Metrics {
   RECTL workArea{0, 0, 0, 0};
 };
 
+// A monitor the screen is shown on and the part of it frames may take (the
+// monitor less the desktop's panels), in screen coordinates (exclusive right
+// and top).
+struct Monitor {
+  RECTL area{0, 0, 0, 0};
+  RECTL work{0, 0, 0, 0};
+};
+
 enum class EventType {
   KeyDown,
   KeyUp,
@@ -43,7 +51,7 @@ enum class EventType {
   FrameMinimized,
   FrameRestored,
   FrameActivated,   // the frame in window got the keyboard from the desktop
-  WorkAreaChanged,  // ScreenMetrics().workArea is new
+  WorkAreaChanged,  // ScreenMetrics().workArea or Monitors() is new
 };
 
 // One raw input event. Positions are screen coordinates, origin at the
@@ -80,6 +88,9 @@ class Driver {
   virtual ~Driver() = default;
 
   virtual Metrics ScreenMetrics() const { return Metrics{}; }
+  // The monitors, the primary one first; none where the screen is one
+  // monitor whose work area is ScreenMetrics().workArea.
+  virtual std::vector<Monitor> Monitors() const { return {}; }
   // The metrics the core goes by (the driver's own, or PM_METRICS), before
   // any other call; false with the reason in *error when the display cannot
   // show a screen of that size.

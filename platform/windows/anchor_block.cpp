@@ -6,6 +6,7 @@
 #include "windows/clipboard.h"
 #include "windows/core_state.h"
 #include "windows/metrics_setting.h"
+#include "windows/monitors.h"
 #include "windows/painting.h"
 #include "windows/window_tree.h"
 
@@ -64,6 +65,7 @@ HAB WinInitialize(USHORT) {
   state->pointer = POINTL{metrics.screenWidth / 2, metrics.screenHeight / 2};
   state->usersPointer = state->driver->QueryPointerPosition(&state->pointer);
   State() = std::move(state);
+  ReadMonitors();
   if (!Core().usersPointer) Core().driver->SetPointerPosition(Core().pointer.x, Core().pointer.y);
   CreateDesktop();
   WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));

@@ -77,6 +77,8 @@ struct CoreState {
   HWND activeFrame = 0;
   HWND capture = 0;
   POINTL pointer{};
+  // The monitors frames are placed on (windows/monitors.h).
+  std::vector<drv::Monitor> monitors;
   // The display's pointer is the user's (see drv::Driver::QueryPointerPosition).
   bool usersPointer = false;
   // The frame whose own desktop window the pointer is over (0 where the

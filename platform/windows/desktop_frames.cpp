@@ -4,6 +4,7 @@
 
 #include "windows/frame.h"
 #include "windows/host_text.h"
+#include "windows/monitors.h"
 #include "windows/window_tree.h"
 
 namespace win {
@@ -35,18 +36,14 @@ bool CoversScreen(const Window* frame, LONG x, LONG y, LONG cx, LONG cy) {
   return x + b == 0 && y + b == 0 && cx - 2 * b == m.screenWidth && cy - 2 * b - t == m.screenHeight;
 }
 
-RECTL WorkArea() {
-  RECTL work{0, 0, 0, 0};
-  WinQueryWorkArea(HWND_DESKTOP, &work);
-  return work;
-}
+RECTL WorkArea(const Window* frame, const RECTL& place) { return FrameMonitor(frame, place).work; }
 
 void KeepInWorkArea(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy) {
   if (!IsDesktopFrame(frame) || Core().placedByDesktop || CoversScreen(frame, *x, *y, *cx, *cy)) return;
   // The sizing border may lie outside, as a maximised frame's does: the
   // title bar and the client stay on the work area.
   const LONG b = FrameBorder(frame);
-  const RECTL area = WorkArea();
+  const RECTL area = WorkArea(frame, RECTL{*x, *y, *x + *cx, *y + *cy});
   const RECTL work{area.xLeft - b, area.yBottom - b, area.xRight + b, area.yTop + b};
   const SIZEL least = LeastFrameSize(frame);
   *cx = std::max(*cx, std::min(least.cx, work.xRight - work.xLeft));

@@ -11,8 +11,9 @@ namespace win {
 bool IsDesktopFrame(const Window* w);
 // The frame's client covers exactly the whole screen (full-screen play).
 bool CoversScreen(const Window* frame, LONG x, LONG y, LONG cx, LONG cy);
-// The work area: the screen less the desktop's panels.
-RECTL WorkArea();
+// The work area of the monitor the frame at place belongs to: the monitor
+// less the desktop's panels (see windows/monitors.h).
+RECTL WorkArea(const Window* frame, const RECTL& place);
 
 // Keeps a frame's new place within the work area (its sizing border may lie
 // just outside), moved onto it; a frame larger than the work area keeps its

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "windows/core_state.h"
+#include "windows/monitors.h"
 #include "windows/window_tree.h"
 
 namespace win {
@@ -240,6 +241,7 @@ void HandleInputEvent(const drv::InputEvent& e) {
       return;
     case drv::EventType::WorkAreaChanged:
       core.metrics.workArea = core.driver->ScreenMetrics().workArea;
+      ReadMonitors();
       return;
   }
 }

@@ -1,5 +1,7 @@
 // System values from the driver's metrics, and the system pointers.
 #include "windows/core_state.h"
+#include "windows/desktop_frames.h"
+#include "windows/monitors.h"
 #include "windows/window_tree.h"
 
 using namespace win;
@@ -70,12 +72,15 @@ BOOL WinSetPointer(HWND, HPOINTER hptrNew) {
 
 HPOINTER WinQueryPointer(HWND) { return Initialized() ? Core().pointerShape : 0; }
 
-BOOL WinQueryWorkArea(HWND hwndDesktop, PRECTL prclWork) {
-  if (!Initialized() || prclWork == nullptr || (hwndDesktop != HWND_DESKTOP && hwndDesktop != 0)) return FALSE;
-  const drv::Metrics& m = Core().metrics;
-  if (m.workArea.xRight > 0 && m.workArea.yTop > 0)
-    *prclWork = m.workArea;
-  else
-    *prclWork = RECTL{0, 0, m.screenWidth, m.screenHeight};
+// The desktop's: the work area of the active frame's monitor (else the
+// pointer's); a window's: its frame's monitor's.
+BOOL WinQueryWorkArea(HWND hwnd, PRECTL prclWork) {
+  if (!Initialized() || prclWork == nullptr) return FALSE;
+  const Window* frame = nullptr;
+  if (hwnd != HWND_DESKTOP && hwnd != 0) {
+    frame = TopLevelFrame(Find(hwnd));
+    if (frame == nullptr) return FALSE;
+  }
+  *prclWork = WorkArea(frame, frame != nullptr ? PlaceOf(frame) : RECTL{0, 0, 0, 0});
   return TRUE;
 }

@@ -5,6 +5,7 @@
 
 #include "windows/desktop_frames.h"
 #include "windows/frame.h"
+#include "windows/monitors.h"
 #include "windows/painting.h"
 #include "windows/window_create.h"
 #include "windows/window_tree.h"
@@ -16,7 +17,7 @@ namespace {
 // The frame's place when maximised: the borders just outside the work area.
 void MaximizedPlace(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy) {
   const LONG b = FrameBorder(frame);
-  const RECTL work = WorkArea();
+  const RECTL work = WorkArea(frame, PlaceOf(frame));
   *x = work.xLeft - b;
   *y = work.yBottom - b;
   *cx = work.xRight - work.xLeft + 2 * b;

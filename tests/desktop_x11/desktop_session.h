@@ -30,6 +30,7 @@ namespace desktop {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kOpenbox = "/usr/bin/openbox";
+constexpr const char* kXrandr = "/usr/bin/xrandr";
 
 struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;
@@ -60,6 +61,16 @@ class DesktopSession : public ::testing::TestWithParam<bool> {
     server_ = std::make_unique<x11test::XvfbServer>(screen_);
     ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
     display_ = std::make_unique<testenv::ScopedEnv>("DISPLAY", server_->display());
+    for (const std::string& monitor : monitors_) {
+      if (access(kXrandr, X_OK) != 0) GTEST_SKIP() << kXrandr << " is missing (Debian package x11-xserver-utils)";
+      Output(std::string(kXrandr) + " --setmonitor " + monitor);
+    }
+    if (!monitors_.empty()) {
+      ASSERT_TRUE(WaitFor([&] {
+        return Output(std::string(kXrandr) + " --listmonitors").find("Monitors: " + std::to_string(monitors_.size())) !=
+               std::string::npos;
+      })) << Output(std::string(kXrandr) + " --listmonitors");
+    }
     if (WithManager()) {
       manager_ = Start({kOpenbox, "--sm-disable"}, {});
       ASSERT_TRUE(WaitFor([&] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
@@ -215,6 +226,9 @@ class DesktopSession : public ::testing::TestWithParam<bool> {
   }
 
   std::string screen_ = "1280x1024x24";
+  // Monitors made of the screen before anything starts (xrandr --setmonitor's
+  // words).
+  std::vector<std::string> monitors_;
   testenv::TempDir dir_;
   std::unique_ptr<x11test::XvfbServer> server_;
   std::unique_ptr<testenv::ScopedEnv> display_;

@@ -9,6 +9,7 @@
 #include "desktop_session.h"
 
 // After the other headers: Xlib's macros (None, Bool, Status) would clash.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -156,7 +157,95 @@ TEST_P(LargePicture, TheViewersFrameFitsTheWorkArea) {
   EXPECT_GT(g.width, 320);
 }
 
+// A panel of 32 rows along the top that reserves them with a strut (no
+// manager's _NET_WORKAREA without openbox): the frame fits the rest.
+TEST_P(LargePicture, TheViewersFrameFitsTheScreenLessAPanelsStrut) {
+  Display* panel = XOpenDisplay(nullptr);
+  ASSERT_NE(panel, nullptr);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = False;
+  const ::Window dock = XCreateWindow(panel, DefaultRootWindow(panel), 0, 0, 1600, 32, 0, CopyFromParent, InputOutput,
+                                      CopyFromParent, CWOverrideRedirect, &attributes);
+  const Atom dockType = XInternAtom(panel, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(panel, dock, XInternAtom(panel, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dockType), 1);
+  const unsigned long strut[12] = {0, 0, 32, 0, 0, 0, 0, 0, 0, 1599, 0, 0};
+  XChangeProperty(panel, dock, XInternAtom(panel, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(strut), 12);
+  XMapWindow(panel, dock);
+  XSync(panel, False);
+  WritePicture("big.bmp", 4000, 3000, 0, 128, 255);
+  Start({QUILVO_PATH, "big.bmp"}, {});
+  unsigned long window = 0;
+  ASSERT_TRUE(WaitFor([&] { return (window = WindowNamed("big.bmp")) != 0; }, 20000));
+  const Geometry g = GeometryOf(window);
+  EXPECT_GE(g.y, 32 - 4);
+  EXPECT_LE(g.y + g.height, 1000 + 4);
+  EXPECT_GE(g.height, 1000 - 32 - 8 - 20);
+  XCloseDisplay(panel);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, LargePicture, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+
+// A 3840 x 1080 screen shown on two monitors of 1920 x 1080 side by side.
+class TwoMonitors : public DesktopSession {
+ protected:
+  TwoMonitors() {
+    screen_ = "3840x1080x24";
+    monitors_ = {"left 1920/508x1080/286+0+0 screen", "right 1920/508x1080/286+1920+0 none"};
+  }
+
+  // The frame's window lies on the right monitor, its sizing border aside.
+  static void ExpectOnTheRightMonitor(const Geometry& g) {
+    EXPECT_GE(g.x, 1920 - 4);
+    EXPECT_LE(g.x + g.width, 3840 + 4);
+    EXPECT_GE(g.y, -4);
+    EXPECT_LE(g.y + g.height, 1080 + 4);
+  }
+};
+
+// A new frame opens on the monitor holding the pointer, and a panorama is
+// fitted to that monitor, not to the whole root.
+TEST_P(TwoMonitors, APanoramaIsFittedWithinTheMonitorHoldingThePointer) {
+  WritePicture("wide.bmp", 3600, 600, 200, 100, 50);
+  Output("xdotool mousemove 2880 540");
+  Start({QUILVO_PATH, "wide.bmp"}, {});
+  unsigned long window = 0;
+  ASSERT_TRUE(WaitFor([&] { return (window = WindowNamed("wide.bmp")) != 0; }));
+  const Geometry g = GeometryOf(window);
+  ExpectOnTheRightMonitor(g);
+  EXPECT_LE(g.width, 1920 + 8);
+  EXPECT_GT(g.width, 1800);
+}
+
+// A message box opens on its owner's monitor, centred on it.
+TEST_P(TwoMonitors, AMessageBoxOpensOnItsOwnersMonitor) {
+  Output("xdotool mousemove 2880 540");
+  Start({TESMAR_PATH, Path("save.bmp")}, {});
+  unsigned long window = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    window = std::strtoul(Output("xdotool search --onlyvisible --classname '^tesmar$' 2>/dev/null | head -n 1").c_str(),
+                          nullptr, 10);
+    return window != 0 && GeometryOf(window).width == 848;
+  }));
+  const Geometry t = GeometryOf(window);
+  ExpectOnTheRightMonitor(t);
+  // The pointer goes to the left monitor: the box still follows its owner.
+  Output("xdotool mousemove 500 500");
+  Keys(window, "F1");
+  unsigned long box = 0;
+  ASSERT_TRUE(WaitFor([&] { return (box = WindowNamed("Help of Key assigns / Tesmar")) != 0; }));
+  const Geometry b = GeometryOf(box);
+  ExpectOnTheRightMonitor(b);
+  EXPECT_NEAR(b.x + b.width / 2, t.x + t.width / 2, 1);
+  Keys(box, "Return");
+  ASSERT_TRUE(WaitFor([&] { return WindowNamed("Help of Key assigns / Tesmar") == 0; }));
+  SendClose(window);
+  EXPECT_EQ(Wait(programs_.back()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, TwoMonitors, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
 
 class Tiler : public DesktopSession {

@@ -72,6 +72,38 @@ TEST_F(X11Window, TheWorkAreaFollowsTheDesktopsWorkArea) {
   EXPECT_EQ(work.xRight, 1280);
 }
 
+// Without _NET_WORKAREA the work area is the screen less the struts other
+// windows reserve, followed as they change, come and go.
+TEST_F(X11Window, WithoutTheManagersWorkAreaTheStrutsAreLeftOut) {
+  Start("");
+  CreateShownFrame(40, 50, 200, 124);
+  const ::Window dock = XCreateSimpleWindow(probe_, DefaultRootWindow(probe_), 0, 0, 1280, 32, 0, 0, 0);
+  // 32 rows at the top, over the whole width.
+  const unsigned long top[12] = {0, 0, 32, 0, 0, 0, 0, 0, 0, 1279, 0, 0};
+  const Atom partial = XInternAtom(probe_, "_NET_WM_STRUT_PARTIAL", False);
+  XChangeProperty(probe_, dock, partial, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(top),
+                  12);
+  XMapWindow(probe_, dock);
+  XSync(probe_, False);
+  RECTL work{};
+  ASSERT_TRUE(PumpUntil([&] { return WinQueryWorkArea(HWND_DESKTOP, &work) && work.yTop == 1024 - 32; }));
+  EXPECT_EQ(work.yBottom, 0);
+  EXPECT_EQ(work.xRight, 1280);
+  // Moved to the left edge, 48 columns wide, with the older property.
+  XDeleteProperty(probe_, dock, partial);
+  const unsigned long left[4] = {48, 0, 0, 0};
+  XChangeProperty(probe_, dock, XInternAtom(probe_, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(left), 4);
+  XSync(probe_, False);
+  ASSERT_TRUE(PumpUntil([&] { return WinQueryWorkArea(HWND_DESKTOP, &work) && work.xLeft == 48; }));
+  EXPECT_EQ(work.yTop, 1024);
+  XUnmapWindow(probe_, dock);
+  XSync(probe_, False);
+  ASSERT_TRUE(PumpUntil([&] { return WinQueryWorkArea(HWND_DESKTOP, &work) && work.xLeft == 0; }));
+  EXPECT_EQ(work.xRight, 1280);
+  EXPECT_EQ(work.yTop, 1024);
+}
+
 TEST_F(X11Window, PaintReachesTheWindowInTheDeviceColoursRowsFlipped) {
   Start();
   // The client's lower half red, its upper half blue.

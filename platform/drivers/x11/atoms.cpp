@@ -28,7 +28,10 @@ Atoms InternAtoms(Display* display) {
                          "_NET_WM_WINDOW_TYPE_NORMAL",
                          "_NET_WM_MOVERESIZE",
                          "_NET_ACTIVE_WINDOW",
-                         "_MOTIF_WM_HINTS"};
+                         "_MOTIF_WM_HINTS",
+                         "_NET_WM_STRUT",
+                         "_NET_WM_STRUT_PARTIAL",
+                         "_NET_WM_FULLSCREEN_MONITORS"};
   constexpr int kCount = sizeof names / sizeof names[0];
   static_assert(sizeof(Atoms) == kCount * sizeof(Atom), "one name for each atom");
   std::array<Atom, kCount> atoms{};

@@ -13,6 +13,7 @@ struct Atoms {
   Atom netWmState, netWmStateFullscreen, netWmStateHidden, netWmStateMaximizedVert, netWmStateMaximizedHorz;
   Atom netWmStateModal, netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal;
   Atom netWmMoveresize, netActiveWindow, motifWmHints;
+  Atom netWmStrut, netWmStrutPartial, netWmFullscreenMonitors;
 };
 
 Atoms InternAtoms(Display* display);

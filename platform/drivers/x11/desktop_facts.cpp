@@ -35,23 +35,18 @@ DesktopFacts ReadDesktopFacts(Display* display, const Atoms& atoms) {
   return facts;
 }
 
-void ReadWorkArea(Display* display, const Atoms& atoms, int* x, int* y, int* width, int* height) {
+bool ReadWorkArea(Display* display, const Atoms& atoms, RootRect* area) {
   const Window root = DefaultRootWindow(display);
   const int screen = DefaultScreen(display);
-  *x = 0;
-  *y = 0;
-  *width = DisplayWidth(display, screen);
-  *height = DisplayHeight(display, screen);
-  const std::vector<unsigned long> area = ReadLongs(display, root, atoms.netWorkarea, XA_CARDINAL);
+  *area = RootRect{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+  const std::vector<unsigned long> areas = ReadLongs(display, root, atoms.netWorkarea, XA_CARDINAL);
   const std::vector<unsigned long> current = ReadLongs(display, root, atoms.netCurrentDesktop, XA_CARDINAL);
   const size_t desktop = current.empty() ? 0 : current[0];
-  if (area.size() < 4 * (desktop + 1)) return;
-  const unsigned long* a = area.data() + 4 * desktop;
-  if (a[2] == 0 || a[3] == 0) return;
-  *x = static_cast<int>(a[0]);
-  *y = static_cast<int>(a[1]);
-  *width = static_cast<int>(a[2]);
-  *height = static_cast<int>(a[3]);
+  if (areas.size() < 4 * (desktop + 1)) return false;
+  const unsigned long* a = areas.data() + 4 * desktop;
+  if (a[2] == 0 || a[3] == 0) return false;
+  *area = RootRect{static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]), static_cast<int>(a[3])};
+  return true;
 }
 
 bool ChooseScale(Display* display, int* scale, std::string* error) {

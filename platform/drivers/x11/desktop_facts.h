@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drivers/x11/atoms.h"
+#include "drivers/x11/root_geometry.h"
 
 namespace drv {
 
@@ -21,9 +22,9 @@ struct DesktopFacts {
 
 DesktopFacts ReadDesktopFacts(Display* display, const Atoms& atoms);
 
-// The work area of the current desktop in root pixels (x, y, width, height);
-// the whole root without a manager that says.
-void ReadWorkArea(Display* display, const Atoms& atoms, int* x, int* y, int* width, int* height);
+// The manager's work area of the current desktop (_NET_WORKAREA) in root
+// pixels; false, with the whole root, where no manager says one.
+bool ReadWorkArea(Display* display, const Atoms& atoms, RootRect* area);
 
 // PM_SCALE when it is set (1 to 4; anything else refused with the reason in
 // *error), else 2 where the server reports 144 dpi or more (Xft.dpi, else the

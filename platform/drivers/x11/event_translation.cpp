@@ -128,14 +128,30 @@ void OnReparent(X11Display& x, const XEvent& e, TopLevelWindow* f) {
   if (f != nullptr) f->reparented = e.xreparent.parent != x.root;
 }
 
-void OnMap(X11Display& x, const XEvent&, TopLevelWindow* f) {
+// Another program's window on the root came or went: its struts with it.
+bool OnRoot(X11Display& x, Window event, Window window) {
+  if (event != x.root) return false;
+  if (x.byWindow.count(window) == 0) x.QueueWorkAreaChanged();
+  return true;
+}
+
+void OnMap(X11Display& x, const XEvent& e, TopLevelWindow* f) {
+  if (OnRoot(x, e.xmap.event, e.xmap.window)) {
+    if (!e.xmap.override_redirect) x.WatchStruts(e.xmap.window);
+    return;
+  }
   if (f == nullptr) return;
   f->mapped = true;
   if (x.active == f->frame && x.focused != f->frame) x.Focus(f->frame);
 }
 
-void OnUnmap(X11Display&, const XEvent&, TopLevelWindow* f) {
+void OnUnmap(X11Display& x, const XEvent& e, TopLevelWindow* f) {
+  if (OnRoot(x, e.xunmap.event, e.xunmap.window)) return;
   if (f != nullptr) f->mapped = false;
+}
+
+void OnDestroy(X11Display& x, const XEvent& e, TopLevelWindow*) {
+  OnRoot(x, e.xdestroywindow.event, e.xdestroywindow.window);
 }
 
 // The manager iconified, restored or maximised the window.
@@ -162,10 +178,9 @@ void StateChanged(X11Display& x, TopLevelWindow& f) {
 
 void OnProperty(X11Display& x, const XEvent& e, TopLevelWindow* f) {
   const Atom atom = e.xproperty.atom;
-  if (e.xproperty.window == x.root && (atom == x.atoms.netWorkarea || atom == x.atoms.netCurrentDesktop)) {
-    InputEvent changed;
-    changed.type = EventType::WorkAreaChanged;
-    x.pending.push_back(changed);
+  if ((e.xproperty.window == x.root && (atom == x.atoms.netWorkarea || atom == x.atoms.netCurrentDesktop)) ||
+      atom == x.atoms.netWmStrut || atom == x.atoms.netWmStrutPartial) {
+    x.QueueWorkAreaChanged();
   } else if (f != nullptr && (atom == x.atoms.wmState || atom == x.atoms.netWmState)) {
     StateChanged(x, *f);
   }
@@ -236,6 +251,7 @@ constexpr std::array<Handler, LASTEvent> kHandlers = [] {
   table[ReparentNotify] = OnReparent;
   table[MapNotify] = OnMap;
   table[UnmapNotify] = OnUnmap;
+  table[DestroyNotify] = OnDestroy;
   table[PropertyNotify] = OnProperty;
   table[MotionNotify] = OnMotion;
   table[ButtonPress] = OnButton;
@@ -251,6 +267,11 @@ constexpr std::array<Handler, LASTEvent> kHandlers = [] {
 }  // namespace
 
 void TranslateEvent(X11Display& x, const XEvent& e) {
+  if (XEvent randr = e; x.monitorReader.ChangedBy(randr)) {
+    x.monitors = x.monitorReader.Read();
+    x.QueueWorkAreaChanged();
+    return;
+  }
   if (e.type < 0 || e.type >= LASTEvent || kHandlers[e.type] == nullptr) return;
   kHandlers[e.type](x, e, x.FrameOf(e.xany.window));
 }

@@ -14,7 +14,9 @@ X11Display::X11Display(Display* display, int scale)
       atoms(InternAtoms(display)),
       facts(ReadDesktopFacts(display, atoms)),
       geometry(scale, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))),
-      manager(display, atoms) {}
+      manager(display, atoms),
+      monitorReader(display),
+      monitors(monitorReader.Read()) {}
 
 TopLevelWindow* X11Display::FrameOf(Window window) {
   auto it = byWindow.find(window);
@@ -57,6 +59,17 @@ void X11Display::QueueFrameEvent(EventType type, HWND frame) {
   e.type = type;
   e.window = frame;
   pending.push_back(e);
+}
+
+void X11Display::QueueWorkAreaChanged() {
+  if (!pending.empty() && pending.back().type == EventType::WorkAreaChanged) return;
+  InputEvent changed;
+  changed.type = EventType::WorkAreaChanged;
+  pending.push_back(changed);
+}
+
+void X11Display::WatchStruts(Window window) {
+  if (byWindow.count(window) == 0) XSelectInput(d, window, PropertyChangeMask);
 }
 
 }  // namespace drv

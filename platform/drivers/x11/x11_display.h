@@ -15,6 +15,7 @@
 #include "drivers/x11/atoms.h"
 #include "drivers/x11/desktop_facts.h"
 #include "drivers/x11/manager_requests.h"
+#include "drivers/x11/monitors.h"
 #include "drivers/x11/root_geometry.h"
 #include "drivers/x11/top_level_window.h"
 
@@ -29,6 +30,8 @@ struct X11Display {
   DesktopFacts facts;
   RootGeometry geometry;
   ManagerRequests manager;
+  MonitorReader monitorReader;
+  std::vector<RootRect> monitors;  // as last read, the primary first
   GC gc = nullptr;
 
   std::map<HWND, TopLevelWindow> frames;
@@ -58,6 +61,10 @@ struct X11Display {
   // be reused then).
   void Settle();
   void QueueFrameEvent(EventType type, HWND frame);
+  // The work areas or the monitors may have changed.
+  void QueueWorkAreaChanged();
+  // Other programs' windows on the root tell of the struts they reserve.
+  void WatchStruts(Window window);
 };
 
 }  // namespace drv

@@ -19,6 +19,7 @@
 #include "drivers/x11/selection/selection_store.h"
 #include "drivers/x11/tracking_outline.h"
 #include "drivers/x11/x11_display.h"
+#include "drivers/x11/work_areas.h"
 #include "drivers/x11/x_errors.h"
 #include "platform/win.h"
 #include "platform/settings.h"
@@ -60,8 +61,10 @@ class X11Driver final : public Driver {
     int major = 0, minor = 0;
     Bool pixmaps = False;
     sharedMemory_ = XShmQueryVersion(x_.d, &major, &minor, &pixmaps) == True;
-    // The work area follows the manager's changes.
-    XSelectInput(x_.d, x_.root, PropertyChangeMask);
+    // The work area follows the manager's changes, and the struts of the
+    // windows on the root.
+    XSelectInput(x_.d, x_.root, PropertyChangeMask | SubstructureNotifyMask);
+    WatchStrutsOfTheRoot();
   }
 
   ~X11Driver() override {
@@ -78,9 +81,24 @@ class X11Driver final : public Driver {
   Metrics ScreenMetrics() const override {
     Metrics m = metrics_;
     RootRect work;
-    ReadWorkArea(x_.d, x_.atoms, &work.x, &work.y, &work.width, &work.height);
+    ReadWorkArea(x_.d, x_.atoms, &work);
     m.workArea = x_.geometry.InnerFromRoot(work);
     return m;
+  }
+
+  // Each monitor's work area: its part of the manager's, else the monitor
+  // less the struts on it.
+  std::vector<Monitor> Monitors() const override {
+    RootRect managers;
+    const bool told = ReadWorkArea(x_.d, x_.atoms, &managers);
+    const std::vector<Strut> struts = told ? std::vector<Strut>{} : ReadStruts(x_.d, x_.atoms);
+    std::vector<Monitor> monitors;
+    for (const RootRect& m : x_.monitors) {
+      const RootRect work = told ? OnMonitor(m, managers)
+                                 : MonitorLessStruts(m, struts, x_.geometry.RootWidth(), x_.geometry.RootHeight());
+      monitors.push_back(Monitor{x_.geometry.InnerFromRoot(m), x_.geometry.InnerFromRoot(work)});
+    }
+    return monitors;
   }
 
   bool UseMetrics(const Metrics& metrics, std::string*) override {
@@ -270,6 +288,17 @@ class X11Driver final : public Driver {
   const clip::Store& ClipboardStore() const override { return xsel::SelectionStore(); }
 
  private:
+  void WatchStrutsOfTheRoot() {
+    Window up = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x_.d, x_.root, &up, &parent, &children, &count)) return;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(x_.d, children[i], &a) && !a.override_redirect) x_.WatchStruts(children[i]);
+    }
+    if (children != nullptr) XFree(children);
+  }
+
   void Iconify(TopLevelWindow& f) {
     if (x_.facts.windowManager)
       XIconifyWindow(x_.d, f.window, DefaultScreen(x_.d));

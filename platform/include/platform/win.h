@@ -288,9 +288,10 @@ LONG WinQuerySysValue(HWND hwndDesktop, SHORT iSysValue);
 BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptrNew);
 HPOINTER WinQuerySysPointer(HWND hwndDesktop, SHORT iptr, BOOL fLoad);
 HPOINTER WinQueryPointer(HWND hwndDesktop);
-// The part of the screen that frames may take (the screen less the desktop's
-// panels), screen coordinates with exclusive right and top.
-BOOL WinQueryWorkArea(HWND hwndDesktop, PRECTL prclWork);
+// The part of a monitor that frames may take (the monitor less the desktop's
+// panels), screen coordinates with exclusive right and top: the monitor of
+// hwnd's frame, or for HWND_DESKTOP of the active frame (else the pointer's).
+BOOL WinQueryWorkArea(HWND hwnd, PRECTL prclWork);
 
 // Tracking, message boxes.
 BOOL WinTrackRect(HWND hwnd, HPS hps, PTRACKINFO pti);
