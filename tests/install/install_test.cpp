@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "installed_tree.h"
+#include "isolated_env.h"
 #include "option_checks.h"
 
 namespace installtest {
@@ -132,11 +133,12 @@ TEST_F(Installed, MenuEntryOpensAHostPathAndTheViewerBrowsesItsDirectory) {
     words.push_back(word);
   }
   ASSERT_EQ(3u, words.size());
-  const std::string home = work.str();
-  const testenv::ProgramResult result = testenv::RunProgram(
-      words, {"PATH=" + (tree_ / "bin").string() + ":/usr/bin:/bin", "PM_DISPLAY=null", "PM_METRICS=640x480:4:20",
-              "PM_INPUT=" + script.string(), "PM_SCREENSHOT=", "PM_DRIVES=", "PM_CLIPBOARD=" + home + "/clipboard",
-              "HOME=" + home, "XDG_DATA_HOME=" + home + "/data", "XDG_RUNTIME_DIR=" + home});
+  testenv::IsolatedEnvironment env;
+  env.Set("PATH", (tree_ / "bin").string() + ":/usr/bin:/bin")
+      .Set("PM_METRICS", "640x480:4:20")
+      .Set("PM_INPUT", script.string())
+      .Set("PM_DRIVES", "");  // the default drives, as a user has them
+  const testenv::ProgramResult result = testenv::RunProgram(words, env.Entries());
   ASSERT_EQ(0, result.status) << result.output;
   int red = 0, green = 0, blue = 0;
   std::istringstream(ColourAt(shown, 264, 252)) >> red >> green >> blue;
@@ -171,13 +173,12 @@ TEST_F(Installed, TheViewerOpensEveryTypeItsMenuEntryNames) {
     const testenv::ProgramResult written = testenv::RunProgram({"/usr/bin/python3", WRITE_PICTURE_SCRIPT, type, work.str()});
     ASSERT_EQ(0, written.status) << written.output;
     const std::string picture = written.output.substr(0, written.output.find('\n'));
-    const std::string home = work.str();
-    const testenv::ProgramResult loaded = testenv::RunProgram(
-        {(tree_ / "bin/quilvo").string(), "?" + picture},
-        {"PM_DISPLAY=null", "PM_INPUT=", "PM_SCREENSHOT=", "PM_CLIPBOARD=" + home + "/clipboard", "HOME=" + home,
-         "XDG_DATA_HOME=" + home + "/data", "XDG_RUNTIME_DIR=" + home});
+    testenv::IsolatedEnvironment env;
+    env.Set("PM_DRIVES", "");
+    const testenv::ProgramResult loaded = testenv::RunProgram({(tree_ / "bin/quilvo").string(), "?" + picture},
+                                                              env.Entries());
     EXPECT_EQ(0, loaded.status) << loaded.output;
-    EXPECT_TRUE(std::filesystem::is_regular_file(work.path() / "clipboard/bitmap.bmp"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(env.root() / "clipboard/bitmap.bmp"));
   }
 }
 

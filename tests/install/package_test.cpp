@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "installed_tree.h"
+#include "isolated_env.h"
 
 namespace installtest {
 namespace {
@@ -61,15 +62,14 @@ TEST(Package, BuildsPassesLintianAndRunsWhereItUnpacks) {
   }
   EXPECT_GE(count, 3) << owners.output;
 
-  const std::filesystem::path clipboard = work.path() / "clipboard";
   const std::filesystem::path picture = work.path() / "pic.bmp";
   testenv::WriteFile(picture, SolidBmp24(2, 2, 128, 128, 128));
-  const testenv::ProgramResult ran = testenv::RunProgram(
-      {(root / "usr/bin/quilvo").string(), "?" + picture.string()},
-      {"PM_DISPLAY=null", "PM_CLIPBOARD=" + clipboard.string(), "PM_INPUT=", "PM_SCREENSHOT=",
-       "HOME=" + work.str(), "XDG_DATA_HOME=" + work.str() + "/data", "XDG_RUNTIME_DIR=" + work.str()});
+  testenv::IsolatedEnvironment env;
+  env.Set("PM_DRIVES", "");
+  const testenv::ProgramResult ran =
+      testenv::RunProgram({(root / "usr/bin/quilvo").string(), "?" + picture.string()}, env.Entries());
   EXPECT_EQ(0, ran.status) << ran.output;
-  EXPECT_TRUE(std::filesystem::is_regular_file(clipboard / "bitmap.bmp"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(env.root() / "clipboard" / "bitmap.bmp"));
 }
 
 }  // namespace

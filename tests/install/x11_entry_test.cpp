@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "installed_tree.h"
+#include "isolated_env.h"
 #include "xvfb_server.h"
 
 namespace installtest {
@@ -28,23 +29,9 @@ std::string ClassOfWindow(const InstalledTree& tree, const std::string& program,
   std::vector<std::string> words = ExecWords(entry, picture.string());
   words[0] = (tree / "bin" / words[0]).string();
   const std::string display = "DISPLAY=" + displayName;
-  const std::vector<std::string> settings{display, "PM_DISPLAY=", "PM_INPUT=", "PM_SCREENSHOT=",
-                                          "PM_CLIPBOARD=" + work.str() + "/clipboard", "HOME=" + work.str(),
-                                          "XDG_DATA_HOME=" + work.str() + "/data", "XDG_RUNTIME_DIR=" + work.str()};
-  const pid_t started = fork();
-  if (started == 0) {
-    for (const std::string& setting : settings) {
-      const size_t eq = setting.find('=');
-      const std::string name = setting.substr(0, eq), value = setting.substr(eq + 1);
-      if (value.empty()) unsetenv(name.c_str());
-      else setenv(name.c_str(), value.c_str(), 1);
-    }
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  testenv::IsolatedEnvironment env;
+  env.Set("DISPLAY", displayName).Set("PM_DISPLAY", "").Set("PM_DRIVES", "");  // as the desktop starts it
+  const pid_t started = testenv::StartProgram(words[0], words, env.Entries());
   if (started < 0) return "";
 
   std::string window;

@@ -165,7 +165,7 @@ TEST_F(FileSetting, InputAndScreenshotTakeOnlyRegularFiles) {
   struct Case {
     const char* setting;
     std::string value;
-  } cases[] = {{"PM_INPUT", fifo}, {"PM_INPUT", "/dev/zero"}, {"PM_INPUT", dir_.str()},
+  } cases[] = {{"PM_INPUT", fifo}, {"PM_INPUT", "/dev/zero"}, {"PM_INPUT", env_.root().string()},
                {"PM_SCREENSHOT", fifo}, {"PM_SCREENSHOT", "/dev/null"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.setting) + "=" + c.value);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "isolated_env.h"
 #include "recording_class.h"
 #include "test_env.h"
 
@@ -25,10 +26,12 @@ constexpr ULONG kStandardFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | F
 
 class WindowSession : public ::testing::Test {
  protected:
+  WindowSession() { env_.Set("PM_SCREENSHOT", Path("screen.bmp")).Apply(); }
+
   // Starts the layer with an input script (empty: none) and the metrics.
   void Start(const std::string& script = "", const std::string& metrics = "") {
     if (!script.empty()) {
-      std::string path = (dir_.path() / "input.txt").string();
+      std::string path = Path("input.txt");
       testenv::WriteFile(path, std::vector<unsigned char>(script.begin(), script.end()));
       input_.emplace_back(std::make_unique<testenv::ScopedEnv>("PM_INPUT", path));
     }
@@ -54,17 +57,9 @@ class WindowSession : public ::testing::Test {
     recording::EndRecordingLayer(hab_, hmq_);
   }
 
-  std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
+  std::string Path(const std::string& name) const { return env_.Path(name); }
 
-  testenv::TempDir dir_;
-  testenv::ScopedEnv display_{"PM_DISPLAY", "null"};
-  testenv::ScopedEnv noInput_{"PM_INPUT", ""};
-  testenv::ScopedEnv inputLine_{"PM_INPUT_LINE", ""};
-  testenv::ScopedEnv noMetrics_{"PM_METRICS", ""};
-  testenv::ScopedEnv screenshot_{"PM_SCREENSHOT", (dir_.path() / "screen.bmp").string()};
-  testenv::ScopedEnv clipboard_{"PM_CLIPBOARD", (dir_.path() / "clipboard").string()};
-  testenv::ScopedEnv home_{"HOME", dir_.str()};
-  testenv::ScopedEnv runtime_{"XDG_RUNTIME_DIR", dir_.str()};
+  testenv::IsolatedEnvironment env_;
   std::vector<std::unique_ptr<testenv::ScopedEnv>> input_;
   HAB hab_ = 0;
   HMQ hmq_ = 0;
