@@ -10,6 +10,7 @@
 
 #include "display/huge.h"
 #include "platform/kernel.h"
+#include "platform/host_io.h"
 #include "platform/stream.h"
 
 namespace {
@@ -57,15 +58,7 @@ bool WithinFileSizeLimit(ULONG size) {
 }
 
 // Writes size bytes from start at the beginning of the open file.
-bool WriteAll(int fd, const BYTE* start, ULONG size) {
-  for (ULONG done = 0; done < size;) {
-    const ssize_t n = pwrite(fd, start + done, size - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<ULONG>(n);
-  }
-  return true;
-}
+bool WriteAll(int fd, const BYTE* start, ULONG size) { return kernel::WriteWholeAt(fd, start, size, 0).done == size; }
 
 // Makes sure the file has room for size bytes (posix_fallocate); where it
 // has not, gives its length back as it was and says why.

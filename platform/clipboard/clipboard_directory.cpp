@@ -26,6 +26,8 @@
 #include "graphics/bitmap_io.h"
 #include "clipboard/clipboard_bmp_form.h"
 #include "clipboard/clipboard_store.h"
+#include "platform/host_io.h"
+#include "platform/settings.h"
 
 namespace clip {
 namespace {
@@ -48,10 +50,8 @@ DirectoryState state;
 // PM_CLIPBOARD, else ${XDG_RUNTIME_DIR}/pm-clipboard, else
 // /tmp/pm-clipboard-<uid>.
 std::string DirectoryPath() {
-  const char* chosen = std::getenv("PM_CLIPBOARD");
-  if (chosen && *chosen) return chosen;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime) return std::string(runtime) + "/pm-clipboard";
+  if (std::string chosen = Setting(settings::Clipboard); !chosen.empty()) return chosen;
+  if (std::string runtime = Setting("XDG_RUNTIME_DIR"); !runtime.empty()) return runtime + "/pm-clipboard";
   return "/tmp/pm-clipboard-" + std::to_string(geteuid());
 }
 
@@ -111,27 +111,10 @@ void Unlock() {
 }
 
 bool ReadAll(int fd, BYTE* p, size_t size, off_t from) {
-  while (size > 0) {
-    const ssize_t n = pread(fd, p, size, from);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-    from += n;
-  }
-  return true;
+  return kernel::ReadWholeAt(fd, p, size, from).done == size;
 }
 
-bool WriteAll(int fd, const BYTE* p, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
+bool WriteAll(int fd, const BYTE* p, size_t size) { return kernel::WriteWhole(fd, p, size).done == size; }
 
 ContentId Identity(const struct stat& st, const BYTE* stamp) {
   uint64_t s = 0;
@@ -143,23 +126,9 @@ ContentId Identity(const struct stat& st, const BYTE* stamp) {
                     s}};
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 ReadResult ReadBitmap(HAB hab, const ContentId* known, ContentId* id, HBITMAP* bitmap) {
   if (state.lockFd < 0) return ReadResult::Absent;
-  Fd fd(open(PathOf(kBitmapFile).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  kernel::Descriptor fd(open(PathOf(kBitmapFile).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   struct stat st;
   if (fd.get() < 0 || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ReadResult::Absent;
   BYTE head[BmpStamp + 4] = {};
@@ -185,7 +154,7 @@ bool WriteBitmap(HAB hab, HBITMAP hbm, ContentId* id) {
   if (state.lockFd < 0 || !DescribeBitmap(hbm, &form) || getrandom(&stamp, sizeof stamp, 0) != sizeof stamp)
     return false;
   std::string temp = PathOf(kTempPrefix) + "XXXXXX";
-  Fd fd(mkostemp(temp.data(), O_CLOEXEC));
+  kernel::Descriptor fd(mkostemp(temp.data(), O_CLOEXEC));
   if (fd.get() < 0) return false;
   const std::vector<BYTE> head = CoreFileHead(form, stamp);
   auto write = [&](const BYTE* p, size_t size) { return WriteAll(fd.get(), p, size); };

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "kernel/host_io.h"
+#include "platform/host_io.h"
 
 namespace drv {
 namespace {

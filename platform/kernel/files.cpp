@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "kernel/errors.h"
-#include "kernel/host_io.h"
+#include "platform/host_io.h"
 #include "kernel/file_dates.h"
 #include "kernel/reusing_handle_table.h"
 #include "kernel/host_open.h"

@@ -1,4 +1,4 @@
-#include "kernel/host_io.h"
+#include "platform/host_io.h"
 
 #include <unistd.h>
 
@@ -48,6 +48,11 @@ Transfer ReadWholeAt(int fd, void* bytes, size_t size, off_t from) {
 Transfer WriteWhole(int fd, const void* bytes, size_t size) {
   const char* p = static_cast<const char*>(bytes);
   return Whole(size, [&](size_t done) { return write(fd, p + done, size - done); });
+}
+
+Transfer WriteWholeAt(int fd, const void* bytes, size_t size, off_t from) {
+  const char* p = static_cast<const char*>(bytes);
+  return Whole(size, [&](size_t done) { return pwrite(fd, p + done, size - done, from + static_cast<off_t>(done)); });
 }
 
 }  // namespace kernel

@@ -16,6 +16,7 @@
 #include "platform/win.h"
 #include "clipboard/clipboard_store.h"
 #include "windows/core_state.h"
+#include "platform/settings.h"
 
 namespace clip {
 namespace {
@@ -37,8 +38,7 @@ ClipboardState state;
 // PM_CLIPBOARD chooses the directory store on any display; otherwise the
 // display driver names its store.
 const Store& ChosenStore() {
-  const char* chosen = std::getenv("PM_CLIPBOARD");
-  if ((chosen && *chosen) || !win::Initialized() || !win::Core().driver) return DirectoryStore();
+  if (!Setting(settings::Clipboard).empty() || !win::Initialized() || !win::Core().driver) return DirectoryStore();
   return win::Core().driver->ClipboardStore();
 }
 

@@ -1,4 +1,5 @@
 #include "drivers/x11/selection/selection_link.h"
+#include "platform/settings.h"
 
 #include <X11/Xatom.h>
 #include <poll.h>
@@ -50,9 +51,9 @@ void Link::Abandon() {
 
 bool Link::Open() {
   if (display_) return true;
-  const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) return false;
-  display_ = XOpenDisplay(name);
+  const std::string name = Setting("DISPLAY");
+  if (name.empty()) return false;
+  display_ = XOpenDisplay(name.c_str());
   if (!display_) return false;
   IgnoreErrorsOn(display_);
   XSetWindowAttributes attributes{};

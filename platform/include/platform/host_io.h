@@ -38,5 +38,7 @@ Transfer ReadWhole(int fd, void* bytes, size_t size);
 Transfer ReadWholeAt(int fd, void* bytes, size_t size, off_t from);
 // Writes size bytes unless a write fails or writes nothing first.
 Transfer WriteWhole(int fd, const void* bytes, size_t size);
+// The same at the file position from, leaving the descriptor's own.
+Transfer WriteWholeAt(int fd, const void* bytes, size_t size, off_t from);
 
 }  // namespace kernel
