@@ -36,7 +36,7 @@ bool TakeProperty(Link& link, size_t largest, std::vector<unsigned char>* value,
 bool FetchTarget(Link& link, Atom target, Time time, const FetchLimits& limits,
                  const std::function<void(XEvent&)>& other, std::vector<unsigned char>* value, Atom* type) {
   Display* d = link.display();
-  const Atoms& a = link.atoms();
+  const SelectionAtoms& a = link.atoms();
   value->clear();
   XDeleteProperty(d, link.window(), a.transfer);
   XConvertSelection(d, a.clipboard, target, a.transfer, link.window(), time);

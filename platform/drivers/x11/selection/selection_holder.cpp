@@ -59,7 +59,7 @@ class Holder {
   // then takes the selection over and this holder ends.
   void AskManagerToSave() {
     Display* d = link_.display();
-    const Atoms& a = link_.atoms();
+    const SelectionAtoms& a = link_.atoms();
     if (XGetSelectionOwner(d, a.clipboardManager) == None) return;
     std::vector<Atom> saved;
     for (int rank = 1; rank <= kSelectionTargetCount; ++rank) {
@@ -100,7 +100,7 @@ class Holder {
   // is not one offered.
   bool Convert(Window requestor, Atom target, Atom property) {
     Display* d = link_.display();
-    const Atoms& a = link_.atoms();
+    const SelectionAtoms& a = link_.atoms();
     if (target == a.targets) {
       std::vector<Atom> offered{a.targets, a.timestamp};
       for (int i = 0; i < kSelectionTargetCount; ++i) {

@@ -63,7 +63,7 @@ bool Link::Open() {
   const char* names[] = {"CLIPBOARD", "TARGETS", "TIMESTAMP", "MULTIPLE", "INCR", "ATOM", "INTEGER",
                          "CLIPBOARD_MANAGER", "SAVE_TARGETS", "PM_SELECTION_VALUE"};
   constexpr int kNamed = sizeof names / sizeof names[0];
-  static_assert(kNamed + kSelectionTargetCount == sizeof(Atoms) / sizeof(Atom));
+  static_assert(kNamed + kSelectionTargetCount == sizeof(SelectionAtoms) / sizeof(Atom));
   const char* all[kNamed + kSelectionTargetCount];
   std::copy(std::begin(names), std::end(names), all);
   for (int i = 0; i < kSelectionTargetCount; ++i) all[kNamed + i] = kSelectionTargets[i].atomName;

@@ -14,7 +14,7 @@
 
 namespace xsel {
 
-struct Atoms {
+struct SelectionAtoms {
   Atom clipboard, targets, timestamp, multiple, incr, atom, integer;
   Atom clipboardManager, saveTargets;
   Atom transfer;  // the property on our window that values arrive in
@@ -47,7 +47,7 @@ class Link {
 
   Display* display() const { return display_; }
   Window window() const { return window_; }
-  const Atoms& atoms() const { return atoms_; }
+  const SelectionAtoms& atoms() const { return atoms_; }
   // The largest property value sent in one request, in bytes.
   size_t LargestChunk() const { return largestChunk_; }
 
@@ -61,7 +61,7 @@ class Link {
  private:
   Display* display_ = nullptr;
   Window window_ = 0;
-  Atoms atoms_{};
+  SelectionAtoms atoms_{};
   size_t largestChunk_ = 0;
 };
 

@@ -113,7 +113,7 @@ bool Decodable(const char* mimeType) {
 // decoded as: the table's by their rank, where decodable; then the other
 // types the decoder reads, in its order.
 std::vector<std::pair<Atom, const char*>> WantedTargets() {
-  const Atoms& a = state->link.atoms();
+  const SelectionAtoms& a = state->link.atoms();
   std::vector<std::pair<Atom, const char*>> wanted;
   for (int rank = 1; rank <= kSelectionTargetCount; ++rank) {
     for (int i = 0; i < kSelectionTargetCount; ++i) {
