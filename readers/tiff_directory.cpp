@@ -23,6 +23,9 @@ TiffTagSlot* SlotOf(USHORT tag) {
     case 273: return &TiffRead.stripOffsets;
     case 277: return &TiffRead.samplesPerPixel;
     case 279: return &TiffRead.stripByteCounts;
+    case 262: return &TiffRead.photometric;
+    case 284: return &TiffRead.planar;
+    case 338: return &TiffRead.extraSamples;
     default: return nullptr;
   }
 }
@@ -126,6 +129,14 @@ USHORT ReadTiffElements(FILE* stream, const TiffTagSlot& slot, ULONG first, ULON
     for (ULONG i = 0; i < piece; ++i) values[done + i] = Element(raw + i * size, size);
     done += piece;
   }
+  return 1;
+}
+
+USHORT ReadTiffHead(FILE* stream, int64_t fileSize, size_t* got) {
+  std::memset(&TiffRead, 0, sizeof TiffRead);
+  if (!SeekPicture(stream, 0)) return 0;
+  TiffRead.fileSize = fileSize;
+  *got = fread(TiffRead.buffer, 1, sizeof TiffRead.buffer, stream);
   return 1;
 }
 

@@ -29,9 +29,17 @@ struct TiffReadRecord {
   TiffTagSlot stripOffsets;     // 273
   TiffTagSlot samplesPerPixel;  // 277
   TiffTagSlot stripByteCounts;  // 279
+  // Read only to hand the forms the reader misreads to libtiff.
+  TiffTagSlot photometric;      // 262 PhotometricInterpretation
+  TiffTagSlot planar;           // 284 PlanarConfiguration
+  TiffTagSlot extraSamples;     // 338
 };
 extern TiffReadRecord TiffRead;
 
+// Clears TiffRead and reads the file's first 394 bytes into its buffer (a
+// shorter file leaves the rest zero); *got: the bytes read. 1, or 0 when the
+// stream cannot be moved to its start.
+USHORT ReadTiffHead(FILE* stream, int64_t fileSize, size_t* got);
 // Fills the tag slots of TiffRead from the directory that bytes 4 to 7 name:
 // one at offset 8 (or at an offset that cannot hold a directory) is read from
 // the buffer as 32 entries from offset 10, any other from the stream by

@@ -13,6 +13,7 @@
 #include "picture_cost.h"
 #include "picture_stream.h"
 #include "readers/reader.h"
+#include "tiff_hand_off.h"
 #include "tiff_stream.h"
 #include "true_colour.h"
 
@@ -47,7 +48,7 @@ uint64_t DecodedBytes(TIFF* tiff, uint32_t height) {
 }
 
 // 1 when the compressed data the file holds could give the decoded picture:
-// the strips' byte counts, and no more than the file itself, times the
+// the strips' or tiles' byte counts, and no more than the file itself, times the
 // compression's largest expansion.
 USHORT DataCanHoldPicture(TIFF* tiff, uint32_t height, uint64_t fileSize) {
   uint16_t compression = COMPRESSION_NONE;
@@ -55,8 +56,9 @@ USHORT DataCanHoldPicture(TIFF* tiff, uint32_t height, uint64_t fileSize) {
   const uint64_t expansion = LargestExpansion(compression);
   if (expansion == 0) return 1;
   uint64_t held = 0;
-  const uint32_t strips = TIFFNumberOfStrips(tiff);
-  for (uint32_t s = 0; s < strips && held < fileSize; ++s) held += TIFFGetStrileByteCount(tiff, s);
+  // A tiled file's byte counts are those of its tiles.
+  const uint32_t striles = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+  for (uint32_t s = 0; s < striles && held < fileSize; ++s) held += TIFFGetStrileByteCount(tiff, s);
   return DecodedBytes(tiff, height) <= std::min(held, fileSize) * expansion ? 1 : 0;
 }
 
@@ -93,12 +95,14 @@ struct LibraryRead {
   TIFFRGBAImage decoder{};
   bool decoding = false;
   uint32_t* band = nullptr;  // packed red, green, blue, alpha; rows bottom-up
+  BYTE* tile = nullptr;      // an uncompressed tile as the file holds it
   BYTE* held = nullptr;      // a colour picture's rows, red, green, blue, top first
 };
 
 void EndLibraryRead(LibraryRead* read) {
   if (read->decoding) TIFFRGBAImageEnd(&read->decoder);
   if (read->tiff != nullptr) TIFFClose(read->tiff);
+  std::free(read->tile);
   std::free(read->band);
   std::free(read->held);
 }
@@ -162,6 +166,20 @@ USHORT DecodeStrips(TIFF* tiff, uint64_t bytes, BYTE* held) {
   return at == bytes ? 1 : 0;
 }
 
+// libtiff reads an uncompressed tile of a file it does not map into a
+// buffer of its own that it rounds up to a multiple of 1024 bytes, and then
+// refuses the tile for not filling that buffer. A buffer of exactly one
+// tile, given to it, reads every tile. 1 / 0.
+USHORT GiveTileBuffer(LibraryRead* read) {
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(read->tiff, TIFFTAG_COMPRESSION, &compression);
+  if (!TIFFIsTiled(read->tiff) || compression != COMPRESSION_NONE) return 1;
+  const tmsize_t size = TIFFTileSize(read->tiff);
+  if (size <= 0) return 0;
+  read->tile = static_cast<BYTE*>(std::malloc(static_cast<size_t>(size)));
+  return read->tile != nullptr && TIFFReadBufferSetup(read->tiff, read->tile, size) ? 1 : 0;
+}
+
 ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
   TIFF* tiff = read->tiff;
   uint32_t width = 0;
@@ -183,6 +201,7 @@ ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
   const uint64_t bandBytes = plain ? 0 : 4 * uint64_t{width} * bandRows;
   const uint64_t stripBytes = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
   if (!AffordPicture(width, height, heldBytes + bandBytes + 2 * stripBytes)) return Failed;
+  if (!GiveTileBuffer(read)) return Failed;
   if (!plain) {
     read->band = static_cast<uint32_t*>(std::malloc(bandBytes));
     if (read->band == nullptr) return Failed;
@@ -217,8 +236,17 @@ ReadOutcome ReadTiffThroughLibrary(FILE* stream, int64_t fileSize, BYTE** image)
 }
 
 ReadOutcome ReadTiffFileStream(FILE* stream, int64_t fileSize, BYTE** image) {
-  const ReadOutcome outcome = ReadTiffStream(stream, fileSize, image);
-  return outcome != Failed ? outcome : ReadTiffThroughLibrary(stream, fileSize, image);
+  switch (ChooseTiffReader(stream, fileSize)) {
+    case LibraryOnly: return ReadTiffThroughLibrary(stream, fileSize, image);
+    case LibraryFirst: {
+      const ReadOutcome outcome = ReadTiffThroughLibrary(stream, fileSize, image);
+      return outcome != Failed ? outcome : ReadTiffStream(stream, fileSize, image);
+    }
+    default: {
+      const ReadOutcome outcome = ReadTiffStream(stream, fileSize, image);
+      return outcome != Failed ? outcome : ReadTiffThroughLibrary(stream, fileSize, image);
+    }
+  }
 }
 
 ReadOutcome ReadTiffFile(PSZ name, BYTE** image) { return ReadPictureFile(name, ReadTiffFileStream, image); }

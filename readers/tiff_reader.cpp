@@ -130,11 +130,8 @@ ReadOutcome ReadTiffPicture(FILE* stream, BYTE** image) {
 }  // namespace
 
 ReadOutcome ReadTiffStream(FILE* stream, int64_t fileSize, BYTE** image) {
-  std::memset(&TiffRead, 0, sizeof TiffRead);
-  if (!SeekPicture(stream, 0)) return Failed;
-  TiffRead.fileSize = fileSize;
-  // A file shorter than 394 bytes leaves the rest of the buffer zero.
-  const size_t got = fread(TiffRead.buffer, 1, sizeof TiffRead.buffer, stream);
+  size_t got = 0;
+  if (!ReadTiffHead(stream, fileSize, &got)) return Failed;
   const bool raw = got >= 2 && TiffRead.buffer[0] == 'M' && TiffRead.buffer[1] == 'M';
   return raw ? ReadRawGrey(stream, image) : ReadTiffPicture(stream, image);
 }

@@ -5,9 +5,6 @@
 // its colours. Both must give the same bitmap.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "picture_fixtures.h"
 #include "read_helpers.h"
 
@@ -18,28 +15,19 @@ using fixtures::Rgb;
 
 TEST(BmpForms, LoadAsTheirReferences) {
   testenv::TempDir dir;
-  ASSERT_EQ(fixtures::RunPython("import runpy, sys\nsys.argv = sys.argv[1:]\nrunpy.run_path(sys.argv[0], run_name='__main__')\n",
-                                {PM_BMP_FORM_FIXTURES, dir.path().string()}),
-            0);
-  std::ifstream manifest(dir.path() / "manifest.txt");
-  int forms = 0;
-  for (std::string line; std::getline(manifest, line); ++forms) {
-    std::istringstream words(line);
-    std::string file;
-    std::string reference;
-    words >> file >> reference;
-    SCOPED_TRACE(file);
-    const auto path = dir.path() / file;
-    if (reference == "-") {
-      EXPECT_EQ(readtest::Read(ReadBmp, path).outcome, Failed);
-      EXPECT_EQ(readtest::Load(path, Bmp).bitmap, 0u);
+  const auto forms = readtest::WriteFixtureForms(PM_BMP_FORM_FIXTURES, dir.path());
+  EXPECT_GE(forms.size(), 20u);
+  for (const readtest::FixtureForm& form : forms) {
+    SCOPED_TRACE(form.file.filename().string());
+    if (form.reference.filename() == "-") {
+      EXPECT_EQ(readtest::Read(ReadBmp, form.file).outcome, Failed);
+      EXPECT_EQ(readtest::Load(form.file, Bmp).bitmap, 0u);
       continue;
     }
-    EXPECT_EQ(readtest::Read(ReadBmp, path).outcome, OwnPalette);
-    const bool png = reference.size() > 4 && reference.compare(reference.size() - 4, 4, ".png") == 0;
-    readtest::ExpectSameBitmap(readtest::Load(path, Bmp), readtest::Load(dir.path() / reference, png ? Png : Bmp));
+    EXPECT_EQ(readtest::Read(ReadBmp, form.file).outcome, OwnPalette);
+    readtest::ExpectSameBitmap(readtest::Load(form.file, Bmp),
+                               readtest::Load(form.reference, readtest::ReferenceKind(form.reference)));
   }
-  EXPECT_GE(forms, 20);
 }
 
 // A small RLE4 file: pels that a delta and the early end pass over take the

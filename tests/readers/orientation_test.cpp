@@ -50,9 +50,7 @@ readtest::BitmapResult LoadKeeping(const std::filesystem::path& path, bool keep)
 TEST(Orientation, PicturesLoadUprightUnlessTheSettingKeepsThem) {
   testenv::TempDir dir;
   const std::string script = std::string(PM_ORIENTATION_FIXTURES);
-  ASSERT_EQ(fixtures::RunPython("import runpy, sys\nsys.argv = sys.argv[1:]\nrunpy.run_path(sys.argv[0], run_name='__main__')\n",
-                                {script, "write", dir.path().string()}),
-            0);
+  ASSERT_EQ(fixtures::RunScript(script, {"write", dir.path().string()}), 0);
   struct Case {
     std::string file;
     std::string plain;
@@ -80,9 +78,7 @@ TEST(Orientation, PicturesLoadUprightUnlessTheSettingKeepsThem) {
   }
   listing.close();
   ASSERT_EQ(cases.size(), 5u * 8u + 3u * 8u);
-  ASSERT_EQ(fixtures::RunPython("import runpy, sys\nsys.argv = sys.argv[1:]\nrunpy.run_path(sys.argv[0], run_name='__main__')\n",
-                                {script, "turn", (dir.path() / "turns.txt").string()}),
-            0);
+  ASSERT_EQ(fixtures::RunScript(script, {"turn", (dir.path() / "turns.txt").string()}), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     int width = 0;

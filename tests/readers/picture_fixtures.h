@@ -275,6 +275,13 @@ inline int RunPython(const std::string& program, const std::vector<std::string>&
   return r.status;
 }
 
+// Runs a fixture script (a Python file) with args; 0 when it succeeded.
+inline int RunScript(const std::string& script, std::vector<std::string> args) {
+  args.insert(args.begin(), script);
+  return RunPython("import runpy, sys\nsys.argv = sys.argv[1:]\nrunpy.run_path(sys.argv[0], run_name='__main__')\n",
+                   args);
+}
+
 // The 11-bit colour cell of a pixel and its cell colour, computed here
 // independently of the readers.
 inline int CellOf(const Rgb& c) { return (c.red / 16) * 128 + (c.green / 16) * 8 + c.blue / 32; }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,29 @@ inline void ExpectSameBitmap(const BitmapResult& ours, const BitmapResult& their
   EXPECT_EQ(ours.header.cBitCount, theirs.header.cBitCount);
   EXPECT_EQ(PaletteText(ours.palette), PaletteText(theirs.palette));
   EXPECT_TRUE(ours.rows == theirs.rows) << "the pels differ";
+}
+
+// A form of a format written by a fixture script and the file whose load it
+// must equal ("-": none; the form must fail).
+struct FixtureForm {
+  std::filesystem::path file;
+  std::filesystem::path reference;
+};
+
+// Runs the fixture script with directory and reads its manifest.txt: one
+// "FILE REFERENCE" a line.
+inline std::vector<FixtureForm> WriteFixtureForms(const std::string& script, const std::filesystem::path& directory) {
+  EXPECT_EQ(fixtures::RunScript(script, {directory.string()}), 0);
+  std::vector<FixtureForm> forms;
+  std::ifstream manifest(directory / "manifest.txt");
+  for (std::string file, reference; manifest >> file >> reference;)
+    forms.push_back({directory / file, directory / reference});
+  return forms;
+}
+
+// The kind a reference file is loaded with, by its extension.
+inline PictureKind ReferenceKind(const std::filesystem::path& reference) {
+  return reference.extension() == ".png" ? Png : reference.extension() == ".tif" ? Tiff : Bmp;
 }
 
 }  // namespace readtest

@@ -35,9 +35,9 @@ ReadOutcome ReadBmp24Stream(FILE* stream, int64_t fileSize, BYTE** image);
 // is the raw 320 x 200 grey picture. OwnPalette, GreyRamp, RawGrey or Failed.
 ReadOutcome ReadTiff(PSZ name, BYTE** image);
 ReadOutcome ReadTiffStream(FILE* stream, int64_t fileSize, BYTE** image);
-// The TIFF kind's reader: ReadTiff, and for a file that it fails, libtiff
-// (compressed, tiled, 1- to 16-bit, palette, planar, CMYK files; the first
-// picture only).
+// The TIFF kind's reader: ReadTiff, and libtiff for a file that it fails or
+// would misread (big-endian, compressed, tiled, 1- to 16-bit, palette,
+// white-is-zero, planar, CMYK files, extra samples; the first picture only).
 ReadOutcome ReadTiffFile(PSZ name, BYTE** image);
 ReadOutcome ReadTiffFileStream(FILE* stream, int64_t fileSize, BYTE** image);
 
