@@ -32,15 +32,18 @@ void ViewerClientSized() {
   WinQueryWindowPos(ViewerState.frame, &frame);
   const bool maximized = (frame.fs & SWP_MAXIMIZE) != 0;
   if (ViewerState.frameMaximized && !maximized) {
-    // Restored: back at its place before, fitted around the picture again.
-    ViewerState.givenSize = 0;
+    // Restored: back at its place and size before (fitted around the
+    // picture again unless that size was given for the same picture).
+    ViewerState.givenSize = ViewerState.givenBeforeMaximized;
   } else if (maximized || frame.cx != ViewerState.placedSize.cx || frame.cy != ViewerState.placedSize.cy) {
+    if (maximized && !ViewerState.frameMaximized) ViewerState.givenBeforeMaximized = ViewerState.givenSize;
     ViewerState.givenSize = 1;
   }
   ViewerState.frameMaximized = maximized ? 1 : 0;
 }
 
 void FitFrameToNewPicture() {
+  ViewerState.givenBeforeMaximized = 0;
   if (!FrameIsMaximized()) ViewerState.givenSize = 0;
 }
 

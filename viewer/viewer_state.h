@@ -66,11 +66,13 @@ struct ViewerStateRecord {
   // The frame's size (frame_size.h): givenSize 1 while the frame keeps a
   // size the user or the desktop gave it; placingFrame 1 during the viewer's
   // own placement, whose size placedSize keeps; frameMaximized the frame's
-  // state at the last size.
+  // state at the last size, givenBeforeMaximized givenSize before it was
+  // maximised (for the same picture).
   USHORT givenSize;
   USHORT placingFrame;
   SIZEL placedSize;
   USHORT frameMaximized;
+  USHORT givenBeforeMaximized;
 
   // A load that failed is not tried again until another name is chosen or
   // the name button is pressed: loadFailed 1 while failedName is name.

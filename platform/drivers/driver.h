@@ -44,8 +44,8 @@ enum class EventType {
   Wheel,  // one step of the wheel at x, y: button 1 away from the user, 2 towards
   Close,  // the user asks the active frame (or the frame in window) to close
   // The desktop's window manager moved or sized the frame in window (to
-  // x, y, cx, cy) or changed its state; a maximised frame's place is in x,
-  // y, cx, cy where the driver knows it (else cx and cy are 0).
+  // x, y, cx, cy) or changed its state; it may place a maximised frame
+  // elsewhere than the layer would (FramePlaced after FrameMaximized).
   FramePlaced,
   FrameMaximized,
   FrameMinimized,

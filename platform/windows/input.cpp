@@ -136,12 +136,7 @@ void FrameEvent(const drv::InputEvent& e) {
                       static_cast<SHORT>(e.cy), SWP_MOVE | SWP_SIZE);
       break;
     case drv::EventType::FrameMaximized:
-      // With the place the manager gave it, where the driver knows it.
-      if (e.cx > 0 && e.cy > 0)
-        WinSetWindowPos(hwnd, 0, static_cast<SHORT>(e.x), static_cast<SHORT>(e.y), static_cast<SHORT>(e.cx),
-                        static_cast<SHORT>(e.cy), SWP_MAXIMIZE | SWP_MOVE | SWP_SIZE);
-      else if (!frame->maximized)
-        WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
+      if (!frame->maximized) WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
       break;
     case drv::EventType::FrameMinimized:
       if (!frame->minimized) WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MINIMIZE);

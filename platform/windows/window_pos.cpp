@@ -77,16 +77,14 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT c
   if (fs & SWP_HIDE) style &= ~WS_VISIBLE;
 
   const bool frame = IsFrame(w);
-  // The desktop's window manager places the frames it maximises itself.
-  const bool desktopPlace = Core().placedByDesktop && (fs & (SWP_MOVE | SWP_SIZE));
   if (frame && (fs & (SWP_MAXIMIZE | SWP_MINIMIZE)) && !w->maximized && !w->minimized) {
-    // Restored to the place asked for with the state, or to where it is.
-    const bool asked = !desktopPlace;
-    w->restore = SWP{0, static_cast<SHORT>(asked ? ncy : w->cy), static_cast<SHORT>(asked ? ncx : w->cx),
-                     static_cast<SHORT>(asked ? ny : w->y), static_cast<SHORT>(asked ? nx : w->x), 0, hwnd};
+    w->restore = SWP{0, static_cast<SHORT>(ncy), static_cast<SHORT>(ncx), static_cast<SHORT>(ny),
+                     static_cast<SHORT>(nx), 0, hwnd};
   }
+  // The desktop's window manager places the frames it maximised itself.
+  const bool desktopPlace = Core().placedByDesktop && (fs & (SWP_MOVE | SWP_SIZE));
   if (frame && (fs & SWP_MAXIMIZE)) {
-    if (!desktopPlace) MaximizedPlace(w, &nx, &ny, &ncx, &ncy);
+    MaximizedPlace(w, &nx, &ny, &ncx, &ncy);
     w->maximized = true;
     w->minimized = false;
     style |= WS_VISIBLE;

@@ -82,6 +82,28 @@ void OnExpose(X11Display& x, const XEvent& e, TopLevelWindow* f) {
   x.exposed = true;
 }
 
+// The manager iconified, restored or maximised the window.
+void StateChanged(X11Display& x, TopLevelWindow& f) {
+  const std::vector<unsigned long> wmState = ReadLongs(x.d, f.window, x.atoms.wmState, x.atoms.wmState);
+  const bool iconic = !wmState.empty() && wmState[0] == IconicState;
+  const std::vector<unsigned long> states = ReadLongs(x.d, f.window, x.atoms.netWmState, XA_ATOM);
+  auto has = [&](Atom state) { return std::find(states.begin(), states.end(), state) != states.end(); };
+  // Only changes count: a state read while a request of the program's own
+  // is on its way is the one before it.
+  const bool maximized = has(x.atoms.netWmStateMaximizedVert) && has(x.atoms.netWmStateMaximizedHorz);
+  const bool wasIconic = f.managerIconic;
+  f.managerIconic = iconic;
+  if (iconic && !wasIconic && f.state != FrameState::Minimized)
+    x.QueueFrameEvent(EventType::FrameMinimized, f.frame);
+  else if (!iconic && wasIconic && f.state == FrameState::Minimized && f.shown)
+    x.QueueFrameEvent(EventType::FrameRestored, f.frame);
+  else if (maximized && !f.managerMaximized && f.state != FrameState::Maximized)
+    x.QueueFrameEvent(EventType::FrameMaximized, f.frame);
+  else if (!maximized && f.managerMaximized && f.state == FrameState::Maximized)
+    x.QueueFrameEvent(EventType::FrameRestored, f.frame);
+  f.managerMaximized = maximized;
+}
+
 // Where the manager put the window, in root pixels. Its own moves (the
 // program's, full screen, an icon) are not passed on.
 void OnConfigure(X11Display& x, const XEvent& e, TopLevelWindow* f) {
@@ -109,6 +131,9 @@ void OnConfigure(X11Display& x, const XEvent& e, TopLevelWindow* f) {
   // Only a move of the manager's own: a size it set without a move
   // brings no news of the position when it is not synthetic.
   f->asked.clear();
+  // A manager that maximises may place the window before it says so: the
+  // state is read first, so the place comes as the maximised one.
+  StateChanged(x, *f);
   f->x = rootX;
   f->y = rootY;
   f->width = c.width;
@@ -152,28 +177,6 @@ void OnUnmap(X11Display& x, const XEvent& e, TopLevelWindow* f) {
 
 void OnDestroy(X11Display& x, const XEvent& e, TopLevelWindow*) {
   OnRoot(x, e.xdestroywindow.event, e.xdestroywindow.window);
-}
-
-// The manager iconified, restored or maximised the window.
-void StateChanged(X11Display& x, TopLevelWindow& f) {
-  const std::vector<unsigned long> wmState = ReadLongs(x.d, f.window, x.atoms.wmState, x.atoms.wmState);
-  const bool iconic = !wmState.empty() && wmState[0] == IconicState;
-  const std::vector<unsigned long> states = ReadLongs(x.d, f.window, x.atoms.netWmState, XA_ATOM);
-  auto has = [&](Atom state) { return std::find(states.begin(), states.end(), state) != states.end(); };
-  // Only changes count: a state read while a request of the program's own
-  // is on its way is the one before it.
-  const bool maximized = has(x.atoms.netWmStateMaximizedVert) && has(x.atoms.netWmStateMaximizedHorz);
-  const bool wasIconic = f.managerIconic;
-  f.managerIconic = iconic;
-  if (iconic && !wasIconic && f.state != FrameState::Minimized)
-    x.QueueFrameEvent(EventType::FrameMinimized, f.frame);
-  else if (!iconic && wasIconic && f.state == FrameState::Minimized && f.shown)
-    x.QueueFrameEvent(EventType::FrameRestored, f.frame);
-  else if (maximized && !f.managerMaximized && f.state != FrameState::Maximized)
-    x.QueueFrameEvent(EventType::FrameMaximized, f.frame);
-  else if (!maximized && f.managerMaximized && f.state == FrameState::Maximized)
-    x.QueueFrameEvent(EventType::FrameRestored, f.frame);
-  f.managerMaximized = maximized;
 }
 
 void OnProperty(X11Display& x, const XEvent& e, TopLevelWindow* f) {

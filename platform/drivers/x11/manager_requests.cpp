@@ -12,8 +12,9 @@ constexpr long kRootMessageMask = SubstructureRedirectMask | SubstructureNotifyM
 ManagerRequests::ManagerRequests(Display* display, const Atoms& atoms)
     : display_(display), root_(DefaultRootWindow(display)), atoms_(atoms) {}
 
-void ManagerRequests::SetState(Window window, bool add, Atom state) {
-  Send(window, atoms_.netWmState, add ? kStateAdd : kStateRemove, static_cast<long>(state), 0, kNormalProgram);
+void ManagerRequests::SetState(Window window, bool add, Atom state, Atom second) {
+  Send(window, atoms_.netWmState, add ? kStateAdd : kStateRemove, static_cast<long>(state),
+       static_cast<long>(second), kNormalProgram);
 }
 
 void ManagerRequests::MoveResize(Window window, int rootX, int rootY, long direction) {

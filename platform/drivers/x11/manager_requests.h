@@ -13,8 +13,9 @@ class ManagerRequests {
  public:
   ManagerRequests(Display* display, const Atoms& atoms);
 
-  // _NET_WM_STATE: adds or removes a state of the window.
-  void SetState(Window window, bool add, Atom state);
+  // _NET_WM_STATE: adds or removes a state of the window (and a second one
+  // with it, as maximising takes both directions).
+  void SetState(Window window, bool add, Atom state, Atom second = 0);
   // _NET_WM_MOVERESIZE: the manager moves or sizes the window from the
   // pointer at root x, y, in direction (its protocol's numbers), button 1
   // held.

@@ -94,12 +94,25 @@ void CreateTopLevelWindow(Display* display, Visual* visual, int depth, long even
 // The program places its frames itself: the manager keeps the place.
 void SetPlaceHints(Display* display, Window window, int x, int y, int width, int height) {
   XSizeHints* size = XAllocSizeHints();
-  size->flags = USPosition | USSize | PWinGravity;
+  long supplied = 0;
+  if (!XGetWMNormalHints(display, window, size, &supplied)) size->flags = 0;
+  size->flags = (size->flags & PMinSize) | USPosition | USSize | PWinGravity;
   size->x = x;
   size->y = y;
   size->width = width;
   size->height = height;
   size->win_gravity = StaticGravity;
+  XSetWMNormalHints(display, window, size);
+  XFree(size);
+}
+
+void SetMinimumSizeHint(Display* display, Window window, int width, int height) {
+  XSizeHints* size = XAllocSizeHints();
+  long supplied = 0;
+  if (!XGetWMNormalHints(display, window, size, &supplied)) size->flags = 0;
+  size->flags |= PMinSize;
+  size->min_width = width;
+  size->min_height = height;
   XSetWMNormalHints(display, window, size);
   XFree(size);
 }

@@ -14,6 +14,7 @@
 #include "drivers/x11/event_translation.h"
 #include "drivers/x11/frame_image.h"
 #include "drivers/x11/full_screen.h"
+#include "drivers/x11/manager_maximize.h"
 #include "drivers/x11/pointer_shapes.h"
 #include "drivers/x11/presenting.h"
 #include "drivers/x11/selection/selection_store.h"
@@ -229,7 +230,15 @@ class X11Driver final : public Driver {
       return;
     }
     if (before == FrameState::FullScreen) LeaveFullScreen(x_, f);
+    if (ManagerPlacesMaximized(x_, f, state)) return;
     x_.Ask(f, x_.geometry.ToRoot(place));
+  }
+
+  void FrameMinimumSize(HWND hwnd, const SIZEL& least) override {
+    auto it = x_.frames.find(hwnd);
+    if (it == x_.frames.end()) return;
+    const int scale = x_.geometry.Scale();
+    SetMinimumSizeHint(x_.d, it->second.window, static_cast<int>(least.cx) * scale, static_cast<int>(least.cy) * scale);
   }
 
   void FrameShown(HWND hwnd, bool show) override {
