@@ -351,14 +351,22 @@ TEST_P(Tiler, TheMaximiseAndMinimiseBoxesAndTheManagersCloseWork) {
   const Geometry g = GeometryOf(window);
   // The maximise box is the last 20 pels of the title bar, inside the border.
   const int boxY = g.y + 4 + 10;
+  // It asks the manager to maximise, which fills the work area with the
+  // window; without one the layer puts the frame's border just outside it.
   Output("xdotool mousemove " + std::to_string(g.x + g.width - 4 - 10) + " " + std::to_string(boxY) + " sleep 0.3 click 1");
-  ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 1280 + 8; }))
+  const int outside = WithManager() ? 0 : 4;
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 1280 + 2 * outside; }))
       << GeometryOf(window).x << "," << GeometryOf(window).y << " " << GeometryOf(window).width << "x"
       << GeometryOf(window).height << " " << Output("cat " + Path("program.log"));
-  EXPECT_EQ(GeometryOf(window).x, -4);
-  EXPECT_EQ(GeometryOf(window).height, kRootHeight + 8);
-  // Restored by the same box, now at (1280 - 10, 4 + 10) of the screen.
-  Output("xdotool mousemove " + std::to_string(1280 - 10) + " " + std::to_string(10) + " sleep 0.3 click 1");
+  EXPECT_EQ(GeometryOf(window).x, -outside);
+  EXPECT_EQ(GeometryOf(window).height, kRootHeight + 2 * outside);
+  if (WithManager()) {
+    EXPECT_NE(Property(window, "_NET_WM_STATE").find("_NET_WM_STATE_MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ"),
+              std::string::npos);
+  }
+  // Restored by the same box, now at the screen's top right.
+  Output("xdotool mousemove " + std::to_string(1280 + outside - 4 - 10) + " " + std::to_string(4 - outside + 10) +
+         " sleep 0.3 click 1");
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 848; }));
   EXPECT_EQ(GeometryOf(window).x, g.x);
   // The minimise box, left of the maximise box.

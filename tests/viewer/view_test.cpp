@@ -309,11 +309,7 @@ TEST_F(ViewerView, AFrameGivenASizeKeepsItAndThePictureIsFittedIntoIt) {
     Paint();
     WinSetWindowPos(ViewerState.frame, HWND_TOP, 50, 60, c.cx, c.cy, SWP_MOVE | SWP_SIZE);
     const Screen screen = TakeScreen();
-    const SWP frame = PositionOf(ViewerState.frame);
-    EXPECT_EQ(50, frame.x);
-    EXPECT_EQ(60, frame.y);
-    EXPECT_EQ(c.keptCx, frame.cx);
-    EXPECT_EQ(c.keptCy, frame.cy);
+    ExpectPlace(ViewerState.frame, 50, 60, c.keptCx, c.keptCy);
     EXPECT_EQ(c.keptCx - 100 - 2 * kBorder, PositionOf(ViewerState.nameButton).cx);  // the row along the bottom
     const LONG areaWidth = c.keptCx - 2 * kBorder, areaHeight = c.keptCy - 2 * kBorder - kTitle - kButtons;
     const LONG left = (areaWidth - c.drawWidth) / 2, bottom = (areaHeight - c.drawHeight) / 2 + kButtons;
@@ -366,12 +362,23 @@ TEST_F(ViewerView, TheMaximiseBoxFillsTheWorkAreaAndRestoresThePlaceBefore) {
   Key(VK_LEFT);
   clickMaximiseBox();
   Paint();
-  frame = PositionOf(ViewerState.frame);
-  EXPECT_FALSE(frame.fs & SWP_MAXIMIZE);
-  EXPECT_EQ(before.x, frame.x);
-  EXPECT_EQ(before.y, frame.y);
-  EXPECT_EQ(before.cx, frame.cx);
-  EXPECT_EQ(before.cy, frame.cy);
+  EXPECT_FALSE(PositionOf(ViewerState.frame).fs & SWP_MAXIMIZE);
+  ExpectPlace(ViewerState.frame, before.x, before.y, before.cx, before.cy);
+}
+
+// Maximised from a size the user gave it, the frame is restored to that size.
+TEST_F(ViewerView, RestoringGivesBackASizeGivenBeforeMaximising) {
+  testenv::WriteFile(work_ / "a.bmp", SolidBmp8(3000, 2000, 0, 255, 0));
+  ASSERT_TRUE(Start({"a.bmp"}));
+  Paint();
+  WinSetWindowPos(ViewerState.frame, HWND_TOP, 50, 60, 608, 500, SWP_MOVE | SWP_SIZE);
+  Paint();
+  WinSetWindowPos(ViewerState.frame, HWND_TOP, 0, 0, 0, 0, SWP_MAXIMIZE);
+  Paint();
+  EXPECT_EQ(kScreenWidth + 2 * kBorder, PositionOf(ViewerState.frame).cx);
+  WinSetWindowPos(ViewerState.frame, HWND_TOP, 0, 0, 0, 0, SWP_RESTORE);
+  Paint();
+  ExpectPlace(ViewerState.frame, 50, 60, 608, 500);
 }
 
 // A size given to the frame holds for the picture on show; the next picture
@@ -393,11 +400,7 @@ TEST_F(ViewerView, TheNextPictureRefitsAResizedFrameAndOwnSizeStaysInIt) {
   Key(0, 'z');
   Key(VK_RIGHT);
   EXPECT_EQ("b.bmp", TextOf(ViewerState.frame));
-  frame = PositionOf(ViewerState.frame);
-  EXPECT_EQ(50, frame.x);
-  EXPECT_EQ(60, frame.y);
-  EXPECT_EQ(328, frame.cx);
-  EXPECT_EQ(296, frame.cy);
+  ExpectPlace(ViewerState.frame, 50, 60, 328, 296);
 }
 
 }  // namespace

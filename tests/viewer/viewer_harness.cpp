@@ -56,6 +56,14 @@ SWP PositionOf(HWND window) {
   return position;
 }
 
+void ExpectPlace(HWND window, SHORT x, SHORT y, SHORT cx, SHORT cy) {
+  const SWP place = PositionOf(window);
+  EXPECT_EQ(x, place.x);
+  EXPECT_EQ(y, place.y);
+  EXPECT_EQ(cx, place.cx);
+  EXPECT_EQ(cy, place.cy);
+}
+
 std::string TextOf(HWND window) {
   CHAR text[256] = {};
   WinQueryWindowText(window, sizeof text, text);

@@ -33,6 +33,8 @@ bool ReadScreen(const std::filesystem::path& file, Screen* screen);
 
 // A frame's or window's position and size.
 SWP PositionOf(HWND window);
+// Expects the window at x, y with size cx x cy.
+void ExpectPlace(HWND window, SHORT x, SHORT y, SHORT cx, SHORT cy);
 std::string TextOf(HWND window);
 
 class ViewerTest : public testing::Test {

@@ -201,11 +201,7 @@ TEST_F(ViewerWindow, APaintKeepsTheCornerAndAGivenOrMaximisedSize) {
     Paint();
     WinSetWindowPos(ViewerState.frame, HWND_TOP, c.x, c.y, c.cx, c.cy, c.flags);
     Paint();
-    const SWP frame = PositionOf(ViewerState.frame);
-    EXPECT_EQ(c.keptX, frame.x);
-    EXPECT_EQ(c.keptY, frame.y);
-    EXPECT_EQ(c.keptCx, frame.cx);
-    EXPECT_EQ(c.keptCy, frame.cy);
+    ExpectPlace(ViewerState.frame, c.keptX, c.keptY, c.keptCx, c.keptCy);
   }
 }
 
@@ -409,9 +405,7 @@ TEST_F(ViewerWindow, AClickIsNotADrag) {
     Script(c.script);
     ASSERT_TRUE(Start({}));
     RunLoop();
-    const SWP frame = PositionOf(ViewerState.frame);
-    EXPECT_EQ(c.x, frame.x);
-    EXPECT_EQ(c.y, frame.y);
+    ExpectPlace(ViewerState.frame, c.x, c.y, 328, 296);
   }
 }
 
