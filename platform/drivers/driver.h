@@ -80,6 +80,7 @@ struct FrameInfo {
   HWND frame = 0;
   HWND owner = 0;         // the frame it belongs to (a message box's owner), or 0
   bool messageBox = false;
+  bool popupMenu = false;  // a menu over its owner: shown where it is put, never managed
   bool sizeable = false;  // it has a sizing border
 };
 

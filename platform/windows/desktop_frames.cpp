@@ -58,13 +58,14 @@ void KeepInWorkArea(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy) {
   else *y = work.yTop - *cy;
 }
 
-void AnnounceCreated(const Window* frame, HWND owner, bool messageBox) {
+void AnnounceCreated(const Window* frame, HWND owner, FrameRole role) {
   if (!IsDesktopFrame(frame)) return;
   drv::FrameInfo info;
   info.frame = frame->handle;
   const Window* ownerFrame = TopLevelFrame(Find(owner));
   info.owner = ownerFrame != nullptr ? ownerFrame->handle : 0;
-  info.messageBox = messageBox;
+  info.messageBox = role == FrameRole::MessageBox;
+  info.popupMenu = role == FrameRole::PopupMenu;
   info.sizeable = (frame->frameFlags & FCF_SIZEBORDER) != 0;
   Core().driver->FrameCreated(info);
   AnnouncePlace(const_cast<Window*>(frame));

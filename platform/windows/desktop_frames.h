@@ -5,6 +5,7 @@
 #pragma once
 
 #include "windows/core_state.h"
+#include "windows/frame.h"
 
 namespace win {
 
@@ -22,7 +23,7 @@ RECTL WorkArea(const Window* frame, const RECTL& place);
 // as they are.
 void KeepInWorkArea(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy);
 
-void AnnounceCreated(const Window* frame, HWND owner, bool messageBox);
+void AnnounceCreated(const Window* frame, HWND owner, FrameRole role);
 void AnnouncePlace(Window* frame);
 void AnnounceMinimumSize(const Window* frame);
 void AnnounceTitle(const Window* frame);

@@ -29,10 +29,15 @@ RECTL FramePartRect(const Window* frame, FramePart part);
 // the TF_LEFT/TF_RIGHT/TF_TOP/TF_BOTTOM edges to drag.
 FramePart HitTestFrame(const Window* frame, POINTL p, USHORT* edges);
 
-// WinCreateStdWindow; boxOwner, when not 0, makes the frame a message box
-// of that window.
+// What a frame of the desktop is to the desktop: a program's own window, a
+// message box or a pop-up menu of its owner.
+enum class FrameRole { Program, MessageBox, PopupMenu };
+
+// WinCreateStdWindow; owner, when not 0, is the window a message box or a
+// pop-up menu belongs to.
 HWND CreateStandardFrame(HWND hwndParent, ULONG flStyle, ULONG flags, PSZ pszClientClass, PSZ pszTitle,
-                         ULONG styleClient, USHORT idResources, PHWND phwndClient, HWND boxOwner);
+                         ULONG styleClient, USHORT idResources, PHWND phwndClient, HWND owner,
+                         FrameRole role = FrameRole::Program);
 
 // Puts the client at its place inside the frame.
 void LayOutClient(Window* frame);

@@ -40,7 +40,7 @@ HBITMAP LoadIcon(USHORT id) {
 namespace win {
 
 HWND CreateStandardFrame(HWND hwndParent, ULONG flStyle, ULONG flags, PSZ pszClientClass, PSZ pszTitle,
-                         ULONG styleClient, USHORT idResources, PHWND phwndClient, HWND boxOwner) {
+                         ULONG styleClient, USHORT idResources, PHWND phwndClient, HWND owner, FrameRole role) {
   if (phwndClient != nullptr) *phwndClient = 0;
   Window* parent = Find(hwndParent);
   const bool withClient = pszClientClass != nullptr && pszClientClass[0] != '\0';
@@ -54,7 +54,7 @@ HWND CreateStandardFrame(HWND hwndParent, ULONG flStyle, ULONG flags, PSZ pszCli
   if (f == nullptr) return 0;
   f->frameFlags = flags;
   if (flags & FCF_ICON) f->icon = LoadIcon(idResources);
-  AnnounceCreated(f, boxOwner, boxOwner != 0);
+  AnnounceCreated(f, owner, role);
 
   if (withClient) {
     RECTL r = ClientRectInFrame(f);

@@ -1,23 +1,27 @@
 // The frame window's procedure: painting its parts, moving by the title bar,
-// sizing by the border, the system-menu box and the min/max buttons, and the
-// close command.
+// sizing by the border, the system-menu box (and its menu) and the min/max
+// buttons, and the system commands.
 #include <algorithm>
 
 #include "windows/desktop_frames.h"
 #include "windows/frame.h"
 #include "windows/procedures.h"
+#include "windows/system_menu.h"
 #include "windows/window_tree.h"
 
 namespace win {
 namespace {
 
 // Drags the frame's outline with the pointer (edges TF_MOVE to move it) and
-// puts the frame where the outline was dropped.
-void TrackFrame(Window* frame, USHORT edges) {
+// puts the frame where the outline was dropped. A drag the pointer began
+// (fromPointer) may go to the desktop's window manager; one the system menu
+// began puts the pointer on the outline and ends with a click or Enter.
+void TrackFrame(Window* frame, USHORT edges, bool fromPointer) {
   const HWND hwnd = frame->handle;
   // A desktop's window manager moves and sizes its windows itself (snapping
   // to edges and other windows as it does for every program).
-  if (IsDesktopFrame(frame) && Core().driver->HandOverFrameDrag(hwnd, edges, Core().pointer.x, Core().pointer.y))
+  if (fromPointer && IsDesktopFrame(frame) &&
+      Core().driver->HandOverFrameDrag(hwnd, edges, Core().pointer.x, Core().pointer.y))
     return;
   POINTL origin = ScreenOrigin(frame);
   TRACKINFO track{};
@@ -29,7 +33,7 @@ void TrackFrame(Window* frame, USHORT edges) {
   const SIZEL smallest = MinTrackSize(frame);
   track.ptlMinTrackSize = POINTL{smallest.cx, smallest.cy};
   track.ptlMaxTrackSize = POINTL{0x7FFF, 0x7FFF};
-  track.fs = edges;
+  track.fs = static_cast<USHORT>(edges | (fromPointer ? 0 : TF_SETPOINTERPOS));
   if (!WinTrackRect(HWND_DESKTOP, 0, &track) || Find(hwnd) == nullptr) return;
   const RECTL& r = track.rclTrack;
   USHORT fs = edges == TF_MOVE ? SWP_MOVE : SWP_MOVE | SWP_SIZE;
@@ -56,10 +60,13 @@ MRESULT FrameProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
       if (w->minimized) return TRUE;
       switch (HitTestFrame(w, at, &edges)) {
         case FramePart::TitleBar:
-          if (!w->maximized) TrackFrame(w, TF_MOVE);
+          if (!w->maximized) TrackFrame(w, TF_MOVE, true);
           break;
         case FramePart::Border:
-          TrackFrame(w, edges);
+          TrackFrame(w, edges, true);
+          break;
+        case FramePart::SystemMenu:
+          OpenSystemMenu(w);
           break;
         case FramePart::MinButton:
           WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MINIMIZE);
@@ -100,6 +107,15 @@ MRESULT FrameProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
           return 0;
         case SC_RESTORE:
           WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_RESTORE | SWP_ACTIVATE);
+          return 0;
+        case SC_MOVE:
+          if (!w->maximized) TrackFrame(w, TF_MOVE, false);
+          return 0;
+        case SC_SIZE:
+          if (!w->maximized && !w->minimized && (w->frameFlags & FCF_SIZEBORDER)) TrackFrame(w, TF_RIGHT | TF_BOTTOM, false);
+          return 0;
+        case SC_SYSMENU:
+          if (w->frameFlags & FCF_SYSMENU) OpenSystemMenu(w);
           return 0;
         default:
           return 0;

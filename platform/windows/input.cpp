@@ -60,6 +60,12 @@ USHORT HeldButtons() {
 
 bool ButtonHeld() { return HeldButtons() > 0; }
 
+void DropHeldKeys() {
+  std::erase_if(Core().keysDown, [](ULONG k) {
+    return k < HeldButtonBase && k != VK_CTRL && k != VK_SHIFT && k != VK_ALT && k != VK_ALTGRAF;
+  });
+}
+
 namespace {
 
 bool TakeHeld(ULONG id) {
@@ -179,6 +185,13 @@ void Key(const drv::InputEvent& e, bool down) {
 
   Window* frame = Find(core.activeFrame);
   if (frame == nullptr) return;
+  // Alt+Space opens the system menu; the program sees neither its press nor
+  // its release.
+  if (down && e.virtualKey == VK_SPACE && core.alt && (frame->frameFlags & FCF_SYSMENU)) {
+    TakeHeld(id);
+    WinPostMsg(frame->handle, WM_SYSCOMMAND, SC_SYSMENU, MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    return;
+  }
   Window* focus = Find(frame->client);
   HWND target = focus != nullptr ? focus->handle : frame->handle;
   const USHORT repeatAndScan = static_cast<USHORT>(1 | (e.scanCode << 8));

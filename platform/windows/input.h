@@ -11,6 +11,10 @@ namespace win {
 void HandleInputEvent(const drv::InputEvent& event);
 // A mouse button is held now.
 bool ButtonHeld();
+// The keys held now, but Ctrl, Shift and Alt, are let go without their
+// releases reaching any window (the keys that chose in a menu: the tiler
+// acts on releases).
+void DropHeldKeys();
 // The user asked to close: the frame window (else the active frame) gets
 // SC_CLOSE; without a frame the message loop ends.
 void RequestClose(HWND window = 0);

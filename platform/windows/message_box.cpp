@@ -97,7 +97,7 @@ USHORT ShowModalBox(HWND owner, PSZ text, PSZ caption, USHORT style) {
   ULONG flags = FCF_TITLEBAR | FCF_DLGBORDER;
   HWND client = 0;
   HWND frame = CreateStandardFrame(HWND_DESKTOP, 0, flags, kBoxClientClass, caption, 0, 0, &client,
-                                   owner != 0 ? owner : HWND_DESKTOP);
+                                   owner != 0 ? owner : HWND_DESKTOP, FrameRole::MessageBox);
   if (frame == 0) return MBID_ERROR;
   Window* c = Find(client);
   c->text = text != nullptr ? text : "";

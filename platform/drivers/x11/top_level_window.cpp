@@ -44,10 +44,15 @@ void CreateTopLevelWindow(Display* display, Visual* visual, int depth, long even
   attributes.event_mask = eventMask;
   attributes.bit_gravity = NorthWestGravity;
   attributes.colormap = DefaultColormap(display, screen);
+  // A pop-up menu is the program's alone, as menus are: no manager moves it.
+  attributes.override_redirect = info.popupMenu ? True : False;
+  frame->overrideRedirect = info.popupMenu;
   frame->window = XCreateWindow(display, RootWindow(display, screen), frame->x, frame->y,
                                 static_cast<unsigned>(std::max(frame->width, 1)),
                                 static_cast<unsigned>(std::max(frame->height, 1)), 0, depth, InputOutput, visual,
-                                CWBackPixel | CWBorderPixel | CWEventMask | CWBitGravity | CWColormap, &attributes);
+                                CWBackPixel | CWBorderPixel | CWEventMask | CWBitGravity | CWColormap |
+                                    CWOverrideRedirect,
+                                &attributes);
   Window window = frame->window;
 
   SetPlaceHints(display, window, frame->x, frame->y, frame->width, frame->height);

@@ -26,7 +26,7 @@ struct TopLevelWindow {
   FrameState state = FrameState::Normal;
   bool shown = false;             // the layer shows it (after its first paint)
   bool mapped = false;            // the server says it is viewable
-  bool overrideRedirect = false;  // full screen without a window manager
+  bool overrideRedirect = false;  // full screen without a window manager, or a pop-up menu
   bool managerMaximized = false;  // the manager's _NET_WM_STATE says maximised
   bool managerIconic = false;     // the manager's WM_STATE says iconic
   // The X geometry asked for last, in root pixels: a ConfigureNotify that

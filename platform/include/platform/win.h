@@ -54,9 +54,12 @@
 #define SB_LINEDOWN 2
 
 // System commands (WM_SYSCOMMAND first parameter).
+#define SC_SIZE 0x8000
+#define SC_MOVE 0x8001
 #define SC_MINIMIZE 0x8002
 #define SC_MAXIMIZE 0x8003
 #define SC_CLOSE 0x8004
+#define SC_SYSMENU 0x8007
 #define SC_RESTORE 0x8008
 
 // Key flags (low 16 bits of WM_CHAR's first parameter).

@@ -1,0 +1,77 @@
+// The system menu on the desktop: a single click on the frame's
+// system-menu box opens it as a window of its own under the box, and its
+// Close ends the program; Alt+Space opens it from the keyboard.
+#include <sstream>
+
+#include "desktop_session.h"
+
+namespace {
+
+using desktop::DesktopSession;
+using desktop::Output;
+
+class SystemMenu : public DesktopSession {
+ protected:
+  // The windows the process shows.
+  static std::vector<unsigned long> WindowsOf(pid_t pid) {
+    std::vector<unsigned long> windows;
+    std::istringstream found(Output("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
+    for (unsigned long w = 0; found >> w;) windows.push_back(w);
+    return windows;
+  }
+
+  // The program's one window once it shows.
+  unsigned long WindowOf(pid_t pid) {
+    unsigned long window = 0;
+    EXPECT_TRUE(WaitFor([&] {
+      const std::vector<unsigned long> windows = WindowsOf(pid);
+      window = windows.size() == 1 ? windows[0] : 0;
+      return window != 0;
+    }));
+    return window;
+  }
+
+  // The menu: the process's other window, just under the system-menu box.
+  unsigned long MenuOf(pid_t pid, unsigned long frame) {
+    unsigned long menu = 0;
+    EXPECT_TRUE(WaitFor([&] {
+      for (unsigned long w : WindowsOf(pid))
+        if (w != frame) menu = w;
+      return menu != 0;
+    })) << "no menu";
+    return menu;
+  }
+};
+
+TEST_P(SystemMenu, ASingleClickOpensItAndItsCloseEndsTheViewer) {
+  WritePicture("pic.bmp", 200, 150, 255, 0, 0);
+  const pid_t pid = Start({QUILVO_PATH, "pic.bmp"}, {});
+  const unsigned long frame = WindowOf(pid);
+  ASSERT_NE(frame, 0u);
+  Output("xdotool mousemove --window " + std::to_string(frame) + " 10 10 click 1");
+  const unsigned long menu = MenuOf(pid, frame);
+  ASSERT_NE(menu, 0u);
+  const desktop::Geometry f = GeometryOf(frame), m = GeometryOf(menu);
+  EXPECT_EQ(m.x, f.x + 4);   // at the box's left edge
+  EXPECT_EQ(m.y, f.y + 24);  // under the title bar
+  EXPECT_EQ(m.height, 6 * 16 + 2);
+  // Close, the sixth item.
+  Output("xdotool mousemove --window " + std::to_string(menu) + " 20 " + std::to_string(1 + 5 * 16 + 8) + " click 1");
+  EXPECT_EQ(Wait(pid), 0);
+}
+
+TEST_P(SystemMenu, AltSpaceOpensItAndItsLetterChoosesOnTheTiler) {
+  if (WithManager()) GTEST_SKIP() << "openbox takes Alt+Space for its own window menu";
+  const pid_t pid = Start({TESMAR_PATH}, {});
+  const unsigned long frame = WindowOf(pid);
+  ASSERT_NE(frame, 0u);
+  Keys(frame, "alt+space");
+  ASSERT_NE(MenuOf(pid, frame), 0u);
+  Output("xdotool key c");
+  EXPECT_EQ(Wait(pid), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, SystemMenu, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+
+}  // namespace
