@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "drivers/driver.h"
+#include "windows/driver_choice.h"
 #include "drivers/null/input_script.h"
 #include "platform/platform.h"
 

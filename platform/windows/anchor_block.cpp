@@ -5,6 +5,7 @@
 #include "graphics/screen.h"
 #include "windows/clipboard.h"
 #include "windows/core_state.h"
+#include "windows/driver_choice.h"
 #include "windows/metrics_setting.h"
 #include "windows/monitors.h"
 #include "windows/painting.h"

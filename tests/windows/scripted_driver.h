@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "drivers/driver.h"
+#include "windows/driver_choice.h"
 
 namespace wintest {
 
