@@ -14,6 +14,7 @@
 #include "picture_stream.h"
 #include "readers/reader.h"
 #include "tiff_hand_off.h"
+#include "tiff_samples.h"
 #include "tiff_stream.h"
 #include "true_colour.h"
 
@@ -189,8 +190,10 @@ ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
     return Failed;
   if (!DataCanHoldPicture(tiff, height, fileSize)) return Failed;
   char message[1024];
+  // The colour interface refuses some forms only when it sets up (16-bit
+  // CMYK); the strip and tile interface reads those.
   if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&read->decoder, tiff, 1, message))
-    return Failed;
+    return ReadTiffSamples(tiff, width, height, image);
   read->decoding = true;
   read->decoder.req_orientation = RasterAsStored(read->decoder.orientation);
   const uint16_t photometric = read->decoder.photometric;

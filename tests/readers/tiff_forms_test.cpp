@@ -2,7 +2,9 @@
 // tiles, LZW, 16 bits a sample) and files in Intel order that the
 // uncompressed reader would misread or refuses (a palette, white as zero,
 // separate planes, uncompressed tiles), each loaded next to a reference
-// that libtiff's tool tiff2rgba reads as the same pels. Files beginning "MM"
+// that libtiff's tool tiff2rgba reads as the same pels; 16-bit CMYK, which
+// libtiff's colour interface refuses, next to the 8-bit CMYK picture that
+// ImageMagick reads the same. Files beginning "MM"
 // that are no TIFF stay the raw grey picture.
 #include <gtest/gtest.h>
 
@@ -16,11 +18,12 @@ using fixtures::Bytes;
 TEST(TiffForms, LoadAsTheirReferences) {
   testenv::TempDir dir;
   const auto forms = readtest::WriteFixtureForms(PM_TIFF_FORM_FIXTURES, dir.path());
-  EXPECT_EQ(forms.size(), 16u);
+  EXPECT_EQ(forms.size(), 20u);
   for (const readtest::FixtureForm& form : forms) {
     SCOPED_TRACE(form.file.filename().string());
     const PictureKind kind = readtest::ReferenceKind(form.reference);
-    EXPECT_EQ(readtest::Read(ReadTiffFile, form.file).outcome, kind == Png ? OwnPalette : GreyRamp);
+    EXPECT_EQ(readtest::Read(ReadTiffFile, form.file).outcome,
+              readtest::Read(kind == Png ? ReadPng : ReadTiffFile, form.reference).outcome);
     readtest::ExpectSameBitmap(readtest::Load(form.file, Tiff), readtest::Load(form.reference, kind));
   }
 }
