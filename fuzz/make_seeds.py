@@ -8,7 +8,15 @@ import os
 import struct
 import sys
 
+import subprocess
+import tempfile
+
 from PIL import Image
+
+# The forms the readers' tests write, as seeds too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "readers"))
+import bmp_form_fixtures as bmpforms  # noqa: E402
+import orientation_fixtures as orientations  # noqa: E402
 
 
 def picture(mode, size=(7, 5)):
@@ -43,7 +51,84 @@ def pillow_bytes(image, format, **options):
     return out.getvalue()
 
 
+def bmp_form_seeds():
+    """RLE runs, deltas and early ends; colour masks of several widths and
+    alpha; rows from the top."""
+    for bits, compression in ((8, 1), (4, 2)):
+        for rows, end, name in ((bmpforms.HEIGHT, True, "whole"), (bmpforms.HEIGHT - 3, False, "cut")):
+            data = bmpforms.rle_bytes(bmpforms.rle_ops(bits, rows), bits, end)
+            header = bmpforms.info_header(40, bmpforms.WIDTH, bmpforms.HEIGHT, bits, compression, len(data))
+            yield f"rle{bits}-{name}.bmp", bmpforms.bmp_file(header, b"", bmpforms.palette_of(bits), data)
+    # Runs past their row and moves past the picture.
+    overrun = bytes((200, 7, 0, 2, 255, 255, 0, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 1))
+    yield "rle8-overrun.bmp", bmpforms.bmp_file(bmpforms.info_header(40, 5, 3, 8, 1, len(overrun)), b"",
+                                                bmpforms.palette_of(8), overrun)
+    with tempfile.TemporaryDirectory() as d:
+        for name, bits, compression, header_size, masks, top_down in bmpforms.DEEP_FORMS:
+            path = os.path.join(d, name)
+            bmpforms.write_deep(path, bits, compression, header_size, masks, top_down, False)
+            with open(path, "rb") as f:
+                yield name, f.read()
+    for bits in (1, 4, 8):
+        rows = [[(x + y) % (1 << bits) for x in range(7)] for y in range(5)]
+        data = b"".join(bmpforms.pack_row(r, bits) for r in rows)
+        yield f"top-down{bits}.bmp", bmpforms.bmp_file(bmpforms.info_header(40, 7, -5, bits, 0, len(data)), b"",
+                                                       bmpforms.palette_of(bits), data)
+
+
+def converted(image, suffix, command):
+    """The bytes of image saved with Pillow and converted by a tool."""
+    with tempfile.TemporaryDirectory() as d:
+        source, target = os.path.join(d, "in" + suffix), os.path.join(d, "out.tif")
+        image.save(source)
+        subprocess.run([c.replace("IN", source).replace("OUT", target) for c in command], check=True)
+        with open(target, "rb") as f:
+            return f.read()
+
+
+def tiff_form_seeds():
+    """Big-endian files (strips, tiles, LZW, 16 bits), palette, planes,
+    uncompressed tiles, and MM files that are no TIFF."""
+    rgb = picture("RGB", (19, 11))
+    yield "be-strips.tif", converted(rgb, ".tif", ["tiffcp", "-B", "IN", "OUT"])
+    yield "be-tiles-lzw.tif", converted(rgb, ".tif", ["tiffcp", "-B", "-t", "-w", "16", "-l", "16",
+                                                      "-c", "lzw", "IN", "OUT"])
+    yield "be16.tif", converted(rgb, ".png", ["/usr/bin/convert", "IN", "-depth", "16", "-define",
+                                              "tiff:endian=msb", "OUT"])
+    yield "planes.tif", converted(rgb, ".tif", ["tiffcp", "-p", "separate", "IN", "OUT"])
+    yield "tiles.tif", converted(rgb, ".tif", ["tiffcp", "-t", "-w", "16", "-l", "16", "IN", "OUT"])
+    yield "palette.tif", pillow_bytes(picture("P"), "TIFF")
+    yield "mm-directory-past-end.tif", b"MM\x00*\x7F\xFF\xFF\xF0" + bytes(range(256)) * 2
+    yield "mm-bad-directory.tif", b"MM\x00*\x00\x00\x00\x08\x00\x02\x01\x01\x00\x0D" + bytes(500)
+
+
+def orientation_seeds():
+    """EXIF blocks with every orientation and damaged ones, in each format
+    that keeps one; TIFF's tag 274."""
+    image = orientations.picture()
+    blocks = [(f"o{n}", orientations.exif_block(n)) for n in range(1, 9)]
+    blocks += [(what, b"Exif\x00\x00" + block) for what, (block, _) in orientations.DAMAGED.items()]
+    with tempfile.TemporaryDirectory() as d:
+        for kind in ("jpg", "png", "webp"):
+            for what, block in blocks:
+                path = os.path.join(d, f"{what}.{kind}")
+                orientations.save(image, path, kind, exif=block)
+                with open(path, "rb") as f:
+                    yield kind, f"exif-{what}.{kind}", f.read()
+        for n in (5, 6, 7, 8):
+            for ext in ("tif", "lzw.tif"):
+                path = os.path.join(d, f"o{n}.{ext}")
+                orientations.save(image, path, ext, orientation=n)
+                with open(path, "rb") as f:
+                    yield "tif", f"orientation{n}.{ext}", f.read()
+
+
 def seeds():
+    for name, data in bmp_form_seeds():
+        yield "bmp", name, data
+    for name, data in tiff_form_seeds():
+        yield "tif", name, data
+    yield from orientation_seeds()
     yield "bmp", "os2-1bit.bmp", os2_bmp(1)
     yield "bmp", "os2-4bit.bmp", os2_bmp(4)
     yield "bmp", "os2-8bit.bmp", os2_bmp(8)
