@@ -3,6 +3,7 @@
 #include "display/memory_ps.h"
 #include "gallery_grid.h"
 #include "platform/win.h"
+#include "thumbnail_store.h"
 #include "tiler_state.h"
 
 namespace {
@@ -39,6 +40,7 @@ void EmptySlot(SHORT s) {
   ImageSlot& slot = board.slots[s];
   RemoveFromStack(s);
   slot.place.xRight = 0;
+  ForgetThumbnail(slot);
   ReleaseBitmap(slot.bitmap);
   slot.bitmap = 0;
   --board.count;

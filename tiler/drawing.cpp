@@ -42,6 +42,11 @@ void DrawPictureIn(HPS hps, HBITMAP bitmap, RECTL rectangle) {
                      DBM_STRETCH);
 }
 
+void DrawPartAt(HPS hps, HBITMAP bitmap, RECTL part, LONG x, LONG y) {
+  POINTL corner = {x, y};
+  Drawing.drawBitmap(hps, bitmap, &part, &corner, CLR_WHITE, CLR_BLACK, DBM_NORMAL);
+}
+
 void DrawRaisedFrame(HPS hps, LONG left, LONG bottom, LONG right, LONG top) {
   DrawFrame(hps, left, bottom, right, top, CLR_DARKGRAY, CLR_WHITE);
 }

@@ -19,6 +19,8 @@ extern DrawCalls Drawing;
 void DrawPictureAt(HPS hps, HBITMAP bitmap, LONG x, LONG y);
 // The whole of bitmap stretched into rectangle.
 void DrawPictureIn(HPS hps, HBITMAP bitmap, RECTL rectangle);
+// The part of bitmap at its natural size, its lower-left corner at (x, y).
+void DrawPartAt(HPS hps, HBITMAP bitmap, RECTL part, LONG x, LONG y);
 
 void DrawRaisedFrame(HPS hps, LONG left, LONG bottom, LONG right, LONG top);
 void DrawSunkenFrame(HPS hps, LONG left, LONG bottom, LONG right, LONG top);

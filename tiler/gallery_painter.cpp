@@ -4,6 +4,7 @@
 #include "painters.h"
 #include "platform/gpi.h"
 #include "platform/win.h"
+#include "thumbnail_store.h"
 #include "tiler_state.h"
 
 namespace {
@@ -21,7 +22,7 @@ void DrawSelectionFrames(HPS hps) {
   if (board.selected != NoSlot) DrawCellFrame(hps, board.selected, true);
 }
 
-void DrawCellContent(HPS hps, SHORT j) {
+void DrawCellContent(HPS hps, SHORT j, POINTL origin) {
   ImageSlot& slot = Tiler.board.slots[j];
   const POINTL o = CellOrigin(j);
   LONG w = 0;
@@ -31,7 +32,7 @@ void DrawCellContent(HPS hps, SHORT j) {
     return;
   }
   if (!PlaceIsSet(slot.place)) slot.place = InitialPlace(w, h);
-  DrawPictureIn(hps, slot.bitmap, ThumbnailRect(static_cast<ULONG>(w), static_cast<ULONG>(h), o));
+  DrawThumbnail(hps, slot, ThumbnailRect(static_cast<ULONG>(w), static_cast<ULONG>(h), o), origin);
 }
 
 }  // namespace
@@ -48,6 +49,7 @@ void PaintGallery(HPS hps, HWND client) {
   for (SHORT j = 0; j < BoardSlots; ++j) DrawCellFrame(hps, j, false);
   if (Tiler.board.selected != NoSlot) DrawCellFrame(hps, Tiler.board.selected, true);
   ShowSystemPointer(SPTR_WAIT);
-  for (SHORT j = 0; j < BoardSlots; ++j) DrawCellContent(hps, j);
+  const POINTL origin = ScreenOrigin(client);
+  for (SHORT j = 0; j < BoardSlots; ++j) DrawCellContent(hps, j, origin);
   ShowSystemPointer(SPTR_ARROW);
 }

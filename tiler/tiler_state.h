@@ -12,9 +12,20 @@ enum TilerMode : USHORT {
 constexpr SHORT BoardSlots = 15;
 constexpr SHORT NoSlot = -1;
 
+// A slot's gallery thumbnail, made once: the picture shrunk into its own
+// bitmap at the place phase (from its lower-left corner), which repeats the
+// dither phase of the window place it is drawn at.
+struct Thumbnail {
+  HBITMAP bitmap = 0;  // 0 when none is made
+  POINTL phase = {0, 0};
+  LONG width = 0;
+  LONG height = 0;
+};
+
 struct ImageSlot {
   HBITMAP bitmap = 0;  // the tiler's own copy; 0 when the slot is empty
   RECTL place = {0, 0, 0, 0};  // where the picture stands in Play; unset while xRight is 0
+  Thumbnail thumbnail;  // kept until the picture leaves the slot
 };
 
 struct ImageBoard {

@@ -1,13 +1,19 @@
-// The tiler's two full paints, each next to its memory floor:
+// The tiler's full paints, each next to its memory floor:
 //   tiler_bench [RUNS]
 // The tiler runs in this process on a null display of 1920 x 1080. The
-// gallery paint shows 15 pictures of 1632 x 1224 (2 megapixels) as
-// thumbnails stretched from the full bitmaps; the Play paint covers the
-// whole screen (F5) with a 64 x 64 tile and draws 14 of those pictures on
-// top at their first places. Each floor is one plain copy of every pel the
-// paint involves (the pels read from the pictures, and the screen area
-// written), measured in the same run. Prints the medians in milliseconds and
-// the ratios, against the goal of at most 5 times the floor.
+// gallery shows 15 pictures of 1632 x 1224 (2 megapixels) as thumbnails,
+// each made once and kept: painted with all 15 pictures new (every
+// thumbnail made), after one new picture taken into the ring (one made), and
+// again with nothing new (20 repaints a run, as one takes some 20
+// microseconds). The Play paint covers the whole screen (F5) with a 64 x 64
+// tile and draws 14 of those pictures on top at their first places. Each
+// floor is one plain copy of every pel the paint shows from (the pictures,
+// or the tile and pictures, and the client area), measured in the same run;
+// a repaint is also set against a copy of just the kept thumbnails and the
+// area. Prints the medians in milliseconds and the ratios next to their
+// goals: a gallery paint after a new picture and a repaint at most 1.5
+// times the floor, the gallery with all pictures new and the Play paint at
+// most 5 times.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +25,10 @@
 #include "bench_timing.h"
 #include "board.h"
 #include "display/memory_ps.h"
+#include "gallery_grid.h"
 #include "platform/platform.h"
 #include "startup.h"
+#include "thumbnail_store.h"
 #include "tiler_state.h"
 
 namespace {
@@ -33,6 +41,8 @@ constexpr int PictureWidth = 1632;
 constexpr int PictureHeight = 1224;
 constexpr int ScreenWidth = 1920;
 constexpr int ScreenHeight = 1080;
+// A repaint takes some 20 microseconds: each run times this many in a row.
+constexpr int RepaintsPerRun = 20;
 
 // An 8-bit picture of w x h in the device colours with a busy pattern.
 HBITMAP MakePicture(int w, int h, int seed) {
@@ -61,16 +71,19 @@ void TakeInPicture(int w, int h, int seed) {
   GpiDeleteBitmap(picture);
 }
 
-double TimedPaint() {
-  WinInvalidateRect(Tiler.client, nullptr, FALSE);
+// The mean milliseconds of repeats full paints in a row.
+double TimedPaint(int repeats = 1) {
   const Clock::time_point start = Clock::now();
-  WinSendMsg(Tiler.client, WM_PAINT, 0, 0);
-  return Milliseconds(start);
+  for (int i = 0; i < repeats; ++i) {
+    WinInvalidateRect(Tiler.client, nullptr, FALSE);
+    WinSendMsg(Tiler.client, WM_PAINT, 0, 0);
+  }
+  return Milliseconds(start) / repeats;
 }
 
 // One plain copy of each block of pels: the fastest a paint touching them
-// could be.
-double TimedFloor(const std::vector<size_t>& blocks) {
+// could be; the mean of repeats copies in a row.
+double TimedFloor(const std::vector<size_t>& blocks, int repeats = 1) {
   size_t total = 0;
   for (size_t b : blocks) total += b;
   static std::vector<BYTE> from, to;
@@ -79,12 +92,14 @@ double TimedFloor(const std::vector<size_t>& blocks) {
     to.assign(total, 2);
   }
   const Clock::time_point start = Clock::now();
-  size_t at = 0;
-  for (size_t b : blocks) {
-    std::memcpy(to.data() + at, from.data() + at, b);
-    at += b;
+  for (int i = 0; i < repeats; ++i) {
+    size_t at = 0;
+    for (size_t b : blocks) {
+      std::memcpy(to.data() + at, from.data() + at, b);
+      at += b;
+    }
   }
-  const double elapsed = Milliseconds(start);
+  const double elapsed = Milliseconds(start) / repeats;
   if (to[total / 2] != from[total / 2]) std::abort();
   return elapsed;
 }
@@ -116,12 +131,26 @@ int main(int argc, char** argv) {
   if (!StartTiler(2, words)) return 1;
 
   for (int i = 0; i < BoardSlots; ++i) TakeInPicture(PictureWidth, PictureHeight, i);
+  const size_t galleryArea = static_cast<size_t>(GalleryWidth) * GalleryHeight;
   std::vector<size_t> galleryBlocks(BoardSlots, static_cast<size_t>(PictureWidth) * PictureHeight);
-  galleryBlocks.push_back(840 * 384);
-  std::vector<double> gallery, galleryFloor;
+  galleryBlocks.push_back(galleryArea);
+  std::vector<double> allNew, oneNew, repaint, galleryFloor, keptFloor;
   for (int run = 0; run < runs; ++run) {
-    gallery.push_back(TimedPaint());
+    for (ImageSlot& slot : Tiler.board.slots) ForgetThumbnail(slot);
+    allNew.push_back(TimedPaint());
     galleryFloor.push_back(TimedFloor(galleryBlocks));
+  }
+  for (int run = 0; run < runs; ++run) {
+    TakeInPicture(PictureWidth, PictureHeight, 20 + run);  // the next slot of the ring
+    oneNew.push_back(TimedPaint());
+  }
+  std::vector<size_t> keptBlocks;
+  for (const ImageSlot& slot : Tiler.board.slots)
+    keptBlocks.push_back(static_cast<size_t>(slot.thumbnail.width) * slot.thumbnail.height);
+  keptBlocks.push_back(galleryArea);
+  for (int run = 0; run < runs; ++run) {
+    repaint.push_back(TimedPaint(RepaintsPerRun));
+    keptFloor.push_back(TimedFloor(keptBlocks, RepaintsPerRun));
   }
 
   TakeInPicture(64, 64, 99);  // slot 0 again: the tile
@@ -139,9 +168,14 @@ int main(int argc, char** argv) {
   }
   EndTiler();
 
-  const double g = Median(gallery), gf = Median(galleryFloor), p = Median(play), pf = Median(playFloor);
-  std::printf("gallery paint: %.1f ms, floor %.1f ms, ratio %.2f (goal 5)\n", g, gf, g / gf);
-  std::printf("play paint:    %.1f ms, floor %.1f ms, ratio %.2f (goal 5)\n", p, pf, p / pf);
+  const double a = Median(allNew), o = Median(oneNew), r = Median(repaint), gf = Median(galleryFloor);
+  const double kf = Median(keptFloor), p = Median(play), pf = Median(playFloor);
+  std::printf("gallery, 15 new pictures: %.3f ms, floor %.3f ms, ratio %.2f (goal 5)\n", a, gf, a / gf);
+  std::printf("gallery, 1 new picture:   %.3f ms, floor %.3f ms, ratio %.2f (goal 1.5)\n", o, gf, o / gf);
+  std::printf("gallery repaint:          %.3f ms, floor %.3f ms, ratio %.3f (goal 1.5); "
+              "a copy of the kept thumbnails and the area %.3f ms, ratio %.2f\n",
+              r, gf, r / gf, kf, r / kf);
+  std::printf("play paint:               %.3f ms, floor %.3f ms, ratio %.2f (goal 5)\n", p, pf, p / pf);
   std::filesystem::remove_all(root);
-  return g / gf <= 5 && p / pf <= 5 ? 0 : 3;
+  return a / gf <= 5 && o / gf <= 1.5 && r / gf <= 1.5 && p / pf <= 5 ? 0 : 3;
 }

@@ -1,6 +1,7 @@
 #include "graphics/colours.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -91,6 +92,20 @@ BYTE NearestIndex(const RGB* table, size_t count, RGB rgb) {
     }
   }
   return static_cast<BYTE>(best);
+}
+
+BYTE NearestTableIndex(const std::vector<RGB>& table, RGB rgb) {
+  if (table.size() != 256 || std::memcmp(table.data(), DeviceTable(), 256 * sizeof(RGB)) != 0)
+    return NearestIndex(table.data(), table.size(), rgb);
+  struct Kept {
+    uint32_t key = 0;  // 0: nothing kept
+    BYTE index = 0;
+  };
+  static Kept kept[64];
+  const uint32_t key = (uint32_t{1} << 24) | (uint32_t{rgb.bRed} << 16) | (uint32_t{rgb.bGreen} << 8) | rgb.bBlue;
+  Kept& k = kept[(key ^ (key >> 6) ^ (key >> 12) ^ (key >> 18)) & 63];
+  if (k.key != key) k = Kept{key, NearestIndex(DeviceTable(), 256, rgb)};
+  return k.index;
 }
 
 const BYTE* InverseTable(const RGB* table, size_t count) {

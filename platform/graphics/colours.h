@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -22,6 +23,10 @@ bool LogicalColourRgb(LONG colour, RGB* rgb);
 // Index of the entry of table (count entries) nearest to rgb; ties go to the
 // lowest index.
 BYTE NearestIndex(const RGB* table, size_t count, RGB rgb);
+// NearestIndex on a table: on the device table each colour is looked up once
+// and kept, since the few colours of lines, fills and text are asked for
+// again at every paint.
+BYTE NearestTableIndex(const std::vector<RGB>& table, RGB rgb);
 
 // A 32 x 32 x 32 inverse of a table: the nearest entry for each 5-bit cell,
 // for drawing true-colour pels onto an indexed surface. The result stays

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/gpi.h"
 #include "platform/standard_palette.h"
 #include "platform/types.h"
 
@@ -24,7 +25,7 @@ struct DitherStep {
 };
 struct DitherTables {
   std::array<DitherStep, 256> red, green, blue, grey;
-  BYTE matrix[4][4];  // thresholds 0-15 by y and x
+  BYTE matrix[StretchDitherSide][StretchDitherSide];  // thresholds 0-15 by y and x
 };
 extern const DitherTables TheDitherTables;
 
@@ -33,7 +34,7 @@ inline int DitherLevel(const DitherStep& s, BYTE threshold) { return s.level + (
 // The device table index for colour rgb at pel (x, y) of the target.
 inline BYTE DitherToDevice(RGB rgb, LONG x, LONG y) {
   const DitherTables& t = TheDitherTables;
-  const BYTE threshold = t.matrix[y & 3][x & 3];
+  const BYTE threshold = t.matrix[y & (StretchDitherSide - 1)][x & (StretchDitherSide - 1)];
   const int hi = std::max(rgb.bRed, std::max(rgb.bGreen, rgb.bBlue));
   const int lo = std::min(rgb.bRed, std::min(rgb.bGreen, rgb.bBlue));
   // Both worked out and one chosen, without a branch that pictures with

@@ -20,12 +20,16 @@ RECTL Bounds(const Surface& surface) { return RECTL{0, 0, surface.width, surface
 ULONG PelValue(const Surface& surface, RGB rgb) {
   if (!surface.Indexed())
     return ULONG{rgb.bBlue} | (ULONG{rgb.bGreen} << 8) | (ULONG{rgb.bRed} << 16);
-  return NearestIndex(surface.table.data(), surface.table.size(), rgb);
+  return NearestTableIndex(surface.table, rgb);
 }
 
 void FillPels(Surface* surface, const RECTL& rect, ULONG pel) {
   if (IsEmpty(rect)) return;
   size_t count = static_cast<size_t>(rect.xRight - rect.xLeft);
+  if (surface->Indexed() && count == 1) {  // a vertical line: one byte a row
+    for (LONG y = rect.yBottom; y < rect.yTop; ++y) surface->Row(y)[rect.xLeft] = static_cast<BYTE>(pel);
+    return;
+  }
   for (LONG y = rect.yBottom; y < rect.yTop; ++y) {
     BYTE* row = surface->Row(y) + static_cast<size_t>(rect.xLeft) * surface->pelBytes;
     if (surface->Indexed()) {
@@ -48,6 +52,11 @@ namespace {
 void MapPositions(LONG first, LONG last, LONG dstStart, int64_t dstLength, LONG srcStart,
                   int64_t srcLength, std::vector<LONG>* map) {
   map->resize(static_cast<size_t>(std::max<LONG>(0, last - first)));
+  if (srcLength == dstLength) {  // the centre of target pel d lies on source pel d, shifted
+    for (LONG d = first; d < last; ++d)
+      (*map)[static_cast<size_t>(d - first)] = static_cast<LONG>(srcStart + (int64_t{d} - dstStart));
+    return;
+  }
   for (LONG d = first; d < last; ++d) {
     // Both lengths are below 2^32, so the product fits in 128 bits only.
     __int128 offset = (__int128{int64_t{d} - dstStart} * 2 + 1) * srcLength / (__int128{dstLength} * 2);

@@ -271,6 +271,75 @@ TEST_F(PaintTest, ThumbnailsOfEverySizeAreStretchedIntoTheirCells) {
   for (HBITMAP b : pictures) GpiDeleteBitmap(b);
 }
 
+// The picture of every slot stretched straight onto the window at its
+// thumbnail's place, as a gallery paint without kept thumbnails draws it.
+std::vector<uint8_t> StretchedStraight(LONG* width, LONG* height) {
+  const HPS window = WinGetPS(Tiler.client);
+  for (SHORT j = 0; j < BoardSlots; ++j) {
+    const HBITMAP bitmap = Tiler.board.slots[j].bitmap;
+    LONG w = 0, h = 0;
+    if (bitmap == 0 || !QueryBitmapSize(bitmap, &w, &h)) continue;
+    RECTL r = ThumbnailRect(static_cast<ULONG>(w), static_cast<ULONG>(h), CellOrigin(j));
+    WinDrawBitmap(window, bitmap, nullptr, reinterpret_cast<PPOINTL>(&r), CLR_WHITE, CLR_BLACK, DBM_STRETCH);
+  }
+  WinReleasePS(window);
+  return tilertest::WindowPels(Tiler.client, width, height);
+}
+
+// Kept thumbnails give the pels of the picture stretched there, wherever the
+// window stands (the shrink's dither follows the place on the screen), on
+// the paint that makes them and on every paint after it.
+TEST_F(PaintTest, KeptThumbnailsShowThePelsOfThePictureStretchedThere) {
+  const std::vector<HBITMAP> pictures = {
+      tilertest::MakeBitmap(1632, 1224, Pattern), tilertest::MakeBitmap(500, 377, Pattern),
+      tilertest::MakeBitmap(161, 121, Pattern),   tilertest::MakeBitmap(100, 50, Pattern),
+      tilertest::MakeBitmap(3000, 2000, Pattern), tilertest::MakeBlankBitmap(333, 250, 1),
+  };
+  for (HBITMAP b : pictures) tilertest::TakeIn(b);
+  for (const POINTL at : {POINTL{100, 100}, POINTL{101, 100}, POINTL{102, 103}, POINTL{103, 101}, POINTL{100, 100}}) {
+    SCOPED_TRACE(testing::Message() << "frame at " << at.x << "," << at.y);
+    WinSetWindowPos(Tiler.frame, HWND_TOP, static_cast<SHORT>(at.x), static_cast<SHORT>(at.y), 0, 0, SWP_MOVE);
+    for (int paint = 0; paint < 2; ++paint) {
+      tilertest::PaintNow();
+      LONG width = 0, height = 0;
+      const std::vector<uint8_t> shown = tilertest::WindowPels(Tiler.client, &width, &height);
+      EXPECT_EQ(tilertest::FirstDifference(shown, StretchedStraight(&width, &height), width), "") << "paint " << paint;
+    }
+  }
+  for (HBITMAP b : pictures) GpiDeleteBitmap(b);
+}
+
+// A slot's thumbnail is made once and kept until the slot's picture leaves
+// it: pels changed in the board's copy behind its back do not show, the
+// next picture taken into the slot does.
+TEST_F(PaintTest, AThumbnailIsKeptUntilItsPictureLeavesTheSlot) {
+  const HBITMAP first = tilertest::MakeBitmap(320, 240, [](int, int) -> uint8_t { return 200; });
+  const HBITMAP other = tilertest::MakeBitmap(320, 240, [](int, int) -> uint8_t { return 30; });
+  tilertest::TakeIn(first);
+  const POINTL o = CellOrigin(0);
+  auto shownAtCentre = [&] {
+    tilertest::PaintNow();
+    LONG width = 0, height = 0;
+    return tilertest::WindowPels(Tiler.client, &width, &height)[static_cast<size_t>((o.y + 60) * width + o.x + 80)];
+  };
+  const uint8_t firstPel = shownAtCentre();
+  ASSERT_EQ(firstPel, tilertest::BitmapPels(Tiler.board.slots[0].bitmap)[0]);
+  {
+    HDC dc = 0;
+    HPS copy = 0;
+    LibraryAnchorBlock = tilertest::AnchorBlock();
+    ASSERT_TRUE(OpenMemoryPS(&dc, &copy));
+    GpiSetBitmap(copy, Tiler.board.slots[0].bitmap);
+    RECTL all = {0, 0, 320, 240};
+    WinFillRect(copy, &all, CLR_BLACK);  // the copy's pels changed behind the board's back
+    CloseMemoryPS(0, copy, dc);
+  }
+  EXPECT_EQ(shownAtCentre(), firstPel) << "the kept thumbnail";
+  for (SHORT s = 1; s <= BoardSlots; ++s) tilertest::TakeIn(other);  // the ring reaches slot 0 again
+  EXPECT_NE(shownAtCentre(), firstPel) << "the new picture's thumbnail";
+  for (HBITMAP b : {first, other}) GpiDeleteBitmap(b);
+}
+
 TEST_F(PaintTest, AnEmptyGalleryShowsFifteenRaisedFramesEachWithTheLabel) {
   tilertest::PaintNow();
   LONG width = 0;

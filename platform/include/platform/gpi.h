@@ -110,6 +110,12 @@ LONG GpiLine(HPS hps, PPOINTL pptl);
 LONG GpiCharString(HPS hps, LONG lCount, PCH pchString);
 BOOL GpiQueryCurrentPosition(HPS hps, PPOINTL pptl);
 
+// A shrink onto the device colours dithers each pel by where it stands on
+// its target (the screen, for a window's space): the pattern repeats every
+// StretchDitherSide pels across and up, so a picture shrunk into a bitmap
+// at the same place modulo that side gets the same pels there.
+constexpr LONG StretchDitherSide = 4;
+
 #define DBM_NORMAL 0x0000
 #define DBM_INVERT 0x0001
 #define DBM_HALFTONE 0x0002
@@ -117,9 +123,11 @@ BOOL GpiQueryCurrentPosition(HPS hps, PPOINTL pptl);
 #define DBM_IMAGEATTRS 0x0008
 
 // pwrcSrc: part of the bitmap (nullptr: all of it); pptlDst: the lower-left
-// corner, or with DBM_STRETCH a RECTL to stretch into (nearest pel). The
-// colours are used for one-bit bitmaps: 1 bits take clrFore, 0 bits clrBack.
-// Of the flags only DBM_STRETCH changes the drawing; the others are accepted.
+// corner, or with DBM_STRETCH a RECTL to stretch into (nearest pel; a
+// shrink onto the device colours takes the mean of the pels each target pel
+// covers). The colours are used for one-bit bitmaps: 1 bits take clrFore, 0
+// bits clrBack. Of the flags only DBM_STRETCH changes the drawing; the
+// others are accepted.
 BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LONG clrFore,
                    LONG clrBack, USHORT fs);
 BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor);
