@@ -118,7 +118,7 @@ class ClipboardX11 : public ::testing::Test {
   }
   // Pillow reads both with the same pixels (b in a at the place given).
   static void ExpectSamePixels(const std::string& a, const std::string& b, const std::string& at = "") {
-    EXPECT_EQ(Run("/usr/bin/python3 " SCRIPTS_DIR "/same_pixels.py '" + a + "' '" + b + "' " + at), 0) << a << " " << b;
+    EXPECT_EQ(Run("/usr/bin/python3 " SAME_PIXELS " '" + a + "' '" + b + "' " + at), 0) << a << " " << b;
   }
   // Sends keys to the program's X windows.
   static void Keys(const char* program, const std::string& keys) {
