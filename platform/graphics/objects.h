@@ -44,6 +44,10 @@ class FreshHandleTable {
     return it == objects_.end() ? nullptr : it->second.get();
   }
   void Remove(ULONG handle) { objects_.erase(handle); }
+  // Every object but the one of handle goes.
+  void KeepOnly(ULONG handle) {
+    std::erase_if(objects_, [handle](const auto& entry) { return entry.first != handle; });
+  }
   size_t Count() const { return objects_.size(); }
 
  private:

@@ -4,10 +4,15 @@
 //   misbehaving_owner garbage    answers image/png and image/bmp with noise
 //   misbehaving_owner huge       starts an INCR transfer of 4 GB
 //   misbehaving_owner truncated  sends the first INCR piece, then nothing
+//   misbehaving_owner slow       offers nine picture targets and answers
+//                                every request after 0.9 s, refusing each
+//                                picture target
 // Prints "ready" once it owns the selection and serves until it loses it or
 // is killed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -43,7 +48,19 @@ int main(int argc, char** argv) {
     const XSelectionRequestEvent& r = e.xselectionrequest;
     XSelectionEvent reply = ReplyTo(r);
     reply.property = r.property;
-    if (r.target == targets) {
+    if (mode == "slow") {
+      usleep(900 * 1000);
+      if (r.target == targets) {
+        const char* names[] = {"TARGETS", "image/png", "image/bmp", "image/x-bmp", "image/x-MS-bmp",
+                               "image/jpeg", "image/tiff", "image/gif", "image/webp", "application/x-pm-bitmap"};
+        Atom offered[10];
+        XInternAtoms(d, const_cast<char**>(names), 10, False, offered);
+        XChangeProperty(d, r.requestor, r.property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(offered), 10);
+      } else {
+        reply.property = None;
+      }
+    } else if (r.target == targets) {
       Atom offered[] = {targets, png, bmp};
       XChangeProperty(d, r.requestor, r.property, XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<unsigned char*>(offered), 3);

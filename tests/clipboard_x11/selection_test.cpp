@@ -25,6 +25,9 @@
 
 // After the other headers: Xlib's macros would clash.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "x_ping.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -163,19 +166,48 @@ class ClipboardX11 : public ::testing::Test {
     }
     XCloseDisplay(probe);
   }
-  // Processes of the program on this test's display.
-  int CountOnDisplay(const char* program) const {
-    const std::string wanted = "DISPLAY=" + server_.display();
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at < text.size(); at = end + 1) {
+      end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      if (end > at) lines.push_back(text.substr(at, end - at));
+    }
+    return lines;
+  }
+  // Whether the window's WM_PROTOCOLS name _NET_WM_PING.
+  static bool HasPingProtocol(::Display* d, ::Window w) {
+    Atom* protocols = nullptr;
     int count = 0;
+    bool found = false;
+    if (XGetWMProtocols(d, w, &protocols, &count)) {
+      const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+      found = std::find(protocols, protocols + count, ping) != protocols + count;
+      XFree(protocols);
+    }
+    return found;
+  }
+  // The process directories of the program on this test's display.
+  std::vector<fs::path> OnDisplay(const char* program) const {
+    const std::string wanted = "DISPLAY=" + server_.display();
+    std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator("/proc")) {
       const std::vector<unsigned char> comm = testenv::ReadFile(entry.path() / "comm");
       if (std::string(comm.begin(), comm.end()) != std::string(program) + "\n") continue;
       const std::vector<unsigned char> env = testenv::ReadFile(entry.path() / "environ");
       const std::string text(env.begin(), env.end());
       if (text.find(std::string(1, '\0') + wanted + '\0') != std::string::npos || text.rfind(wanted + '\0', 0) == 0)
-        ++count;
+        found.push_back(entry.path());
     }
-    return count;
+    return found;
+  }
+  int CountOnDisplay(const char* program) const { return static_cast<int>(OnDisplay(program).size()); }
+  // The resident memory of a process, in bytes (0 when it is gone).
+  static size_t Resident(const fs::path& process) {
+    const std::vector<unsigned char> status = testenv::ReadFile(process / "status");
+    const std::string text(status.begin(), status.end());
+    const size_t at = text.find("VmRSS:");
+    return at == std::string::npos ? 0 : std::stoul(text.substr(at + 6)) * 1024;
   }
 
   // The layer in this process, on the server, with the loader's decoder.
@@ -323,6 +355,36 @@ TEST_F(ClipboardX11, TheTilerKeepsRunningAndTakesNothingFromAnOwnerThatNeverAnsw
   }
 }
 
+TEST_F(ClipboardX11, TheTilerAnswersPingsWhileASlowOwnerIsAsked) {
+  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is missing";
+  FILE* owner = nullptr;
+  RunTiler(
+      [&] {
+        ::Display* probe = XOpenDisplay(server_.display().c_str());
+        ASSERT_NE(probe, nullptr);
+        ::Window tiler = 0;
+        for (const std::string& id : Lines(Output("xdotool search --onlyvisible --classname '^tesmar$'"))) {
+          if (HasPingProtocol(probe, std::stoul(id))) tiler = std::stoul(id);
+        }
+        ASSERT_NE(tiler, 0u);
+        owner = popen(MISBEHAVING_OWNER " slow", "r");
+        char line[16] = {};
+        ASSERT_NE(owner, nullptr);
+        ASSERT_NE(fgets(line, sizeof line, owner), nullptr);
+        // The tiler polls once a second: a poll that waited for the owner
+        // (0.9 s an answer) would keep the pings waiting for seconds.
+        const auto longest = testenv::LongestPingAnswer(probe, tiler, std::chrono::seconds(4), std::chrono::seconds(10));
+        EXPECT_LT(longest, std::chrono::milliseconds(1000))
+            << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count() << " ms";
+        XCloseDisplay(probe);
+      },
+      ExpectNothingTakenIn);
+  if (owner) {
+    TakeSelectionAway();
+    pclose(owner);
+  }
+}
+
 TEST_F(ClipboardX11, TheTilersStartLeavesAnotherProgramsTextOnTheClipboard) {
   if (Run("/usr/bin/python3 -c \"import gi; gi.require_version('Gtk', '3.0')\" 2>/dev/null") != 0)
     GTEST_SKIP() << "python3-gi with GTK 3 is missing";
@@ -361,6 +423,31 @@ TEST_F(ClipboardX11, TwelveMegapixelsTravelBothWays) {
   const HBITMAP h = Query();
   ASSERT_NE(h, 0u);
   EXPECT_TRUE(PelsOf(hab_, h) == Loaded("big.bmp"));
+}
+
+// The holder keeps the bitmap it serves and one value at most: not the
+// viewer's own picture beside the copy, nor every value it was asked for.
+TEST_F(ClipboardX11, AHolderHoldsItsBitmapAndOneValue) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer keeps freed memory for a while";
+#endif
+  constexpr size_t kSide = 6000, kBitmap = kSide * kSide;  // an 8-bit picture of 36 MB
+  ASSERT_EQ(Run("/usr/bin/python3 -c \"import os, sys\nfrom PIL import Image\n"
+                "im = Image.frombytes('P', (6000, 6000), os.urandom(6000 * 6000))\n"
+                "im.putpalette(bytes(range(256)) * 3)\nim.save(sys.argv[1])\" '" + Path("noise.bmp") + "'"),
+            0);
+  ASSERT_EQ(ViewerCopies("noise.bmp"), 0);
+  const std::vector<fs::path> holders = OnDisplay("quilvo");
+  ASSERT_EQ(holders.size(), 1u);
+  // The program itself, its libraries and X: a few MB.
+  constexpr size_t kProgram = 16 << 20;
+  const size_t started = Resident(holders[0]);
+  EXPECT_LT(started, kBitmap + kBitmap / 2 + kProgram) << started;
+  for (const char* target : {"image/png", "image/bmp", "application/x-pm-bitmap"}) {
+    Paste(target, "pasted");
+    const size_t after = Resident(holders[0]);
+    EXPECT_LT(after, 2 * kBitmap + kBitmap / 2 + kProgram) << target << " " << after;
+  }
 }
 
 TEST_F(ClipboardX11, PicturesOfOtherProgramsAreTakenAsTheViewerLoadsThem) {
@@ -455,7 +542,7 @@ TEST_F(ClipboardX11, AClipboardManagerIsHandedTheCopy) {
 
 TEST_F(ClipboardX11, OwnersThatMisbehaveGiveNoBitmapInABoundedTime) {
   StartLayer();
-  for (const char* mode : {"silent", "garbage", "huge", "truncated"}) {
+  for (const char* mode : {"silent", "garbage", "huge", "truncated", "slow"}) {
     SCOPED_TRACE(mode);
     FILE* owner = popen((std::string(MISBEHAVING_OWNER) + " " + mode).c_str(), "r");
     ASSERT_NE(owner, nullptr);
@@ -463,6 +550,8 @@ TEST_F(ClipboardX11, OwnersThatMisbehaveGiveNoBitmapInABoundedTime) {
     ASSERT_NE(fgets(line, sizeof line, owner), nullptr);
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(Query(), 0u);
+    // All the requests for one content within 2 s (a slow owner answers
+    // nine targets in 9 s).
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(3000));
     const Clock::time_point again = Clock::now();
     EXPECT_EQ(Query(), 0u);  // the same content is not asked for again

@@ -155,14 +155,15 @@ bool EncodePng(HBITMAP hbm, std::vector<unsigned char>* out) {
   return true;
 }
 
-const std::vector<unsigned char>* Encodings::Get(Encoding encoding) {
-  std::optional<std::vector<unsigned char>>& made = made_[static_cast<int>(encoding)];
-  if (!made) {
-    made.emplace();
-    const bool encoded = encoding == Encoding::Png ? EncodePng(hbm_, &*made) : EncodeBmp(hab_, hbm_, encoding, &*made);
-    if (!encoded) made->clear();
-  }
-  return made->empty() ? nullptr : &*made;
+Value Encodings::Get(Encoding encoding) {
+  if (keptEncoding_ == encoding) return kept_;
+  // The value kept before goes first (a transfer may still hold it).
+  kept_.reset();
+  keptEncoding_ = encoding;
+  auto made = std::make_shared<std::vector<unsigned char>>();
+  const bool encoded = encoding == Encoding::Png ? EncodePng(hbm_, made.get()) : EncodeBmp(hab_, hbm_, encoding, made.get());
+  if (encoded && !made->empty()) kept_ = std::move(made);
+  return kept_;
 }
 
 }  // namespace xsel

@@ -1,11 +1,14 @@
-// The values the selection's holder offers for one bitmap, each made the
-// first time another program asks for it and kept for the next: a PNG file
-// (written by libpng, its image data deflated on several processors; a
-// palette PNG of the bitmap's colour table for 1 to 8 bits, RGB for 24), a BMP file in the Windows form, and the layer's own BMP form,
-// which keeps the bitmap's depth and colour table exactly (for the programs
-// of this layer). Internal to the layer.
+// The values the selection's holder offers for one bitmap, each made when
+// another program asks for it: a PNG file (written by libpng, its image data
+// deflated on several processors; a palette PNG of the bitmap's colour table
+// for 1 to 8 bits, RGB for 24), a BMP file in the Windows form, and the
+// layer's own BMP form, which keeps the bitmap's depth and colour table
+// exactly (for the programs of this layer). The value made last is kept for
+// the next request, no other: the holder holds the bitmap and at most one
+// value besides the ones still being sent. Internal to the layer.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,18 +17,21 @@
 namespace xsel {
 
 enum class Encoding { LayerBitmap, Png, WindowsBmp };
-constexpr int kEncodings = 3;
+
+// A value; a transfer in progress holds it until its last piece is sent.
+using Value = std::shared_ptr<const std::vector<unsigned char>>;
 
 class Encodings {
  public:
   Encodings(HAB hab, HBITMAP hbm) : hab_(hab), hbm_(hbm) {}
   // The value, or nullptr when the bitmap cannot be encoded so.
-  const std::vector<unsigned char>* Get(Encoding encoding);
+  Value Get(Encoding encoding);
 
  private:
   HAB hab_;
   HBITMAP hbm_;
-  std::optional<std::vector<unsigned char>> made_[kEncodings];
+  std::optional<Encoding> keptEncoding_;  // the encoding of the value kept
+  Value kept_;                            // nullptr: it could not be made
 };
 
 // The PNG file of the bitmap; false when it cannot be read or encoded.

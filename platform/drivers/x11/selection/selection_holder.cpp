@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 
 #include "drivers/x11/selection/selection_encodings.h"
 #include "drivers/x11/selection/selection_link.h"
+#include "graphics/objects.h"
 
 namespace xsel {
 namespace {
@@ -37,7 +39,7 @@ struct Transfer {
   Window requestor;
   Atom property;
   Atom type;
-  const std::vector<unsigned char>* value;
+  Value value;
   size_t sent;
   Clock::time_point last;
 };
@@ -91,7 +93,7 @@ class Holder {
     }
   }
 
-  const std::vector<unsigned char>* ValueOf(Atom target) {
+  Value ValueOf(Atom target) {
     const SelectionTarget* row = link_.atoms().RowOf(target);
     return row && row->offered ? encodings_.Get(row->encoding) : nullptr;
   }
@@ -116,7 +118,7 @@ class Holder {
                       reinterpret_cast<unsigned char*>(&time), 1);
       return true;
     }
-    const std::vector<unsigned char>* value = ValueOf(target);
+    const Value value = ValueOf(target);
     if (!value) return false;
     if (value->size() <= link_.LargestChunk()) {
       XChangeProperty(d, requestor, property, target, 8, PropModeReplace, value->data(),
@@ -190,6 +192,10 @@ void Detach(int readyFd) {
 [[noreturn]] void RunHolder(HAB hab, HBITMAP hbm, int readyFd) {
   Detach(readyFd);
   XSetIOErrorHandler(EndQuietly);
+  // The holder keeps the bitmap it serves and nothing else of the program's
+  // pictures; its values are mapped and unmapped whole.
+  gfx::Bitmaps().KeepOnly(hbm);
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   Link link;
   if (!link.Open()) _exit(1);
   Display* d = link.display();

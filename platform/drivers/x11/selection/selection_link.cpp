@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 
@@ -14,7 +15,10 @@ namespace {
 
 constexpr size_t kChunkCeiling = size_t{1} << 20;
 
+// Links are opened on the program's thread and on the import's (each with
+// a connection of its own): the route is shared.
 struct ErrorRoute {
+  std::mutex lock;
   std::vector<Display*> ignored;
   XErrorHandler previous = nullptr;
   bool installed = false;
@@ -22,15 +26,24 @@ struct ErrorRoute {
 ErrorRoute errors;
 
 int RouteError(Display* display, XErrorEvent* event) {
-  if (std::find(errors.ignored.begin(), errors.ignored.end(), display) != errors.ignored.end()) return 0;
-  return errors.previous ? errors.previous(display, event) : 0;
+  XErrorHandler previous = nullptr;
+  {
+    const std::lock_guard<std::mutex> held(errors.lock);
+    if (std::find(errors.ignored.begin(), errors.ignored.end(), display) != errors.ignored.end()) return 0;
+    previous = errors.previous;
+  }
+  return previous ? previous(display, event) : 0;
 }
 
-void StopIgnoring(Display* display) { std::erase(errors.ignored, display); }
+void StopIgnoring(Display* display) {
+  const std::lock_guard<std::mutex> held(errors.lock);
+  std::erase(errors.ignored, display);
+}
 
 }  // namespace
 
 void IgnoreErrorsOn(Display* display) {
+  const std::lock_guard<std::mutex> held(errors.lock);
   if (!errors.installed) {
     errors.previous = XSetErrorHandler(RouteError);
     errors.installed = true;

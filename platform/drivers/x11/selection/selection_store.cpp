@@ -1,11 +1,11 @@
 // A content is named by its owner's window and the time of its ownership,
 // which XFixes reports with each change of owner: at a poll, an unchanged
-// selection is known without a word to the server or the owner, and the content this
-// process put there (its holder's) is answered by the clipboard's own
-// bitmap. A new content is asked for its TARGETS and then for the first of
-// the layer's own bitmap form and the types the program's decoder reads that
-// it offers; a target that fails gives way to the next, an owner that does
-// not answer ends the attempt.
+// selection is known without a word to the server or the owner, and the
+// content this process put there (its holder's) is answered by the
+// clipboard's own bitmap. A new content is imported (selection import): at
+// a poll the import runs beside the program, which sees no content until a
+// later poll finds it done; any other opening waits for it. The first value
+// that arrives is decoded, and the content is that picture or none.
 #include "drivers/x11/selection/selection_store.h"
 
 #include <X11/Xatom.h>
@@ -13,25 +13,22 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "drivers/x11/selection/selection_fetch.h"
 #include "drivers/x11/selection/selection_holder.h"
+#include "drivers/x11/selection/selection_import.h"
 #include "drivers/x11/selection/selection_link.h"
 #include "clipboard/offered_pictures.h"
 
 namespace xsel {
 namespace {
 
-constexpr FetchLimits kTargetsLimits{std::chrono::seconds(1), std::chrono::seconds(1), 64 << 10};
-// A picture's value: about a second for the owner's answer and for each
-// INCR piece, five for the whole; no picture file the readers take is
-// larger than this.
-constexpr FetchLimits kValueLimits{std::chrono::seconds(1), std::chrono::seconds(5), size_t{256} << 20};
+// How long a poll waits for an import it started or found running: most
+// owners answer within it, and the program serves its messages again soon.
+constexpr auto kPollWait = std::chrono::milliseconds(150);
 
 struct SelectionState {
   Link link;
@@ -42,7 +39,8 @@ struct SelectionState {
   // A content of another program that was emptied: it stays the owner's
   // and reads as no content here until the selection changes.
   std::optional<clip::ContentId> emptied;
-  std::map<std::string, Atom> typeAtoms;
+  bool polling = false;  // the session in progress is a poll
+  std::unique_ptr<Import> import;  // the import in progress or done
 };
 std::unique_ptr<SelectionState> state;
 
@@ -74,6 +72,7 @@ void CatchUp() {
 // which every change made before it has reached this connection.
 bool Lock(clip::Wait wait) {
   if (state) {
+    state->polling = wait == clip::Wait::Poll;
     if (wait == clip::Wait::Bounded) XSync(state->link.display(), False);
     return true;
   }
@@ -89,17 +88,11 @@ bool Lock(clip::Wait wait) {
                                    XFixesSelectionClientCloseNotifyMask);
   }
   state->owner = XGetSelectionOwner(d, state->link.atoms().clipboard);
+  state->polling = wait == clip::Wait::Poll;
   return true;
 }
 
 void Unlock() {}
-
-Atom TypeAtom(const std::string& type) {
-  auto it = state->typeAtoms.find(type);
-  if (it == state->typeAtoms.end())
-    it = state->typeAtoms.emplace(type, XInternAtom(state->link.display(), type.c_str(), False)).first;
-  return it->second;
-}
 
 bool Decodable(const char* mimeType) {
   if (std::strcmp(mimeType, clip::kLayerBitmapType) == 0) return true;
@@ -109,53 +102,37 @@ bool Decodable(const char* mimeType) {
   return false;
 }
 
+bool InTable(const char* mimeType) {
+  for (const SelectionTarget& row : kSelectionTargets) {
+    if (std::strcmp(row.atomName, mimeType) == 0) return true;
+  }
+  return false;
+}
+
 // The targets asked for, in order, each with the MIME type its bytes are
 // decoded as: the table's by their rank, where decodable; then the other
 // types the decoder reads, in its order.
-std::vector<std::pair<Atom, const char*>> WantedTargets() {
-  const SelectionAtoms& a = state->link.atoms();
-  std::vector<std::pair<Atom, const char*>> wanted;
+std::vector<WantedTarget> WantedTargets() {
+  std::vector<WantedTarget> wanted;
   for (int rank = 1; rank <= kSelectionTargetCount; ++rank) {
-    for (int i = 0; i < kSelectionTargetCount; ++i) {
-      const SelectionTarget& row = kSelectionTargets[i];
-      if (row.importRank == rank && Decodable(DecodedAs(row))) wanted.emplace_back(a.target[i], DecodedAs(row));
+    for (const SelectionTarget& row : kSelectionTargets) {
+      if (row.importRank == rank && Decodable(DecodedAs(row))) wanted.push_back({row.atomName, DecodedAs(row)});
     }
   }
   for (const char* const* t = clip::DecodableTypes(); *t; ++t) {
-    const Atom atom = TypeAtom(*t);
-    if (!a.RowOf(atom)) wanted.emplace_back(atom, *t);
+    if (!InTable(*t)) wanted.push_back({*t, *t});
   }
   return wanted;
 }
 
-bool Fetch(Atom target, const FetchLimits& limits, std::vector<unsigned char>* value, Atom* type) {
-  const Time time = state->ownerTime ? state->ownerTime : CurrentTime;
-  return FetchTarget(state->link, target, time, limits, NoteEvent, value, type);
-}
-
-// The picture of the current owner's content, or 0.
-HBITMAP Import(HAB hab) {
-  std::vector<unsigned char> value;
-  Atom type = None;
-  if (!Fetch(state->link.atoms().targets, kTargetsLimits, &value, &type) || type != XA_ATOM) return 0;
-  std::vector<Atom> offered(value.size() / sizeof(long));
-  for (size_t i = 0; i < offered.size(); ++i) offered[i] = reinterpret_cast<const long*>(value.data())[i];
-  auto isOffered = [&](Atom a) { return std::find(offered.begin(), offered.end(), a) != offered.end(); };
-
-  for (const auto& [target, mimeType] : WantedTargets()) {
-    if (!isOffered(target)) continue;
-    const Clock::time_point asked = Clock::now();
-    if (Fetch(target, kValueLimits, &value, &type)) {
-      if (HBITMAP hbm = clip::DecodeOffered(hab, mimeType, value)) return hbm;
-    } else if (Clock::now() - asked >= kValueLimits.answer) {
-      return 0;  // an owner that keeps us waiting gets no second request
-    }
-  }
-  return 0;
-}
-
 clip::ContentId IdOfOwner() {
   return clip::ContentId{{state->owner, state->ownerTime, 0, 0, 0}};
+}
+
+// Waits for the import in progress to end and drops it.
+void DropImport() {
+  if (state->import) state->import->Finish();
+  state->import.reset();
 }
 
 clip::ReadResult ReadBitmap(HAB hab, const clip::ContentId* known, clip::ContentId* id, HBITMAP* bitmap) {
@@ -165,14 +142,30 @@ clip::ReadResult ReadBitmap(HAB hab, const clip::ContentId* known, clip::Content
   *id = IdOfOwner();
   if (state->emptied == *id) return clip::ReadResult::Absent;
   if (known && *known == *id) return clip::ReadResult::Same;
-  *bitmap = Import(hab);
+  // An import of a content that is gone: a poll lets it end on its own.
+  if (state->import && state->import->id() != *id) {
+    if (state->polling && !state->import->EndsWithin(Clock::duration::zero())) return clip::ReadResult::Absent;
+    DropImport();
+  }
+  if (!state->import) {
+    const Time time = state->ownerTime ? state->ownerTime : CurrentTime;
+    state->import = std::make_unique<Import>(*id, time, WantedTargets());
+  }
+  if (state->polling && !state->import->EndsWithin(kPollWait)) return clip::ReadResult::Absent;
+  state->import->Finish();
+  const char* mimeType = state->import->mimeType();
+  *bitmap = mimeType ? clip::DecodeOffered(hab, mimeType, state->import->value()) : 0;
+  state->import.reset();
   return clip::ReadResult::New;
 }
 
 bool WriteBitmap(HAB hab, HBITMAP hbm, clip::ContentId* id) {
   Window owner = None;
   Time time = 0;
-  if (!state || !StartHolder(hab, hbm, &owner, &time)) return false;
+  if (!state) return false;
+  // The holder is a fork: no thread of an import may run at that moment.
+  DropImport();
+  if (!StartHolder(hab, hbm, &owner, &time)) return false;
   // The holder's change of owner reaches this connection before the round
   // trip's answer.
   XSync(state->link.display(), False);
@@ -203,7 +196,10 @@ bool Clear() {
   return true;
 }
 
-void Release() { state.reset(); }
+void Release() {
+  if (state) DropImport();
+  state.reset();
+}
 
 const clip::Store kSelectionStore = {Lock, Unlock, ReadBitmap, WriteBitmap, Clear, Release};
 
