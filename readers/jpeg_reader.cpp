@@ -12,6 +12,7 @@
 #include <jpeglib.h>
 
 #include "display/huge.h"
+#include "jpeg_shown_size.h"
 #include "picture_cost.h"
 #include "picture_stream.h"
 #include "readers/bmp_image.h"
@@ -39,6 +40,7 @@ struct JpegGlue {
   std::jmp_buf abandon;  // where a fatal library error jumps back to
   FILE* stream;
   int64_t fileSize;
+  JDIMENSION width, height;  // the picture as decoded: its own size or scaled
   BYTE* image;     // the picture block, once it is allocated
   BYTE* held;      // a CMYK picture's rows converted to red, green, blue
   JSAMPLE* band;   // CMYK rows as the decoder gives them
@@ -140,15 +142,19 @@ USHORT ChooseJpegSettings() {
   // Block smoothing off (libjpeg-turbo defaults to on); it changes only
   // progressive files with missing data.
   decoder.do_block_smoothing = FALSE;
+  decoder.scale_num = static_cast<unsigned>(JpegScaleEighths(width, height));
+  decoder.scale_denom = 8;
+  jpeg_calc_output_dimensions(&decoder);
+  glue.width = decoder.output_width;
+  glue.height = decoder.output_height;
   return 1;
 }
 
 // The picture block, allocated before decoding starts so that a picture the
 // memory cannot hold fails before the decoder's own buffers are filled.
 USHORT AllocJpegImage() {
-  const jpeg_decompress_struct& decoder = glue.decoder;
   ULONG size = 0;
-  const ULONG bytes = BmpPixels8 + BmpStride8(decoder.image_width) * decoder.image_height;
+  const ULONG bytes = BmpPixels8 + BmpStride8(glue.width) * glue.height;
   if (!AllocHuge(&glue.image, bytes, &size)) {
     glue.image = nullptr;
     return 0;
@@ -162,8 +168,8 @@ USHORT StartJpegImage() {
   const jpeg_decompress_struct& decoder = glue.decoder;
   const int colours = decoder.actual_number_of_colors;
   if (decoder.colormap == nullptr || colours < 1 || colours > 256 ||
-      decoder.output_components != 1 || decoder.output_width != decoder.image_width ||
-      decoder.output_height != decoder.image_height)
+      decoder.output_components != 1 || decoder.output_width != glue.width ||
+      decoder.output_height != glue.height)
     return 0;
   WriteBmpCoreHeader(glue.image, static_cast<USHORT>(decoder.output_width),
                      static_cast<USHORT>(decoder.output_height), 8, nullptr, 0);
@@ -207,8 +213,7 @@ USHORT HoldCmykRows() {
   jpeg_decompress_struct& decoder = glue.decoder;
   const ULONG width = decoder.output_width;
   const JDIMENSION height = decoder.output_height;
-  if (decoder.output_components != 4 || width != decoder.image_width ||
-      height != decoder.image_height)
+  if (decoder.output_components != 4 || width != glue.width || height != glue.height)
     return 0;
   glue.held = static_cast<BYTE*>(std::malloc(3 * size_t{width} * height));
   glue.band = static_cast<JSAMPLE*>(std::malloc(4 * size_t{width} * JpegRowBatch));
@@ -271,6 +276,8 @@ ReadOutcome ReadJpegStream(FILE* stream, int64_t fileSize, BYTE** image) {
     FreeWorkingRows();
   }
   if (outcome != Failed) *image = glue.image;
+  if (outcome != Failed && glue.width != glue.decoder.image_width)
+    NoteJpegScaled(glue.decoder.image_width, glue.decoder.image_height);
   glue.image = nullptr;
   return outcome;
 }

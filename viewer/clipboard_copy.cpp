@@ -1,9 +1,11 @@
 #include "clipboard_copy.h"
 
 #include "display/memory_ps.h"
+#include "full_picture.h"
 #include "viewer_state.h"
 
 void CopyPictureToClipboard() {
+  TakeFullPicture();
   WinOpenClipbrd(ViewerState.anchorBlock);
   ViewerState.clipboardCopy = CopyBitmap(ViewerState.anchorBlock, ViewerState.picture);
   if (ViewerState.clipboardCopy != 0) {

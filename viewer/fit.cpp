@@ -107,6 +107,13 @@ PictureView ComputeView(ULONG width, ULONG height, const SWP& frame) {
   return v;
 }
 
+POINTL LargestPictureArea() {
+  SWP frame{};
+  WinQueryWindowPos(ViewerState.frame, &frame);
+  RECTL work{};
+  return AreaLimit(frame, &work);
+}
+
 void CentreOwnSizeView(ULONG width, ULONG height, const SWP& frame) {
   const PictureView view = ComputeView(width, height, frame);
   ViewerState.viewX = (static_cast<LONG>(width) - view.areaWidth) / 2;

@@ -41,6 +41,10 @@ SIZEL SmallestFrame();
 // screen, so none wraps in the 16-bit values frames are placed with.
 PictureView ComputeView(ULONG width, ULONG height, const SWP& frame);
 
+// The largest picture area a frame may have now: the work area less the
+// frame's decoration, or in full screen the whole screen.
+POINTL LargestPictureArea();
+
 // Puts the centre of a width x height picture in the middle of the own-size
 // view's area, for the frame as it stands (a picture's first view).
 void CentreOwnSizeView(ULONG width, ULONG height, const SWP& frame);

@@ -1,8 +1,10 @@
 #include "obtain_picture.h"
 
 #include <cstring>
+#include <utility>
 
 #include "display/memory_ps.h"
+#include "fit.h"
 #include "readers/reader.h"
 #include "titles.h"
 #include "viewer_ids.h"
@@ -25,10 +27,30 @@ void TakeClipboardPicture() {
   SetSystemPointer(SPTR_ARROW);
 }
 
+// The loader may turn a picture by a quarter (its orientation tag): the own
+// size the file's header gave goes the way the smaller bitmap went.
+void TurnOwnSizeLikeThePicture() {
+  BITMAPINFOHEADER decoded{sizeof(BITMAPINFOHEADER), 0, 0, 0, 0};
+  if (!GpiQueryBitmapParameters(ViewerState.picture, &decoded)) return;
+  if ((decoded.cx > decoded.cy) != (ViewerState.ownWidth > ViewerState.ownHeight))
+    std::swap(ViewerState.ownWidth, ViewerState.ownHeight);
+}
+
+// The file read into a bitmap, a fitted JPEG picture decoded at about the
+// size the largest picture area shows it (scaledPicture then says so).
 void LoadPictureFile() {
   SetSystemPointer(SPTR_WAIT);
+  if (!ViewerState.ownSize && !ViewerState.clipboardOnly) {
+    const POINTL area = LargestPictureArea();
+    SetJpegShownBound(static_cast<ULONG>(area.x), static_cast<ULONG>(area.y));
+  }
   SetPictureKind(ChoosePictureKind(ViewerState.name));
   ViewerState.picture = LoadPictureBitmap(ViewerState.anchorBlock, ViewerState.name);
+  if (ViewerState.picture != 0 && LastJpegScaled(&ViewerState.ownWidth, &ViewerState.ownHeight)) {
+    ViewerState.scaledPicture = ViewerState.picture;
+    TurnOwnSizeLikeThePicture();
+  }
+  SetJpegShownBound(0, 0);
   SetSystemPointer(SPTR_ARROW);
 }
 
@@ -39,8 +61,17 @@ void LoadBuiltInPictures(HPS space) {
   if (ViewerState.errorMark == 0) ViewerState.errorMark = LoadBuiltIn(space, ErrorPictureBitmap);
 }
 
+HBITMAP LoadWholePictureFile() {
+  SetSystemPointer(SPTR_WAIT);
+  SetPictureKind(ChoosePictureKind(ViewerState.name));
+  const HBITMAP whole = LoadPictureBitmap(ViewerState.anchorBlock, ViewerState.name);
+  SetSystemPointer(SPTR_ARROW);
+  return whole;
+}
+
 void ObtainPicture(HPS space) {
   if (ViewerState.picture != 0) return;
+  ViewerState.scaledPicture = 0;
   if (ViewerState.name[0] == '\0') {
     ViewerState.picture = LoadBuiltIn(space, StartPictureBitmap);
     ViewerState.shownName[0] = '\0';

@@ -7,6 +7,9 @@
 // the paint's presentation space.
 void LoadBuiltInPictures(HPS space);
 // Fills picture from name when it is none: the start picture for an empty
-// name, a copy of the clipboard's bitmap for "=...", else the file. Sets the
-// frame text to the version label or to name.
+// name, a copy of the clipboard's bitmap for "=...", else the file (a
+// fitted JPEG picture decoded smaller: scaledPicture). Sets the frame text
+// to the version label or to name.
 void ObtainPicture(HPS space);
+// The file name names read at its own size into a new bitmap, or 0.
+HBITMAP LoadWholePictureFile();

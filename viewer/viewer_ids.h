@@ -17,7 +17,7 @@ enum ViewerCommandId : unsigned short {
   PauseCommandId = 264,        // no control: pauses a refresh cycle
 };
 
-enum : unsigned short { RefreshTimerId = 257 };
+enum : unsigned short { RefreshTimerId = 257, FullPictureTimerId = 258 };
 
 // Frame creation flags of the viewer's frame: title bar, system menu, sizing
 // border, minimise and maximise buttons, shell position, task list, icon,

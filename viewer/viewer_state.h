@@ -74,6 +74,13 @@ struct ViewerStateRecord {
   USHORT frameMaximized;
   USHORT givenBeforeMaximized;
 
+  // A fitted JPEG picture is first decoded smaller (SetJpegShownBound):
+  // scaledPicture is then picture, whose own size is ownWidth x ownHeight,
+  // until the picture is decoded whole (full_picture.h); else 0.
+  HBITMAP scaledPicture;
+  ULONG ownWidth;
+  ULONG ownHeight;
+
   // A load that failed is not tried again until another name is chosen or
   // the name button is pressed: loadFailed 1 while failedName is name.
   USHORT loadFailed;

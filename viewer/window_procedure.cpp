@@ -3,11 +3,13 @@
 #include "button_command.h"
 #include "copy_launch.h"
 #include "frame_size.h"
+#include "full_picture.h"
 #include "gestures.h"
 #include "keys.h"
 #include "paint.h"
 #include "platform/platform.h"
 #include "refresh.h"
+#include "viewer_ids.h"
 #include "client_setup.h"
 
 MRESULT ViewerWindowProc(HWND window, USHORT message, MPARAM first, MPARAM second) {
@@ -22,7 +24,11 @@ MRESULT ViewerWindowProc(HWND window, USHORT message, MPARAM first, MPARAM secon
       PaintViewer();
       return 0;
     case WM_TIMER:
-      RefreshTick();
+      if (USHORT1FROMMP(first) == FullPictureTimerId) {
+        FullPictureTick();
+      } else {
+        RefreshTick();
+      }
       return 0;
     case WM_BUTTON1DOWN:
       MoveGesture();

@@ -5,7 +5,11 @@ after a move of its frame; every 16 x 16 block of the shown picture is set
 against the same block of an area-average (box filter) reduction of the
 bitmap it was drawn from (the loaded bitmap, taken from the clipboard of a
 clipboard-only run) to the shown size. The rule: within 6 levels on each
-channel.
+channel; it is judged on the repaint after the move, which draws from the
+whole bitmap (a first paint may come from a smaller decode, which the tests
+judge). Beside it, for both paints, the same against the photograph itself
+(decoded in true colour by Pillow's libjpeg): the mean, 99th percentile
+and worst block.
 
 The photograph comes from its Debian package, fetched with apt-get download
 and unpacked with dpkg-deb -x into the work directory (nothing installed).
@@ -68,8 +72,8 @@ def block_means(image):
 
 
 def worst_block(shown, size, loaded):
-    """The worst and the 99th percentile block differences of the shown
-    picture of that size (its top, where it reaches past the screen)."""
+    """The worst, the 99th percentile and the mean block differences of the
+    shown picture of that size (its top, where it reaches past the screen)."""
     box = loaded.convert("RGB").resize(size, Image.BOX).crop((0, 0) + shown.size)
     got, want = block_means(shown), block_means(box)
     worst, diffs = 0.0, []
@@ -79,7 +83,7 @@ def worst_block(shown, size, loaded):
         diffs.append(channel)
         worst = max(worst, max(channel))
     per_block = sorted(max(d) for d in zip(*diffs))
-    return worst, per_block[int(0.99 * (len(per_block) - 1))]
+    return worst, per_block[int(0.99 * (len(per_block) - 1))], sum(per_block) / len(per_block)
 
 
 def main():
@@ -93,8 +97,9 @@ def main():
     os.makedirs(clipboard, exist_ok=True)
     run_viewer(options.program, ["?" + photo], {"PM_CLIPBOARD": clipboard})
     loaded = Image.open(os.path.join(clipboard, "bitmap.bmp"))
-    print("| screen | frame | shown | worst block | 99th percentile | goal |")
-    print("|---|---|---|---|---|---|")
+    photograph = Image.open(photo).convert("RGB")
+    print("| screen | paint | shown | worst block | 99th percentile | goal | photograph: mean | 99th | worst |")
+    print("|---|---|---|---|---|---|---|---|---|")
     missed = 0
     for screen in SCREENS:
         for moved in (False, True):
@@ -114,12 +119,16 @@ def main():
                 size = (area[2] - area[0], area[3] - area[1])
             shown = shot.convert("RGB").crop(
                 (left, top, min(left + size[0], shot.size[0]), min(top + size[1], shot.size[1])))
-            worst, p99 = worst_block(shown, size, loaded)
-            verdict = "met" if worst <= GOAL else "missed"
-            missed += worst > GOAL
-            print("| %s | %s | %d x %d at %d, %d | %.2f | %.2f | <= %g %s |" % (
-                screen, "moved" if moved else "placed", size[0], size[1], left, top,
-                worst, p99, GOAL, verdict))
+            photo_worst, photo_p99, photo_mean = worst_block(shown, size, photograph)
+            rule = "| | |"
+            if moved:  # drawn from the whole bitmap
+                worst, p99, _ = worst_block(shown, size, loaded)
+                verdict = "met" if worst <= GOAL else "missed"
+                missed += worst > GOAL
+                rule = "%.2f | %.2f | <= %g %s |" % (worst, p99, GOAL, verdict)
+            print("| %s | %s | %d x %d at %d, %d | %s %.2f | %.2f | %.2f |" % (
+                screen, "after a move" if moved else "first", size[0], size[1], left, top,
+                rule, photo_mean, photo_p99, photo_worst))
     return 1 if missed else 0
 
 

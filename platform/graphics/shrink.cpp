@@ -26,27 +26,29 @@ struct Span {
 // can be, since the spans only grow). A shrinking axis takes every source pel
 // once; another one the pel under each target centre.
 //
-// A shrinking axis's spans begin and end on the even source positions
-// nearest to where they would (but for the first and the last), so that each holds whole cells of the 2 x 2
-// dither patterns the pictures are drawn with: a flat dithered colour then
-// gives every target pel the same mean. Spans of an odd length would give
-// means alternating from pel to pel, and the 4 x 4 dither of the target,
-// whose thresholds keep to one quarter of their range at each of the four
-// positions of a 2 x 2 cell, would read that alternation as a lighter or
-// darker colour. A shrink by less than 2 takes, at a target position whose
-// span would be empty, the one cell its span begins in.
+// An axis shrinking by 2 or more has its spans begin and end on the even
+// source positions nearest to where they would (but for the first and the
+// last), so that each holds whole cells of the 2 x 2 dither patterns the
+// pictures are drawn with: a flat dithered colour then gives every target
+// pel the same mean. Spans of an odd length would give means alternating
+// from pel to pel, and the 4 x 4 dither of the target, whose thresholds keep
+// to one quarter of their range at each of the four positions of a 2 x 2
+// cell, would read that alternation as a lighter or darker colour. A shrink
+// by less than 2 keeps its spans where they fall: cells there would move
+// the picture's edges by up to a pel and a half.
 std::vector<Span> AxisSpans(LONG* first, LONG* last, LONG dstStart, int64_t dstLength, LONG srcStart,
                             int64_t srcLength, LONG limit) {
   std::vector<Span> spans;
   spans.reserve(static_cast<size_t>(std::max<LONG>(0, *last - *first)));
   const bool shrinking = srcLength > dstLength;
-  const int64_t srcEnd = srcStart + srcLength;
-  // The source position where target position at's span begins: the even
-  // position nearest to where the stretch puts it, 2 floor((x + 1) / 2) for
-  // x = srcStart + at srcLength / dstLength.
+  const bool onCells = srcLength >= 2 * dstLength;
+  // The source position where target position at's span begins: where the
+  // stretch puts it, x = srcStart + at srcLength / dstLength, rounded down;
+  // on cells the even position nearest to it, 2 floor((x + 1) / 2).
   auto boundary = [&](__int128 at) -> int64_t {
+    if (!onCells) return srcStart + static_cast<int64_t>(at * srcLength / dstLength);
     if (at <= 0) return srcStart;
-    if (at >= dstLength) return srcEnd;
+    if (at >= dstLength) return srcStart + srcLength;
     const __int128 num = (__int128{srcStart} + 1) * dstLength + at * srcLength, den = __int128{dstLength} * 2;
     const __int128 half = num / den - (num % den < 0 ? 1 : 0);
     return static_cast<int64_t>(2 * half);
@@ -58,7 +60,6 @@ std::vector<Span> AxisSpans(LONG* first, LONG* last, LONG dstStart, int64_t dstL
     if (shrinking) {
       begin = boundary(at);
       end = boundary(at + 1);
-      if (end <= begin) end = std::min(begin + 2, srcEnd);
     } else {
       begin = srcStart + static_cast<int64_t>((at * 2 + 1) * srcLength / (__int128{dstLength} * 2));
       end = begin + 1;

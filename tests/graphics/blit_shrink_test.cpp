@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "block_means.h"
 #include "gfx_helpers.h"
 #include "graphics/colours.h"
 #include "graphics/screen.h"
@@ -78,35 +79,18 @@ std::vector<BYTE> DitheredGreyRamp(LONG w, LONG h) {
   return v;
 }
 
-struct Colour {
-  double r = 0, g = 0, b = 0;
-};
+using Colour = testenv::MeanColour;
+using testenv::Distance;
 
 Colour Device(BYTE index) {
   const RGB c = gfx::DeviceTable()[index];
   return Colour{double(c.bRed), double(c.bGreen), double(c.bBlue)};
 }
 
-double Distance(const Colour& a, const Colour& b) {
-  return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
-}
-
-// The picture box-filtered to tw x th: each target pel the mean colour of
-// the source pels [x * w / tw, (x + 1) * w / tw) it covers, rows likewise.
+// The picture box-filtered to tw x th.
 std::vector<Colour> BoxFiltered(const Picture& p, LONG tw, LONG th) {
-  std::vector<Colour> out(static_cast<size_t>(tw * th));
-  for (LONG ty = 0; ty < th; ++ty)
-    for (LONG tx = 0; tx < tw; ++tx) {
-      Colour sum;
-      int n = 0;
-      for (LONG y = ty * p.h / th; y < (ty + 1) * p.h / th; ++y)
-        for (LONG x = tx * p.w / tw; x < (tx + 1) * p.w / tw; ++x, ++n) {
-          const Colour c = Device(p.pels[static_cast<size_t>(y * p.w + x)]);
-          sum.r += c.r, sum.g += c.g, sum.b += c.b;
-        }
-      out[static_cast<size_t>(ty * tw + tx)] = Colour{sum.r / n, sum.g / n, sum.b / n};
-    }
-  return out;
+  return testenv::BoxFiltered(
+      p.w, p.h, [&](LONG x, LONG y) { return Device(p.pels[static_cast<size_t>(y * p.w + x)]); }, tw, th);
 }
 
 struct Quality {
@@ -322,26 +306,13 @@ std::vector<BYTE> GlareBesideRamp(LONG w, LONG h) {
   return v;
 }
 
-// The largest channel difference, over the 16 x 16 blocks, of the mean
-// colour of the screen's tw x th pels at (left, bottom) and of the
-// picture box-filtered to that size.
+// The worst of the 16 x 16 blocks of the screen's tw x th pels at (left,
+// bottom) against the picture box-filtered to that size.
 double WorstBlockError(const Picture& p, LONG left, LONG bottom, LONG tw, LONG th) {
-  const std::vector<Colour> want = BoxFiltered(p, tw, th);
-  double worst = 0;
-  for (LONG by = 0; by + 16 <= th; by += 16)
-    for (LONG bx = 0; bx + 16 <= tw; bx += 16) {
-      Colour got, box;
-      for (LONG y = by; y < by + 16; ++y)
-        for (LONG x = bx; x < bx + 16; ++x) {
-          const Colour g = Device(gfx::ScreenPels()[(bottom + y) * gfx::ScreenWidth() + left + x]);
-          const Colour& b = want[static_cast<size_t>(y * tw + x)];
-          got.r += g.r, got.g += g.g, got.b += g.b;
-          box.r += b.r, box.g += b.g, box.b += b.b;
-        }
-      worst = std::max(worst, Distance(Colour{got.r / 256, got.g / 256, got.b / 256},
-                                       Colour{box.r / 256, box.g / 256, box.b / 256}));
-    }
-  return worst;
+  std::vector<Colour> shown;
+  for (LONG y = 0; y < th; ++y)
+    for (LONG x = 0; x < tw; ++x) shown.push_back(Device(gfx::ScreenPels()[(bottom + y) * gfx::ScreenWidth() + left + x]));
+  return testenv::CompareBlocks(shown, BoxFiltered(p, tw, th), tw, th).worst;
 }
 
 }  // namespace
@@ -364,7 +335,7 @@ TEST(Shrink, BlockMeansFollowTheBoxFilterAtEveryFitSize) {
       ASSERT_TRUE(WinDrawBitmap(screen, picture.bm, nullptr, reinterpret_cast<PPOINTL>(&into), CLR_WHITE,
                                 CLR_BLACK, DBM_STRETCH));
       const double worst = WorstBlockError(picture, place[0], place[1], size[0], size[1]);
-      EXPECT_LE(worst, 6.0);
+      EXPECT_LE(worst, 6.0) << worst;
     }
   gfx::DestroyScreenPS(screen);
 }

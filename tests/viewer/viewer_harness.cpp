@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "command_line.h"
+#include "kernel/drive_map.h"
 #include "readers/bmp_image.h"
 #include "start_up.h"
 #include "viewer_state.h"
@@ -92,6 +93,8 @@ ViewerTest::ViewerTest() {
   unsetenv("PM_INPUT");
   oldDirectory_ = std::filesystem::current_path();
   std::filesystem::current_path(work_);
+  // The drives of this test's folders, not of the test before.
+  kernel::ReloadDriveMap();
 }
 
 ViewerTest::~ViewerTest() {

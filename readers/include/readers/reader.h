@@ -46,6 +46,17 @@ ReadOutcome ReadTiffFileStream(FILE* stream, int64_t fileSize, BYTE** image);
 ReadOutcome ReadJpeg(PSZ name, BYTE** image);
 ReadOutcome ReadJpegStream(FILE* stream, int64_t fileSize, BYTE** image);
 
+// The largest size a picture is about to be shown at (it is fitted into
+// width x height, proportions kept): a JPEG picture that fit shrinks by 2 or
+// more, either way round, is decoded smaller, by libjpeg's n / 8 with the
+// smallest n whose picture still covers the fit, and quantised as always.
+// 0 x 0, the start, reads every picture at its own size. Forgets what
+// LastJpegScaled says.
+void SetJpegShownBound(ULONG width, ULONG height);
+// 1 when a JPEG read since SetJpegShownBound made a picture smaller than its
+// own size, which goes to width x height; else 0.
+USHORT LastJpegScaled(ULONG* width, ULONG* height);
+
 // ---- PNG files ------------------------------------------------------------
 
 // Every colour type and depth, interlaced or not, 16-bit samples scaled to
