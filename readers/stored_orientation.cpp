@@ -7,6 +7,7 @@
 
 #include "exif_orientation.h"
 #include "picture_stream.h"
+#include "tiff_hand_off.h"
 #include "tiff_stream.h"
 
 namespace {
@@ -82,6 +83,11 @@ USHORT WebPOrientation(FILE* stream, int64_t size) {
 }
 
 USHORT TiffOrientation(FILE* stream, int64_t size) {
+  // A file beginning "MM" that is no big-endian TIFF is the raw grey
+  // picture, which has no orientation.
+  BYTE mark[2];
+  if (!SeekPicture(stream, 0) || !ReadPicture(stream, mark, 2)) return Upright;
+  if (mark[0] == 'M' && mark[1] == 'M' && ChooseTiffReader(stream, size) != LibraryOnly) return Upright;
   TiffStream source{stream, size};
   TIFF* tiff = OpenTiffStream(&source);
   if (tiff == nullptr) return Upright;

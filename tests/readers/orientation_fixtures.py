@@ -5,19 +5,20 @@
     orientation_fixtures.py turn LIST
 
 write: for each format (JPEG with EXIF in APP1, PNG with eXIf, WebP with an
-EXIF chunk, TIFF with tag 274, uncompressed and LZW) the same stored pels as
-plain.EXT without any orientation and as oN.EXT with orientation N (1 to
-8), and files whose EXIF block is damaged (offsets past its end, a
-directory count past its end, the tag of another type, values 0 and 9, a
-block cut short), which must load as plain.EXT does, or as the entries
-they hold say. DIRECTORY/manifest.txt lists "FILE PLAIN ORIENTATION" a
-line.
+EXIF chunk, TIFF with tag 274: uncompressed and LZW in Intel order,
+uncompressed big-endian) the same stored pels as plain.EXT without any
+orientation and as oN.EXT with orientation N (1 to 8), and files whose
+EXIF block is damaged (offsets past its end, a directory count past its
+end, the tag of another type, values 0 and 9, a block cut short), which
+must load as plain.EXT does, or as the entries they hold say.
+DIRECTORY/manifest.txt lists "FILE PLAIN ORIENTATION" a line.
 
 turn: LIST holds "STORED.pgm N UPRIGHT.pgm" lines; Pillow's exif_transpose
 turns each stored picture as orientation N says and writes it upright.
 """
 import os
 import struct
+import subprocess
 import sys
 
 from PIL import Image, ImageOps
@@ -75,9 +76,12 @@ def save(image, path, ext, orientation=None, exif=None):
         options = {"quality": 95}
     elif ext == "webp":
         options = {"lossless": True}
-    if ext in ("tif", "lzw.tif"):
+    if ext in ("tif", "lzw.tif", "be.tif"):
         info = {274: orientation} if orientation is not None else {}
         image.save(path, "TIFF", tiffinfo=info, compression="tiff_lzw" if ext == "lzw.tif" else None)
+        if ext == "be.tif":  # the same in big-endian order
+            subprocess.run(["tiffcp", "-B", path, path + ".be"], check=True)
+            os.replace(path + ".be", path)
         return
     if exif is not None:
         options["exif"] = exif
@@ -87,14 +91,14 @@ def save(image, path, ext, orientation=None, exif=None):
 def write(directory):
     image = picture()
     lines = []
-    for ext in ("jpg", "png", "webp", "tif", "lzw.tif"):
+    for ext in ("jpg", "png", "webp", "tif", "lzw.tif", "be.tif"):
         plain = f"plain.{ext}"
         save(image, os.path.join(directory, plain), ext)
         for n in range(1, 9):
             name = f"o{n}.{ext}"
             save(image, os.path.join(directory, name), ext, orientation=n)
             lines.append(f"{name} {plain} {n}\n")
-        if ext in ("tif", "lzw.tif"):
+        if ext.endswith("tif"):
             continue
         for what, (block, orientation) in DAMAGED.items():
             name = f"{what}.{ext}"

@@ -77,7 +77,7 @@ TEST(Orientation, PicturesLoadUprightUnlessTheSettingKeepsThem) {
     cases.push_back(c);
   }
   listing.close();
-  ASSERT_EQ(cases.size(), 5u * 8u + 3u * 8u);
+  ASSERT_EQ(cases.size(), 6u * 8u + 3u * 8u);
   ASSERT_EQ(fixtures::RunScript(script, {"turn", (dir.path() / "turns.txt").string()}), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
