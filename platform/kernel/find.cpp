@@ -8,7 +8,9 @@
 // read-only. Hidden, system and directory entries are reported only when
 // their attribute bit is asked for; a name matches when the pattern matches
 // its listed or its host name.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <optional>
@@ -48,11 +50,11 @@ Search* FindSearch(HDIR h) {
 
 constexpr USHORT kReportedOnRequest = FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY;
 
-// The find record of one entry; false when the host cannot say what it is
-// (a dangling link).
-bool Describe(const std::string& hostDir, const kernel::NamePair& name, FILEFINDBUF* record) {
+// The find record of one entry of the open directory hostDir; false when the
+// host cannot say what it is (a dangling link).
+bool Describe(int hostDir, const kernel::NamePair& name, FILEFINDBUF* record) {
   struct stat st;
-  if (stat(kernel::JoinHostPath(hostDir, {name.host}).c_str(), &st) != 0) return false;
+  if (fstatat(hostDir, name.host.c_str(), &st, 0) != 0) return false;
   *record = FILEFINDBUF{};
   USHORT attr = FILE_NORMAL;
   if (S_ISDIR(st.st_mode)) attr |= FILE_DIRECTORY;
@@ -83,16 +85,23 @@ USHORT Collect(PSZ searchPath, USHORT attributes, Search* search) {
   if (dir.lastMissing) return ERROR_PATH_NOT_FOUND;
   std::string host = dir.Host();
   bool ok;
-  std::vector<kernel::NamePair> names = kernel::ListDirectoryNames(host, &ok);
-  if (!ok) return ERROR_PATH_NOT_FOUND;
-  if (!dir.names.empty()) names.insert(names.begin(), {{".", "."}, {"..", ".."}});
-  for (const kernel::NamePair& name : names) {
-    if (!kernel::MatchesPattern(pattern, name.listed) && !kernel::MatchesPattern(pattern, name.host)) continue;
+  const std::vector<kernel::NamePair>& names = kernel::ListDirectoryNames(host, &ok);
+  const int hostDir = ok ? open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  if (hostDir < 0) return ERROR_PATH_NOT_FOUND;
+  const auto consider = [&](const kernel::NamePair& name) {
+    if (!kernel::MatchesPattern(pattern, name.listed) &&
+        (name.host == name.listed || !kernel::MatchesPattern(pattern, name.host)))
+      return;
     FILEFINDBUF record;
-    if (!Describe(host, name, &record)) continue;
-    if ((record.attrFile & kReportedOnRequest & ~attributes) != 0) continue;
+    if (!Describe(hostDir, name, &record)) return;
+    if ((record.attrFile & kReportedOnRequest & ~attributes) != 0) return;
     search->found.push_back(record);
-  }
+  };
+  static const kernel::NamePair dots[] = {{".", "."}, {"..", ".."}};
+  if (!dir.names.empty())
+    for (const kernel::NamePair& dot : dots) consider(dot);
+  for (const kernel::NamePair& name : names) consider(name);
+  close(hostDir);
   return NO_ERROR;
 }
 

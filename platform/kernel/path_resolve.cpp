@@ -16,7 +16,7 @@ std::string MatchHostName(const std::string& hostDir, const std::string& name) {
   struct stat st;
   if (lstat(JoinHostPath(hostDir, {name}).c_str(), &st) == 0) return name;
   bool ok;
-  std::vector<NamePair> entries = ListDirectoryNames(hostDir, &ok);
+  const std::vector<NamePair>& entries = ListDirectoryNames(hostDir, &ok);
   for (const NamePair& e : entries)
     if (SameNameIgnoringCase(e.host, name)) return e.host;
   for (const NamePair& e : entries)

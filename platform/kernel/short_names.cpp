@@ -1,11 +1,15 @@
 #include "kernel/short_names.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "kernel/directory_watch.h"
 
 namespace kernel {
 
@@ -53,8 +57,8 @@ void AliasParts(const std::string& name, std::string* stem, std::string* ext) {
 // of a stem and extension, the number to try next, so that a directory of
 // many similar names is aliased in one pass.
 struct AliasSpace {
-  std::set<std::string> taken;
-  std::map<std::string, unsigned> nextNumber;
+  std::unordered_set<std::string> taken;
+  std::unordered_map<std::string, unsigned> nextNumber;
 };
 
 std::string MakeAlias(const std::string& name, AliasSpace& space) {
@@ -72,9 +76,57 @@ std::string MakeAlias(const std::string& name, AliasSpace& space) {
   }
 }
 
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-  std::string ua = Upper(a), ub = Upper(b);
-  return ua != ub ? ua < ub : a < b;
+// A name and its upper-case form: names are ordered by the upper-case forms
+// as bytes, and where those are equal by the names themselves.
+struct OrderKey {
+  std::string_view name;
+  std::string_view upper;
+};
+bool LessIgnoringCase(const OrderKey& a, const OrderKey& b) {
+  const int c = a.upper.compare(b.upper);
+  return c != 0 ? c < 0 : a.name < b.name;
+}
+
+// The last directory listed: its status and entries as read (each name and
+// a zero, in the order the host gave them) and its ordered, aliased names.
+struct KeptListing {
+  std::string directory;
+  struct stat status = {};
+  std::string read;
+  std::vector<NamePair> names;
+};
+
+bool SameStatus(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+KeptListing& Kept() {
+  static KeptListing kept;
+  return kept;
+}
+
+std::vector<NamePair> OrderedAndAliased(const std::string& read) {
+  const std::string upper = Upper(read);
+  std::vector<OrderKey> order;
+  for (size_t at = 0; at < read.size(); at = read.find('\0', at) + 1) {
+    const size_t length = read.find('\0', at) - at;
+    order.push_back(OrderKey{std::string_view(read).substr(at, length), std::string_view(upper).substr(at, length)});
+  }
+  std::sort(order.begin(), order.end(), LessIgnoringCase);
+  std::vector<NamePair> names;
+  names.reserve(order.size());
+  for (const OrderKey& key : order) names.push_back(NamePair{std::string(key.name), std::string()});
+  AliasSpace space;
+  for (NamePair& n : names)
+    if (FitsShortForm(n.host)) {
+      n.listed = n.host;
+      space.taken.insert(Upper(n.host));
+    }
+  for (NamePair& n : names)
+    if (n.listed.empty()) n.listed = MakeAlias(n.host, space);
+  return names;
 }
 
 }  // namespace
@@ -98,27 +150,36 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-std::vector<NamePair> ListDirectoryNames(const std::string& hostDir, bool* ok) {
-  std::vector<NamePair> names;
+const std::vector<NamePair>& ListDirectoryNames(const std::string& hostDir, bool* ok) {
+  static const std::vector<NamePair> none;
+  KeptListing& kept = Kept();
+  struct stat status = {};
+  const bool known = stat(hostDir.c_str(), &status) == 0;
+  if (known && hostDir == kept.directory && SameStatus(status, kept.status) && !WatchedDirectoryChanged()) {
+    *ok = true;
+    return kept.names;
+  }
+  // The watch before the reading, so that a change while reading shows.
+  if (known) WatchDirectory(hostDir);
   DIR* dir = opendir(hostDir.c_str());
   *ok = dir != nullptr;
-  if (dir == nullptr) return names;
+  if (dir == nullptr) {
+    kept.directory.clear();
+    return none;
+  }
+  std::string read;
   while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(NamePair{name, std::string()});
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) read.append(name).push_back('\0');
   }
   closedir(dir);
-  std::sort(names.begin(), names.end(),
-            [](const NamePair& a, const NamePair& b) { return LessIgnoringCase(a.host, b.host); });
-  AliasSpace space;
-  for (NamePair& n : names)
-    if (FitsShortForm(n.host)) {
-      n.listed = n.host;
-      space.taken.insert(Upper(n.host));
-    }
-  for (NamePair& n : names)
-    if (n.listed.empty()) n.listed = MakeAlias(n.host, space);
-  return names;
+  if (kept.directory != hostDir || kept.read != read) {
+    kept.names = OrderedAndAliased(read);
+    kept.directory = hostDir;
+    kept.read = std::move(read);
+  }
+  kept.status = status;
+  return kept.names;
 }
 
 }  // namespace kernel

@@ -20,8 +20,12 @@ bool FitsShortForm(const std::string& name);
 // The entries of a host directory except "." and "..", ordered without
 // regard to case, each with its listed name. Aliases are numbered in the
 // order of the host names, skipping every name already taken in the
-// directory, so an unchanged directory always gets the same aliases.
-std::vector<NamePair> ListDirectoryNames(const std::string& hostDir, bool* ok);
+// directory, so an unchanged directory always gets the same aliases. The
+// directory is read at every call; the names of the last one listed are
+// kept, so that a directory read again with the same entries (the searches
+// of one list, one pattern after another) is not ordered and aliased again.
+// The result stays valid until the next call.
+const std::vector<NamePair>& ListDirectoryNames(const std::string& hostDir, bool* ok);
 
 // Equality without regard to ASCII case.
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);

@@ -1,10 +1,21 @@
 #include "kernel/wildcard.h"
 
+#include <cstring>
+
 #include "kernel/short_names.h"
 
 namespace kernel {
 
 namespace {
+
+// Whether the name ends in the literal text, without regard to case.
+bool EndsWith(const char* n, size_t nameLength, const char* literal, size_t literalLength) {
+  if (literalLength > nameLength) return false;
+  const char* tail = n + (nameLength - literalLength);
+  for (size_t i = 0; i < literalLength; ++i)
+    if (UpperAscii(tail[i]) != UpperAscii(literal[i])) return false;
+  return true;
+}
 
 bool Glob(const char* p, const char* n) {
   const char* starP = nullptr;
@@ -13,6 +24,9 @@ bool Glob(const char* p, const char* n) {
     if (*p == '*') {
       starP = ++p;
       starN = n;
+      // A star followed by literal text alone ("*.jpg") matches a name that
+      // ends in it: no trying of every place the star could stop.
+      if (std::strpbrk(p, "*?") == nullptr) return EndsWith(n, std::strlen(n), p, std::strlen(p));
     } else if (*p == '?' || (*p != '\0' && UpperAscii(*p) == UpperAscii(*n))) {
       ++p;
       ++n;

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <functional>
 
 #include "drive_fixture.h"
 #include "platform/kernel.h"
@@ -70,6 +71,52 @@ TEST_F(FindTest, AttributeFilterAndOrder) {
   ASSERT_EQ(DosChDir("C:\\PICS", 0), NO_ERROR);
   EXPECT_EQ(Found("*.bmp", FILE_NORMAL), (Names{"ALONGN~1.BMP", "a.bmp"})) << "the current directory";
   EXPECT_EQ(Found("C:b.*", FILE_NORMAL), (Names{"B.JPG"}));
+}
+
+// Names are ordered by their upper-case form, byte by byte, and names of
+// one upper-case form by their own bytes.
+TEST_F(FindTest, NamesAreOrderedWithoutRegardToCase) {
+  const std::filesystem::path dir = Dir("c/order");
+  for (const char* name : {"b", "B", "a", "A", "_z", "~y", "Z", "aa", "a.b"}) testenv::WriteFile(dir / name, {});
+  EXPECT_EQ(Found("C:\\ORDER\\*", FILE_NORMAL), (Names{"A", "a", "a.b", "aa", "B", "b", "Z", "_z", "~y"}));
+}
+
+// A search reads its directory as it is when it starts: every change made
+// since the last search shows at once, however soon it follows.
+TEST_F(FindTest, EverySearchSeesTheChangesSinceTheLastOne) {
+  const std::filesystem::path pics = c_ / "Pics";
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Names names;
+  } steps[] = {
+      {"as it was", [] {}, {"ALONGN~1.BMP", "a.bmp", "B.JPG"}},
+      {"a file made", [&] { testenv::WriteFile(pics / "c.bmp", {}); }, {"ALONGN~1.BMP", "a.bmp", "B.JPG", "c.bmp"}},
+      {"renamed", [&] { std::filesystem::rename(pics / "c.bmp", pics / "D.bmp"); },
+       {"ALONGN~1.BMP", "a.bmp", "B.JPG", "D.bmp"}},
+      {"removed", [&] { std::filesystem::remove(pics / "a.bmp"); }, {"ALONGN~1.BMP", "B.JPG", "D.bmp"}},
+      {"made and removed again",
+       [&] {
+         testenv::WriteFile(pics / "e.bmp", {});
+         std::filesystem::remove(pics / "e.bmp");
+       },
+       {"ALONGN~1.BMP", "B.JPG", "D.bmp"}},
+      {"a second long name", [&] { testenv::WriteFile(pics / "A long name 2.bmp", {}); },
+       {"ALONGN~1.BMP", "ALONGN~2.BMP", "B.JPG", "D.bmp"}},
+      {"the directory replaced",
+       [&] {
+         std::filesystem::rename(pics, c_ / "Old");
+         std::filesystem::create_directory(pics);
+         testenv::WriteFile(pics / "z.bmp", {});
+       },
+       {"z.bmp"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(Found("C:\\PICS\\*.*", FILE_NORMAL), step.names);
+    EXPECT_EQ(Found("C:\\PICS\\*.*", FILE_NORMAL), step.names) << "read again unchanged";
+  }
 }
 
 TEST_F(FindTest, RecordsCarryNameSizeAndAttributes) {
