@@ -8,6 +8,7 @@
 #include "platform/host_paths.h"
 #include "platform/kernel.h"
 #include "platform/stream.h"
+#include "platform/user_folders.h"
 #include "platform/win.h"
 #include "readers/clipboard_intake.h"
 #include "tiler_state.h"
@@ -26,12 +27,25 @@ constexpr char Usage[] =
     "\n"
     "Takes every picture put on the clipboard into a gallery of 15 and composes\n"
     "them; F1 shows the keys. F4 in play mode saves the window as an 8-bit BMP\n"
-    "file to SAVE-PATH (default C:\\OS2\\BITMAP\\ZIRERARE.BMP): a path on the\n"
-    "drives or a host path; one longer than 63 characters must lie in an\n"
+    "file to SAVE-PATH (default ZIRERARE.BMP in the user's pictures folder,\n"
+    "XDG_PICTURES_DIR or ~/Pictures, else C:\\OS2\\BITMAP\\ZIRERARE.BMP): a path on\n"
+    "the drives or a host path; one longer than 63 characters must lie in an\n"
     "existing directory. Ctrl+F4 in the gallery saves the selected picture to\n"
     "RURADURA.BMP ... RURADURO.BMP in the current directory.\n"
     "\n"
     "A save path whose name begins with \"--\" is given as ./--NAME.\n";
+
+// Without a save path the window goes to ZIRERARE.BMP in the user's
+// pictures folder, where a desktop user looks for pictures; false where
+// there is none.
+bool TakeDefaultSavePath() {
+  CHAR folder[PictureFileSize];
+  if (PlatformQueryPicturesFolder(folder, sizeof folder) != NO_ERROR) return false;
+  const int length = std::snprintf(Tiler.pictureFile, PictureFileSize, "%s/ZIRERARE.BMP", folder);
+  if (length > 0 && length < PictureFileSize) return true;
+  Tiler.pictureFile[0] = '\0';
+  return false;
+}
 
 // A word of at most 63 characters is a path on the drives, as given, where
 // the layer reads it where the host would (a path in the drives' form, or
@@ -41,6 +55,7 @@ constexpr char Usage[] =
 // written in the drives' form, else read as a host path. Anything else is
 // refused, never cut: a cut path names another file.
 bool TakeSavePath(int argc, char** argv) {
+  if (argc < 2 && TakeDefaultSavePath()) return true;
   const char* path = argc >= 2 ? argv[1] : "C:\\OS2\\BITMAP\\ZIRERARE.BMP";
   const bool driveForm = PlatformInDriveForm(path);
   if (std::strlen(path) <= DrivePathLimit && (driveForm || PlatformReadsWhereHostDoes(path))) {

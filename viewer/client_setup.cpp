@@ -15,6 +15,16 @@ HWND CreateButton(PSZ text, USHORT id, SHORT x, SHORT width) {
                          id, controlData, nullptr);
 }
 
+// A viewer started with no picture and no start directory in a folder that
+// holds no pictures (from the desktop's menu, in the home folder) browses
+// the user's pictures folder instead.
+void EnterPicturesFolder() {
+  if (ViewerState.pictureCount > 0 || ViewerState.dirEntry[0] != '\0' || ViewerState.clipboardOnly) return;
+  CHAR folder[4096];
+  if (PlatformQueryPicturesFolder(folder, sizeof folder) != NO_ERROR) return;
+  if (PlatformEnterHostDirectory(folder) == NO_ERROR) ListPictureFiles();
+}
+
 }  // namespace
 
 void CreateViewerWindow(HWND window) {
@@ -40,6 +50,7 @@ void CreateViewerWindow(HWND window) {
 
   if (ViewerState.name[0] == '\0') {
     ListPictureFiles();
+    EnterPicturesFolder();
     if (ViewerState.pictureCount > 0) {
       GetListEntry(static_cast<SHORT>(ViewerState.pictureIndex), ViewerState.name);
       SetButtonName(ViewerState.nameButton, ViewerState.name);

@@ -28,13 +28,6 @@ std::string NormalRoot(const std::string& path) {
   return out;
 }
 
-std::string HomeDirectory() {
-  if (const std::string home = Setting("HOME"); !home.empty() && home[0] == '/') return home;
-  if (passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/')
-    return pw->pw_dir;
-  return std::string();
-}
-
 void MapDrive(DriveState& state, char letter, const std::string& path) {
   Drive& d = state.drives[letter - 'A' + 1];
   d.mapped = true;
@@ -113,6 +106,13 @@ std::unique_ptr<DriveState>& Slot() {
 }
 
 }  // namespace
+
+std::string HomeDirectory() {
+  if (const std::string home = Setting("HOME"); !home.empty() && home[0] == '/') return home;
+  if (passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/')
+    return pw->pw_dir;
+  return std::string();
+}
 
 void ReloadDriveMap() {
   Slot() = LoadDriveState();

@@ -24,6 +24,10 @@ struct DriveState {
   USHORT currentDrive = 0;
 };
 
+// $HOME when it is absolute, else the user's home from the password file;
+// empty when neither says.
+std::string HomeDirectory();
+
 // The process's drive state, loaded from the environment and the working
 // directory on first use.
 DriveState& Drives();

@@ -66,6 +66,20 @@ bool OwnNameReadsBack(const std::string& name, USHORT size, const std::string& d
          resolved.Host() == kernel::JoinHostPath(directory, {name});
 }
 
+// Makes current the drive whose directory holds directory (a real path)
+// most closely, with directory as its current directory.
+USHORT EnterDirectory(const std::string& directory) {
+  std::vector<std::string> below;
+  const USHORT drive = kernel::DriveHolding(directory, &below);
+  if (drive == 0 || !kernel::UseDrive(drive)) return ERROR_PATH_NOT_FOUND;
+  kernel::Drive& entered = kernel::Drives().drives[drive];
+  const std::vector<std::string> before = entered.current;
+  entered.current = below;
+  const USHORT rc = DosSelectDisk(drive);
+  if (rc != NO_ERROR) entered.current = before;
+  return rc;
+}
+
 }  // namespace
 
 USHORT PlatformEnterHostFile(PSZ hostPath, CHAR* listedName, USHORT size) {
@@ -84,14 +98,17 @@ USHORT PlatformEnterHostFile(PSZ hostPath, CHAR* listedName, USHORT size) {
   if (shortName.empty()) return ERROR_FILE_NOT_FOUND;
   if (listedName == nullptr || shortName.size() + 1 > size) return ERROR_BUFFER_OVERFLOW;
 
-  kernel::Drive& entered = kernel::Drives().drives[drive];
-  const std::vector<std::string> before = entered.current;
-  entered.current = below;
-  if (const USHORT rc = DosSelectDisk(drive); rc != NO_ERROR) {
-    entered.current = before;
-    return rc;
-  }
+  if (const USHORT rc = EnterDirectory(directory); rc != NO_ERROR) return rc;
   return CopyOut(OwnNameReadsBack(name, size, directory) ? name : shortName, listedName, size);
+}
+
+USHORT PlatformEnterHostDirectory(PSZ hostDirectory) {
+  char real[PATH_MAX];
+  struct stat st;
+  if (hostDirectory == nullptr || realpath(hostDirectory, real) == nullptr || stat(real, &st) != 0 ||
+      !S_ISDIR(st.st_mode))
+    return ERROR_PATH_NOT_FOUND;
+  return EnterDirectory(real);
 }
 
 USHORT PlatformAbsoluteHostPath(PSZ hostPath, CHAR* out, USHORT size) {

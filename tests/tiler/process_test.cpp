@@ -1,6 +1,7 @@
 // The tiler as a program: its start-up refusals, its default save path, and
 // a picture passed from the viewer through the shared clipboard, shown within
 // about a second.
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -140,6 +141,22 @@ TEST(TilerProgramTest, AWindowSystemThatCannotStartEndsWithStatusOne) {
   EXPECT_NE(r.output.find("tesmar: cannot start: WinInitialize failed"), std::string::npos) << r.output;
 }
 
+// Where the user has a pictures folder, the composition goes there.
+TEST(TilerProgramTest, WithoutAnArgumentPlaySavesToThePicturesFolder) {
+  World world;
+  const fs::path pictures = world.root.path() / "home" / "Bilder";
+  fs::create_directories(pictures);
+  fs::create_directories(world.root.path() / "home" / ".config");
+  std::ofstream(world.root.path() / "home" / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  const tilertest::ProgramResult r =
+      RunProgram({TESMAR_PATH}, world.Environment("key f2\nkey f4\nwait 100\nkey f3\n"), world.work);
+  EXPECT_EQ(r.status, 0) << r.output;
+  ASSERT_TRUE(fs::exists(pictures / "ZIRERARE.BMP")) << r.output;
+  EXPECT_EQ(fs::file_size(pictures / "ZIRERARE.BMP"), 794u + GalleryWidth * GalleryHeight);
+  EXPECT_FALSE(fs::exists(world.driveC / "OS2" / "BITMAP" / "ZIRERARE.BMP"));
+}
+
+// Without a pictures folder, the default path of the drives.
 TEST(TilerProgramTest, WithoutAnArgumentPlaySavesToTheSystemDrive) {
   World world;
   const tilertest::ProgramResult r =

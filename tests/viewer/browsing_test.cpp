@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 
 #include <webp/encode.h>
@@ -203,6 +204,41 @@ TEST_F(ViewerBrowsing, DirectoryTitlesShowTheFoldersOwnNames) {
   }
   Command(NameButtonId);
   EXPECT_EQ(Frame().substr(Frame().size() - own.size() - 9), own + "\\Tag eins");
+}
+
+// Started with no picture in a folder without pictures (the home folder, as
+// from the desktop's menu), the viewer browses the user's pictures folder;
+// in a folder with pictures, or with a start directory, it stays.
+TEST_F(ViewerBrowsing, AStartWithoutPicturesBrowsesThePicturesFolder) {
+  const std::filesystem::path home = root_.path() / "c" / "me";
+  testenv::ScopedEnv homeSetting("HOME", home.string());
+  testenv::ScopedEnv config("XDG_CONFIG_HOME", (root_.path() / "config").string());
+  std::filesystem::create_directories(home / "Bilder");
+  std::filesystem::create_directories(home / "Pictures");
+  testenv::WriteFile(home / "Bilder" / "b.bmp", SolidBmp8(8, 8, 1, 2, 3));
+  testenv::WriteFile(home / "Pictures" / "p.bmp", SolidBmp8(8, 8, 1, 2, 3));
+
+  ASSERT_TRUE(Start({}));
+  EXPECT_EQ("p.bmp", NameButton());
+  Command(NameButtonId);
+  Paint();
+  EXPECT_NE(0u, ViewerState.picture);
+  EXPECT_EQ("p.bmp", Frame());
+
+  std::filesystem::create_directories(root_.path() / "config");
+  std::ofstream(root_.path() / "config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  ChangeDirectory("C:\\");  // back to the empty working directory
+  ASSERT_TRUE(Start({}));
+  EXPECT_EQ("b.bmp", NameButton());
+
+  ChangeDirectory("C:\\");  // back to the empty working directory
+  ASSERT_TRUE(Start({"*", "0", "0", "0", "0", "C:\\"}));  // a start directory is kept
+  EXPECT_EQ("", NameButton());
+
+  testenv::WriteFile(work_ / "here.bmp", SolidBmp8(8, 8, 1, 2, 3));
+  ChangeDirectory("C:\\");  // back to the empty working directory
+  ASSERT_TRUE(Start({}));
+  EXPECT_EQ("here.bmp", NameButton());
 }
 
 // A long name whose alias keeps no extension the table knows ("WEB") reaches

@@ -19,6 +19,13 @@
 // ERROR_BUFFER_OVERFLOW (not even the alias fits).
 USHORT PlatformEnterHostFile(PSZ hostPath, CHAR* name, USHORT size);
 
+// When hostDirectory names an existing host directory: makes current the
+// drive that holds it most closely, with it as that drive's current
+// directory (as PlatformEnterHostFile does for a file's directory).
+// NO_ERROR, or ERROR_PATH_NOT_FOUND (no such directory, or no drive holds
+// it).
+USHORT PlatformEnterHostDirectory(PSZ hostDirectory);
+
 // When hostPath names a file in an existing host directory (the file itself
 // need not exist): writes its absolute host form, the directory's real path
 // and the last name as given, into out. NO_ERROR, ERROR_PATH_NOT_FOUND (no

@@ -8,3 +8,4 @@
 #include "platform/stream.h"
 #include "platform/host_paths.h"
 #include "platform/host_names.h"
+#include "platform/user_folders.h"
