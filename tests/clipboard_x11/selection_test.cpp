@@ -81,6 +81,16 @@ Pels PelsOf(HAB hab, HBITMAP hbm) {
   return p;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_UNDER_SANITIZER() GTEST_SKIP() << "the sanitizer keeps freed memory for a while"
+#else
+#define SKIP_UNDER_SANITIZER()
+#endif
+
+// The holder's memory: an 8-bit picture of noise of 36 MB, and what the
+// program itself, its libraries and X take (a few MB).
+constexpr size_t kNoiseSide = 6000, kBitmap = kNoiseSide * kNoiseSide, kProgram = 16 << 20;
+
 class ClipboardX11 : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -202,6 +212,17 @@ class ClipboardX11 : public ::testing::Test {
     return found;
   }
   int CountOnDisplay(const char* program) const { return static_cast<int>(OnDisplay(program).size()); }
+  // The viewer copies a picture of noise of kBitmap bytes and ends: its
+  // holder's process directories.
+  std::vector<fs::path> CopyNoise() {
+    const std::string side = std::to_string(kNoiseSide);
+    EXPECT_EQ(Run("/usr/bin/python3 -c \"import os, sys\nfrom PIL import Image\nside = int(sys.argv[2])\n"
+                  "im = Image.frombytes('P', (side, side), os.urandom(side * side))\n"
+                  "im.putpalette(bytes(range(256)) * 3)\nim.save(sys.argv[1])\" '" + Path("noise.bmp") + "' " + side),
+              0);
+    EXPECT_EQ(ViewerCopies("noise.bmp"), 0);
+    return OnDisplay("quilvo");
+  }
   // The resident memory of a process, in bytes (0 when it is gone).
   static size_t Resident(const fs::path& process) {
     const std::vector<unsigned char> status = testenv::ReadFile(process / "status");
@@ -428,19 +449,9 @@ TEST_F(ClipboardX11, TwelveMegapixelsTravelBothWays) {
 // The holder keeps the bitmap it serves and one value at most: not the
 // viewer's own picture beside the copy, nor every value it was asked for.
 TEST_F(ClipboardX11, AHolderHoldsItsBitmapAndOneValue) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer keeps freed memory for a while";
-#endif
-  constexpr size_t kSide = 6000, kBitmap = kSide * kSide;  // an 8-bit picture of 36 MB
-  ASSERT_EQ(Run("/usr/bin/python3 -c \"import os, sys\nfrom PIL import Image\n"
-                "im = Image.frombytes('P', (6000, 6000), os.urandom(6000 * 6000))\n"
-                "im.putpalette(bytes(range(256)) * 3)\nim.save(sys.argv[1])\" '" + Path("noise.bmp") + "'"),
-            0);
-  ASSERT_EQ(ViewerCopies("noise.bmp"), 0);
-  const std::vector<fs::path> holders = OnDisplay("quilvo");
+  SKIP_UNDER_SANITIZER();
+  const std::vector<fs::path> holders = CopyNoise();
   ASSERT_EQ(holders.size(), 1u);
-  // The program itself, its libraries and X: a few MB.
-  constexpr size_t kProgram = 16 << 20;
   const size_t started = Resident(holders[0]);
   EXPECT_LT(started, kBitmap + kBitmap / 2 + kProgram) << started;
   for (const char* target : {"image/png", "image/bmp", "application/x-pm-bitmap"}) {
@@ -448,6 +459,27 @@ TEST_F(ClipboardX11, AHolderHoldsItsBitmapAndOneValue) {
     const size_t after = Resident(holders[0]);
     EXPECT_LT(after, 2 * kBitmap + kBitmap / 2 + kProgram) << target << " " << after;
   }
+}
+
+// A clipboard manager that fetches every target of a copy and never takes
+// the selection over leaves the holder running: a few seconds after the
+// fetch it holds the bitmap alone, and each paste after makes its value and
+// drops it.
+TEST_F(ClipboardX11, AHolderFetchedByAManagerThatNeverTakesOverKeepsOnlyItsBitmap) {
+  SKIP_UNDER_SANITIZER();
+  const std::vector<fs::path> holders = CopyNoise();
+  ASSERT_EQ(holders.size(), 1u);
+  for (const std::string& target : Lines(Output("xclip -o -selection clipboard -t TARGETS"))) {
+    if (target != "TARGETS" && target != "TIMESTAMP") Paste(target, "fetched");
+  }
+  auto settles = [&] {
+    for (int i = 0; i < 300 && Resident(holders[0]) >= kBitmap + kProgram; ++i) usleep(50 * 1000);
+    return Resident(holders[0]);
+  };
+  EXPECT_LT(settles(), kBitmap + kProgram) << "after the fetch";
+  ExpectSamePixels(Paste("image/png", "later.png"), ViewerBitmap("noise.bmp"));
+  EXPECT_LT(settles(), kBitmap + kProgram) << "after a later paste";
+  EXPECT_EQ(CountOnDisplay("quilvo"), 1);  // still serving
 }
 
 TEST_F(ClipboardX11, PicturesOfOtherProgramsAreTakenAsTheViewerLoadsThem) {

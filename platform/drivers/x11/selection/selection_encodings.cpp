@@ -158,12 +158,22 @@ bool EncodePng(HBITMAP hbm, std::vector<unsigned char>* out) {
 Value Encodings::Get(Encoding encoding) {
   if (keptEncoding_ == encoding) return kept_;
   // The value kept before goes first (a transfer may still hold it).
+  keptEncoding_.reset();
   kept_.reset();
-  keptEncoding_ = encoding;
   auto made = std::make_shared<std::vector<unsigned char>>();
   const bool encoded = encoding == Encoding::Png ? EncodePng(hbm_, made.get()) : EncodeBmp(hab_, hbm_, encoding, made.get());
-  if (encoded && !made->empty()) kept_ = std::move(made);
-  return kept_;
+  const Value value = encoded && !made->empty() ? Value(std::move(made)) : nullptr;
+  if (!keepNone_) {
+    keptEncoding_ = encoding;
+    kept_ = value;
+  }
+  return value;
+}
+
+void Encodings::KeepNone() {
+  keepNone_ = true;
+  keptEncoding_.reset();
+  kept_.reset();
 }
 
 }  // namespace xsel

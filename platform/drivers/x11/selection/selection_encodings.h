@@ -4,8 +4,9 @@
 // for 1 to 8 bits, RGB for 24), a BMP file in the Windows form, and the
 // layer's own BMP form, which keeps the bitmap's depth and colour table
 // exactly (for the programs of this layer). The value made last is kept for
-// the next request, no other: the holder holds the bitmap and at most one
-// value besides the ones still being sent. Internal to the layer.
+// the next request, no other, until the holder keeps none: the holder holds
+// the bitmap and at most one value besides the ones still being sent.
+// Internal to the layer.
 #pragma once
 
 #include <memory>
@@ -26,10 +27,13 @@ class Encodings {
   Encodings(HAB hab, HBITMAP hbm) : hab_(hab), hbm_(hbm) {}
   // The value, or nullptr when the bitmap cannot be encoded so.
   Value Get(Encoding encoding);
+  // Drops the value kept; from now on each is made for its request only.
+  void KeepNone();
 
  private:
   HAB hab_;
   HBITMAP hbm_;
+  bool keepNone_ = false;
   std::optional<Encoding> keptEncoding_;  // the encoding of the value kept
   Value kept_;                            // nullptr: it could not be made
 };

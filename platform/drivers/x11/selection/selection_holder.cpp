@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "drivers/x11/selection/selection_encodings.h"
@@ -29,6 +30,12 @@ constexpr auto kReadyWait = std::chrono::seconds(3);
 // An INCR transfer whose requestor has taken no piece for this long is
 // dropped.
 constexpr auto kStalledTransfer = std::chrono::seconds(5);
+// The value made last is kept for the next request until nothing was sent
+// for this long; from then on (a clipboard manager that fetched the copy and
+// did not take the selection over, or pastes far apart) each value is made
+// for its request and dropped after it, and the holder holds the bitmap
+// alone.
+constexpr auto kKeepValues = std::chrono::seconds(3);
 
 struct ReadyMessage {
   unsigned long window;
@@ -54,6 +61,7 @@ class Holder {
       link_.WaitFor([this](XEvent& e) { return Take(e); }, Clock::now() + std::chrono::seconds(1));
       const Clock::time_point now = Clock::now();
       std::erase_if(transfers_, [now](const Transfer& t) { return now - t.last > kStalledTransfer; });
+      if (lastSent_ && transfers_.empty() && now - *lastSent_ >= kKeepValues) encodings_.KeepNone();
     }
   }
 
@@ -123,6 +131,7 @@ class Holder {
     if (value->size() <= link_.LargestChunk()) {
       XChangeProperty(d, requestor, property, target, 8, PropModeReplace, value->data(),
                       static_cast<int>(value->size()));
+      lastSent_ = Clock::now();
       return true;
     }
     XSelectInput(d, requestor, PropertyChangeMask);
@@ -164,6 +173,7 @@ class Holder {
     t->last = Clock::now();
     if (piece > 0) return false;
     transfers_.erase(t);
+    lastSent_ = Clock::now();
     return true;
   }
 
@@ -171,6 +181,7 @@ class Holder {
   Encodings encodings_;
   Time owned_;
   bool lost_ = false;
+  std::optional<Clock::time_point> lastSent_;  // the end of the last transfer of a value
   std::vector<Transfer> transfers_;
 };
 
