@@ -155,6 +155,22 @@ Bytes PillowTiff(const std::string& mode, const std::string& compression, uint32
   return file;
 }
 
+// A big-endian 8-bit grey TIFF of width x height whose one strip is at
+// stripAt (200: right after the directory, where the file holds it).
+Bytes BigEndianGrey(uint32_t width, uint32_t height, uint32_t stripAt) {
+  const uint32_t entries[][3] = {{256, 4, width}, {257, 4, height}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+                                 {273, 4, stripAt}, {277, 3, 1}, {278, 4, height}, {279, 4, width * height}};
+  Bytes file = {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 9};
+  for (const auto& e : entries) {
+    const uint32_t value = e[1] == 3 ? e[2] << 16 : e[2];
+    const Bytes entry = {BYTE(e[0] >> 8), BYTE(e[0]), 0,          BYTE(e[1]),   0,           0, 0, 1,
+                         BYTE(value >> 24), BYTE(value >> 16), BYTE(value >> 8), BYTE(value)};
+    file.insert(file.end(), entry.begin(), entry.end());
+  }
+  file.resize(200 + std::min<size_t>(size_t{width} * height, 64), 0x40);
+  return file;
+}
+
 TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
   const HostileCase cases[] = {
       {"empty .bmp", Bmp, [] { return Bytes{}; }, Expect::NoBitmap},
@@ -236,6 +252,13 @@ TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
       {"24-bit, bits offset past the end", Bmp, [] { return WithU32(Bmp24(3, 3), 10, 5000); }, Expect::NoBitmap},
       {"24-bit, height -3", Bmp, [] { return WithU32(Bmp24(3, 3), 22, 0xFFFFFFFD); }, Expect::Bitmap},
       {"TIFF II only", Tiff, [] { return Bytes{'I', 'I'}; }, Expect::NoBitmap},
+      {"big-endian TIFF 32767 x 32767, small file", Tiff, [] { return BigEndianGrey(32767, 32767, 200); },
+       Expect::NoBitmap},
+      {"big-endian TIFF, strip past the end", Tiff, [] { return BigEndianGrey(4, 4, 0xFFFFFFF0); },
+       Expect::NoBitmap},
+      {"big-endian TIFF 5 x 3", Tiff, [] { return BigEndianGrey(5, 3, 200); }, Expect::Bitmap},
+      {"MM and a directory of nonsense", Tiff,
+       [] { Bytes f = BigEndianGrey(5, 3, 200); f[11] = 0xEE; return f; }, Expect::Bitmap},
       {"TIFF header only", Tiff, [] { return Truncated(Grey(4, 4), 8); }, Expect::NoBitmap},
       {"TIFF width 0", Tiff, [] { return TiffWith(Grey(4, 4), 256, 1, 0); }, Expect::NoBitmap},
       {"TIFF width 40000", Tiff, [] { return TiffWith(Grey(4, 4), 256, 1, 40000); }, Expect::NoBitmap},
