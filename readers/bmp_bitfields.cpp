@@ -1,17 +1,17 @@
 // BMP files of 16, 24 and 32 bits a pel, each colour taken from its mask
 // (the masks of the file, or those of uncompressed pels) and scaled to 8
 // bits with rounding; alpha, where a mask gives it, composited on black.
-// The pels are held as red, green, blue rows and reduced like every other
-// true-colour picture.
+// The rows go to the colour picture as every other true-colour picture's,
+// read from the file a row at a time.
 #include <algorithm>
 #include <cstdlib>
 
 #include "bmp_form.h"
+#include "colour_picture.h"
 #include "on_black.h"
 #include "picture_cost.h"
 #include "picture_stream.h"
 #include "readers/reader.h"
-#include "true_colour.h"
 
 namespace {
 
@@ -75,8 +75,41 @@ void DropAlpha(BYTE* pels, size_t count) {
   for (size_t i = 0; i < count; ++i) std::copy(pels + 4 * i, pels + 4 * i + 3, pels + 3 * i);
 }
 
-// One row of the file, read from the stream.
-BYTE RowBuffer[4 * PictureSideLimit + 4];
+// Rows of the file read at a time (at least one), and a row's pels decoded.
+BYTE BandBuffer[256 * 1024];
+BYTE DecodedRow[4 * PictureSideLimit];
+
+// Reads the file's rows, the top row first: a file stored from the bottom
+// is read a band at a time from its end. Each row is decoded into
+// DecodedRow, then, with alpha composited on black (where the picture has
+// any), handed to the colour picture when take, else only its alpha
+// gathered. 1 / 0 when the file ends early.
+USHORT PassOverRows(FILE* stream, const BmpForm& form, USHORT samples, bool take, BYTE* alphas) {
+  const uint64_t rowBytes = BmpRowBytes(form.width, form.bitCount);
+  const USHORT bytesPerPel = form.bitCount / 8;
+  const uint64_t pelBytes = uint64_t{bytesPerPel} * form.width;
+  const ULONG bandRows = std::max<ULONG>(1, static_cast<ULONG>(sizeof BandBuffer / rowBytes));
+  for (ULONG top = 0; top < form.height; top += bandRows) {
+    const ULONG rows = std::min<ULONG>(bandRows, form.height - top);
+    // The band's first row in the file, and whether it holds the file's
+    // last row, which may lack its padding.
+    const ULONG first = form.topDown ? top : form.height - top - rows;
+    const bool last = first + rows == form.height;
+    const uint64_t bytes = (rows - 1) * rowBytes + (last ? pelBytes : rowBytes);
+    if (!SeekPicture(stream, form.bitsOffset + first * rowBytes) ||
+        !ReadPicture(stream, BandBuffer, static_cast<size_t>(bytes)))
+      return 0;
+    for (ULONG k = 0; k < rows; ++k) {
+      const ULONG inBand = form.topDown ? k : rows - 1 - k;
+      *alphas |= DecodeRow(BandBuffer + inBand * rowBytes, form.width, bytesPerPel, samples, DecodedRow);
+      if (!take) continue;
+      if (samples == 4 && *alphas != 0) CompositeOnBlack(DecodedRow, form.width, 3);
+      else if (samples == 4) DropAlpha(DecodedRow, form.width);
+      TakeColourRow(DecodedRow);
+    }
+  }
+  return 1;
+}
 
 }  // namespace
 
@@ -85,29 +118,18 @@ ReadOutcome ReadBmpMasked(FILE* stream, const BmpForm& form, BYTE** image) {
     if (!PrepareChannel(form.masks[c], form.bitCount, &Channels[c])) return Failed;
   }
   const USHORT samples = form.masks[3] != 0 ? 4 : 3;
-  const USHORT bytesPerPel = form.bitCount / 8;
-  const uint64_t pels = uint64_t{form.width} * form.height;
-  if (!AffordPicture(form.width, form.height, samples * pels)) return Failed;
-  BYTE* held = static_cast<BYTE*>(std::malloc(samples * pels));
-  if (held == nullptr) return Failed;
-  const uint64_t rowBytes = BmpRowBytes(form.width, form.bitCount);
-  const size_t pelBytes = size_t{bytesPerPel} * form.width;
-  bool read = SeekPicture(stream, form.bitsOffset);
+  USHORT passes = 0;
+  if (!StartColourPicture(form.width, form.height, DecodedRows, 0, &passes)) return Failed;
+  // A picture whose alpha is 0 throughout was written by a program that
+  // leaves the byte unused: it is shown opaque, not as all black. Its alpha
+  // is gathered over the whole file first.
   BYTE alphas = 0;
-  for (ULONG j = 0; read && j < form.height; ++j) {
-    // The last row of the file may lack its padding.
-    read = ReadPicture(stream, RowBuffer, j + 1u < form.height ? static_cast<size_t>(rowBytes) : pelBytes);
-    const ULONG row = form.topDown ? j : form.height - 1u - j;
-    if (read) alphas |= DecodeRow(RowBuffer, form.width, bytesPerPel, samples, held + size_t{samples} * row * form.width);
+  bool read = samples == 3 || PassOverRows(stream, form, samples, false, &alphas);
+  if (samples == 4 && alphas != 0) alphas = 0xFF;
+  for (USHORT pass = 0; read && pass < passes; ++pass) read = PassOverRows(stream, form, samples, true, &alphas);
+  if (!read) {
+    DropColourPicture();
+    return Failed;
   }
-  ReadOutcome outcome = Failed;
-  if (read) {
-    // A picture whose alpha is 0 throughout was written by a program that
-    // leaves the byte unused: it is shown opaque, not as all black.
-    if (samples == 4 && alphas != 0) CompositeOnBlack(held, pels, 3);
-    else if (samples == 4) DropAlpha(held, pels);
-    outcome = ReduceHeldTrueColour(held, form.width, form.height, image);
-  }
-  std::free(held);
-  return outcome;
+  return FinishColourPicture(image);
 }

@@ -1,18 +1,22 @@
-// GIF reading through giflib: the first frame on the logical screen, black
-// wherever the frame does not reach or its pixels are transparent, turned
-// into red-green-blue rows for the colour reduction like a 24-bit BMP.
+// GIF reading through giflib: the first frame on the logical screen, its
+// indices written straight into the 8-bit picture with the frame's colour
+// table as the palette, as an 8-bit BMP with that palette would be read.
+// Transparent pixels, indices past the table and the screen outside the
+// frame are black.
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
+#include "display/huge.h"
+#include "grey_picture.h"
 #include "picture_cost.h"
 #include "picture_stream.h"
 #include "readers/reader.h"
-#include "true_colour.h"
 
 namespace {
-
 
 // The first row of each interlace pass and the step between its rows.
 constexpr int PassStart[4] = {0, 4, 2, 1};
@@ -27,7 +31,7 @@ int ReadGifBytes(GifFileType* gif, GifByteType* destination, int count) {
 struct GifRead {
   FILE* stream;
   GifFileType* gif;
-  BYTE* held;        // the screen's red-green-blue rows, the top row first
+  BYTE* image;  // the 8-bit picture
   GifPixelType* line;
 };
 
@@ -54,17 +58,44 @@ USHORT FindFirstFrame(GifFileType* gif, int* transparent) {
   }
 }
 
-// Decodes the frame's rows onto the black screen. 1 / 0.
-USHORT DrawFirstFrame(GifRead* read, int transparent) {
+bool CoversScreen(const GifFileType* gif) {
+  const GifImageDesc& frame = gif->Image;
+  return frame.Left == 0 && frame.Top == 0 && frame.Width >= gif->SWidth && frame.Height >= gif->SHeight;
+}
+
+// The palette: the colour table, black past its end and for the
+// transparent index. The index the screen outside the frame takes: the
+// transparent one, else one past the table, else a black entry of it, else
+// its darkest.
+int WriteGifPalette(const ColorMapObject* map, int transparent, BYTE* image) {
+  const int colours = map->ColorCount < 256 ? map->ColorCount : 256;
+  int darkest = 0;
+  int darkness = 3 * 255 + 1;
+  for (int i = 0; i < colours; ++i) {
+    const GifColorType& colour = map->Colors[i];
+    BYTE* entry = image + BmpPalette + 3 * i;
+    if (i == transparent) continue;
+    entry[0] = colour.Blue;
+    entry[1] = colour.Green;
+    entry[2] = colour.Red;
+    const int sum = colour.Red + colour.Green + colour.Blue;
+    if (sum < darkness) darkness = sum, darkest = i;
+  }
+  if (transparent >= 0 && transparent < 256) return transparent;
+  if (colours < 256) return colours;
+  return darkest;
+}
+
+// Decodes the frame's rows into the picture. 1 / 0.
+USHORT DrawFirstFrame(GifRead* read) {
   GifFileType* gif = read->gif;
   const GifImageDesc& frame = gif->Image;
-  const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
-  if (map == nullptr || frame.Width < 0 || frame.Height < 0 || frame.Width > PictureSideLimit ||
-      frame.Height > PictureSideLimit)
-    return 0;
   if (frame.Width == 0 || frame.Height == 0) return 1;
   read->line = static_cast<GifPixelType*>(std::malloc(static_cast<size_t>(frame.Width)));
   if (read->line == nullptr) return 0;
+  const ULONG stride = BmpStride8(static_cast<ULONG>(gif->SWidth));
+  const long left = frame.Left;
+  const long count = left >= gif->SWidth ? 0 : std::min<long>(frame.Width, gif->SWidth - left);
   const int passes = frame.Interlace ? 4 : 1;
   for (int pass = 0; pass < passes; ++pass) {
     const int start = frame.Interlace ? PassStart[pass] : 0;
@@ -72,18 +103,9 @@ USHORT DrawFirstFrame(GifRead* read, int transparent) {
     for (int row = start; row < frame.Height; row += step) {
       if (DGifGetLine(gif, read->line, frame.Width) != GIF_OK) return 0;
       const long y = long{frame.Top} + row;
-      if (y >= gif->SHeight) continue;
-      BYTE* out = read->held + 3 * (size_t(y) * gif->SWidth);
-      for (int i = 0; i < frame.Width; ++i) {
-        const long x = long{frame.Left} + i;
-        const int index = read->line[i];
-        if (x >= gif->SWidth || index == transparent || index >= map->ColorCount) continue;
-        const GifColorType& colour = map->Colors[index];
-        BYTE* pixel = out + 3 * size_t(x);
-        pixel[0] = colour.Red;
-        pixel[1] = colour.Green;
-        pixel[2] = colour.Blue;
-      }
+      if (y >= gif->SHeight || count <= 0) continue;
+      BYTE* out = read->image + BmpPixels8 + (gif->SHeight - 1 - y) * stride + left;
+      std::memcpy(out, read->line, static_cast<size_t>(count));
     }
   }
   return 1;
@@ -99,12 +121,24 @@ ReadOutcome ReadGifPicture(GifRead* read, BYTE** image) {
   if (!PictureSidesValid(width, height)) return Failed;
   int transparent = NO_TRANSPARENT_COLOR;
   if (!FindFirstFrame(read->gif, &transparent)) return Failed;
-  const uint64_t heldBytes = 3 * uint64_t(width) * uint64_t(height);
-  if (!AffordPicture(width, height, heldBytes + gif->Image.Width)) return Failed;
-  // Zero-filled: black wherever the frame puts nothing.
-  read->held = static_cast<BYTE*>(std::calloc(heldBytes, 1));
-  if (read->held == nullptr || !DrawFirstFrame(read, transparent)) return Failed;
-  return ReduceHeldTrueColour(read->held, static_cast<USHORT>(width), static_cast<USHORT>(height), image);
+  const GifImageDesc& frame = gif->Image;
+  const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
+  if (map == nullptr || map->Colors == nullptr || frame.Width < 0 || frame.Height < 0 ||
+      frame.Width > PictureSideLimit || frame.Height > PictureSideLimit)
+    return Failed;
+  if (!AffordPicture(width, height, frame.Width)) return Failed;
+  if (!AllocEightBitPicture(static_cast<USHORT>(width), static_cast<USHORT>(height), &read->image))
+    return Failed;
+  const int black = WriteGifPalette(map, transparent, read->image);
+  if (black != 0 && !CoversScreen(gif)) {
+    const ULONG stride = BmpStride8(static_cast<ULONG>(width));
+    for (int y = 0; y < height; ++y) std::memset(read->image + BmpPixels8 + y * stride, black, width);
+  }
+  if (!DrawFirstFrame(read)) return Failed;
+  // Indices past the table and the transparent index have black entries.
+  *image = read->image;
+  read->image = nullptr;
+  return OwnPalette;
 }
 
 }  // namespace
@@ -116,7 +150,7 @@ ReadOutcome ReadGifStream(FILE* stream, int64_t, BYTE** image) {
   const ReadOutcome outcome = ReadGifPicture(&read, image);
   if (read.gif != nullptr) DGifCloseFile(read.gif, nullptr);
   std::free(read.line);
-  std::free(read.held);
+  if (read.image != nullptr) FreeHuge();
   return outcome;
 }
 

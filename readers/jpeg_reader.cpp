@@ -2,7 +2,7 @@
 // colours; this glue lays the colour map and the rows out as an 8-bit
 // BmpImage, rows from the last row of the block backwards. CMYK and YCCK
 // files, which the quantiser cannot take, are converted to red, green and
-// blue and reduced like a 24-bit BMP.
+// blue and go through the colour picture.
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
@@ -17,7 +17,7 @@
 #include "picture_stream.h"
 #include "readers/bmp_image.h"
 #include "readers/reader.h"
-#include "true_colour.h"
+#include "colour_picture.h"
 
 // Colour map entries are stored as they come, one byte per component.
 static_assert(BITS_IN_JSAMPLE == 8, "the colour map holds 8-bit samples");
@@ -42,7 +42,7 @@ struct JpegGlue {
   int64_t fileSize;
   JDIMENSION width, height;  // the picture as decoded: its own size or scaled
   BYTE* image;     // the picture block, once it is allocated
-  BYTE* held;      // a CMYK picture's rows converted to red, green, blue
+  BYTE* row;       // a CMYK row converted to red, green, blue
   JSAMPLE* band;   // CMYK rows as the decoder gives them
 };
 
@@ -66,9 +66,9 @@ void CountWarning(j_common_ptr common, int level) {
 void WriteNoMessage(j_common_ptr) {}
 
 void FreeWorkingRows() {
-  std::free(glue.held);
+  std::free(glue.row);
   std::free(glue.band);
-  glue.held = nullptr;
+  glue.row = nullptr;
   glue.band = nullptr;
 }
 
@@ -80,6 +80,7 @@ ReadOutcome AbandonJpegRead() {
     glue.image = nullptr;
   }
   FreeWorkingRows();
+  DropColourPicture();
   glue.stream = nullptr;
   return Failed;
 }
@@ -87,17 +88,23 @@ ReadOutcome AbandonJpegRead() {
 // A Huffman-coded file holds at least one bit for every block of every
 // component (the code of its DC difference, in sequential and progressive
 // files alike): a file smaller than that has lost most of its picture, and
-// decoding the rest from nothing would only cost time. Arithmetic coding has
-// no such bound.
+// decoding the rest from nothing would only cost time. Arithmetic coding
+// can spend much less on a block whose decisions its model has learnt to
+// expect, but real pictures cost it more than a bit a block too: such a
+// file is taken up to a sixteenth of a bit a block, 16 times the Huffman
+// bound.
+constexpr uint64_t HuffmanBlocksPerByte = 8;
+constexpr uint64_t ArithmeticBlocksPerByte = 16 * HuffmanBlocksPerByte;
+
 USHORT HoldsEveryBlock(uint64_t fileSize) {
   const jpeg_decompress_struct& decoder = glue.decoder;
-  if (decoder.arith_code) return 1;
   uint64_t blocks = 0;
   for (int c = 0; c < decoder.num_components; ++c) {
     const jpeg_component_info& component = decoder.comp_info[c];
     blocks += uint64_t{component.width_in_blocks} * component.height_in_blocks;
   }
-  return fileSize * 8 >= blocks ? 1 : 0;
+  const uint64_t perByte = decoder.arith_code ? ArithmeticBlocksPerByte : HuffmanBlocksPerByte;
+  return fileSize * perByte >= blocks ? 1 : 0;
 }
 
 USHORT IsCmyk(const jpeg_decompress_struct& decoder) {
@@ -113,7 +120,11 @@ USHORT ChooseJpegSettings() {
   const ULONG height = decoder.image_height;
   if (!PictureSidesValid(width, height)) return 0;
   if (!HoldsEveryBlock(static_cast<uint64_t>(glue.fileSize))) return 0;
-  const uint64_t held = IsCmyk(decoder) ? 3 * uint64_t{width} * height : 0;
+  // A CMYK picture's rows, as decoded and converted, and those the colour
+  // picture may hold.
+  const uint64_t held =
+      IsCmyk(decoder) ? 7 * uint64_t{width} * JpegRowBatch + std::min(3 * uint64_t{width} * height, HeldColourLimit)
+                      : 0;
   if (!AffordPicture(width, height, held)) return 0;
   // The library's own working memory (whole-picture buffers for two-pass
   // quantisation and progressive files) within what is left; a file that
@@ -205,35 +216,65 @@ USHORT StoreJpegRows() {
 // c * k / 255, rounded.
 inline BYTE InkProduct(unsigned c, unsigned k) { return static_cast<BYTE>((c * k + 127) / 255); }
 
-// Decodes a CMYK or YCCK picture into held red, green, blue rows, the top
-// row first. The decoder gives the inks inverted, as Adobe's files store
-// them (0 full ink, 255 none), so red is C x K / 255, green M x K / 255 and
-// blue Y x K / 255. 0 if the decoder stops before the last row.
-USHORT HoldCmykRows() {
+// Hands a CMYK or YCCK picture's rows to the colour picture, the top row
+// first, converted to red, green and blue. The decoder gives the inks
+// inverted, as Adobe's files store them (0 full ink, 255 none), so red is
+// C x K / 255, green M x K / 255 and blue Y x K / 255. 0 if the decoder
+// stops before the last row.
+USHORT TakeCmykRows() {
   jpeg_decompress_struct& decoder = glue.decoder;
   const ULONG width = decoder.output_width;
   const JDIMENSION height = decoder.output_height;
   if (decoder.output_components != 4 || width != glue.width || height != glue.height)
     return 0;
-  glue.held = static_cast<BYTE*>(std::malloc(3 * size_t{width} * height));
-  glue.band = static_cast<JSAMPLE*>(std::malloc(4 * size_t{width} * JpegRowBatch));
-  if (glue.held == nullptr || glue.band == nullptr) return 0;
+  if (glue.row == nullptr) {
+    glue.row = static_cast<BYTE*>(std::malloc(3 * size_t{width}));
+    glue.band = static_cast<JSAMPLE*>(std::malloc(4 * size_t{width} * JpegRowBatch));
+  }
+  if (glue.row == nullptr || glue.band == nullptr) return 0;
   JSAMPROW rows[JpegRowBatch];
   for (JDIMENSION k = 0; k < JpegRowBatch; ++k) rows[k] = glue.band + 4 * size_t{width} * k;
   while (decoder.output_scanline < height) {
-    const JDIMENSION first = decoder.output_scanline;
-    const JDIMENSION count = std::min(height - first, JpegRowBatch);
+    const JDIMENSION count = std::min(height - decoder.output_scanline, JpegRowBatch);
     const JDIMENSION got = jpeg_read_scanlines(&decoder, rows, count);
     if (got == 0) return 0;
-    BYTE* out = glue.held + 3 * size_t{width} * first;
     for (JDIMENSION k = 0; k < got; ++k) {
       const JSAMPLE* in = rows[k];
+      BYTE* out = glue.row;
       for (ULONG i = 0; i < width; ++i, in += 4, out += 3) {
         out[0] = InkProduct(in[0], in[3]);
         out[1] = InkProduct(in[1], in[3]);
         out[2] = InkProduct(in[2], in[3]);
       }
+      TakeColourRow(glue.row);
     }
+  }
+  return 1;
+}
+
+// A CMYK picture: its block made before the decoder starts, its rows
+// decoded once, or twice when the colour picture does not hold them.
+USHORT ReadCmyk() {
+  jpeg_decompress_struct& decoder = glue.decoder;
+  const JDIMENSION width = decoder.image_width;
+  const JDIMENSION height = decoder.image_height;
+  USHORT passes = 0;
+  if (!StartColourPicture(static_cast<USHORT>(glue.width), static_cast<USHORT>(glue.height), DecodedRows,
+                          7 * uint64_t{glue.width} * JpegRowBatch, &passes))
+    return 0;
+  for (USHORT pass = 0; pass < passes; ++pass) {
+    if (pass > 0) {
+      // The file once more from its start, as the first pass read it.
+      jpeg_abort_decompress(&decoder);
+      if (!SeekPicture(glue.stream, 0)) return 0;
+      jpeg_stdio_src(&decoder, glue.stream);
+      jpeg_read_header(&decoder, TRUE);
+      if (!IsCmyk(decoder) || decoder.image_width != width || decoder.image_height != height ||
+          !ChooseJpegSettings())
+        return 0;
+    }
+    jpeg_start_decompress(&decoder);
+    if (!TakeCmykRows()) return 0;
   }
   return 1;
 }
@@ -245,7 +286,7 @@ ReadOutcome ReadJpegStream(FILE* stream, int64_t fileSize, BYTE** image) {
   glue.stream = stream;
   glue.fileSize = fileSize;
   glue.image = nullptr;
-  glue.held = nullptr;
+  glue.row = nullptr;
   glue.band = nullptr;
   glue.decoder.err = jpeg_std_error(&glue.errors);
   glue.errors.error_exit = AbandonDecompression;
@@ -262,16 +303,19 @@ ReadOutcome ReadJpegStream(FILE* stream, int64_t fileSize, BYTE** image) {
   jpeg_read_header(&glue.decoder, TRUE);
   if (!ChooseJpegSettings()) return AbandonJpegRead();
   const bool cmyk = IsCmyk(glue.decoder);
-  if (!cmyk && !AllocJpegImage()) return AbandonJpegRead();
-  jpeg_start_decompress(&glue.decoder);
-  if (cmyk ? !HoldCmykRows() : !StartJpegImage() || !StoreJpegRows()) return AbandonJpegRead();
+  if (cmyk) {
+    if (!ReadCmyk()) return AbandonJpegRead();
+  } else {
+    if (!AllocJpegImage()) return AbandonJpegRead();
+    jpeg_start_decompress(&glue.decoder);
+    if (!StartJpegImage() || !StoreJpegRows()) return AbandonJpegRead();
+  }
   jpeg_finish_decompress(&glue.decoder);
   jpeg_destroy_decompress(&glue.decoder);
   glue.stream = nullptr;
   ReadOutcome outcome = OwnPalette;
   if (cmyk) {
-    outcome = ReduceHeldTrueColour(glue.held, static_cast<USHORT>(glue.decoder.output_width),
-                                   static_cast<USHORT>(glue.decoder.output_height), &glue.image);
+    outcome = FinishColourPicture(&glue.image);
     if (outcome == Failed) glue.image = nullptr;
     FreeWorkingRows();
   }

@@ -1,6 +1,7 @@
-// TIFF through libtiff: the first directory decoded by the library's colour
-// interface, band by band, into the same pictures the uncompressed reader
-// makes of grey and red-green-blue files.
+// TIFF through libtiff: the first directory, its common forms read a row at
+// a time (tiff_scanlines.h), the others decoded by the library's colour
+// interface band by band; grey pictures into the grey picture the
+// uncompressed reader makes, colour ones through the colour picture.
 #include "tiff_library.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include <tiffio.h>
 
+#include "colour_picture.h"
 #include "display/huge.h"
 #include "grey_picture.h"
 #include "picture_cost.h"
@@ -15,17 +17,21 @@
 #include "readers/reader.h"
 #include "tiff_hand_off.h"
 #include "tiff_samples.h"
+#include "tiff_scanlines.h"
 #include "tiff_stream.h"
-#include "true_colour.h"
 
 namespace {
 
-// The most bytes of decoded data one compressed byte can give, for the
-// compressions where that is bounded: PackBits 128 bytes from a 2-byte run,
-// LZW a string of up to 4096 bytes from a 9-bit code, Deflate 258 bytes from
-// a 2-bit code, JPEG an 8 x 8 block of three samples per pel from one bit. 0:
-// no bound.
-uint64_t LargestExpansion(uint16_t compression) {
+// The most bytes of decoded data one compressed byte can give: PackBits 128
+// bytes from a 2-byte run, LZW a string of up to 4096 bytes from a 9-bit
+// code, Deflate 258 bytes from a 2-bit code, JPEG an 8 x 8 block of three
+// samples per pel from one bit, ZSTD a 128 KB block from a 4-byte run block,
+// LZMA a 273-byte match in about a quarter of a bit once its probabilities
+// have settled (its encoders reach 6900), the fax codings a row (rowBytes)
+// from one bit. The others (JBIG, WebP, LERC and the rest) have no such
+// bound: they are taken as Deflate's, so that a file declaring more than
+// that is refused.
+uint64_t LargestExpansion(uint16_t compression, uint64_t rowBytes) {
   switch (compression) {
     case COMPRESSION_NONE: return 1;
     case COMPRESSION_PACKBITS: return 64;
@@ -34,7 +40,13 @@ uint64_t LargestExpansion(uint16_t compression) {
     case COMPRESSION_DEFLATE: return 1032;
     case COMPRESSION_JPEG:
     case COMPRESSION_OJPEG: return 8 * 64 * 3;
-    default: return 0;
+    case COMPRESSION_ZSTD: return 32768;
+    case COMPRESSION_LZMA: return 8400;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4: return 8 * rowBytes;
+    default: return 1032;
   }
 }
 
@@ -54,8 +66,7 @@ uint64_t DecodedBytes(TIFF* tiff, uint32_t height) {
 USHORT DataCanHoldPicture(TIFF* tiff, uint32_t height, uint64_t fileSize) {
   uint16_t compression = COMPRESSION_NONE;
   TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
-  const uint64_t expansion = LargestExpansion(compression);
-  if (expansion == 0) return 1;
+  const uint64_t expansion = LargestExpansion(compression, TIFFScanlineSize64(tiff));
   uint64_t held = 0;
   // A tiled file's byte counts are those of its tiles.
   const uint32_t striles = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
@@ -97,7 +108,7 @@ struct LibraryRead {
   bool decoding = false;
   uint32_t* band = nullptr;  // packed red, green, blue, alpha; rows bottom-up
   BYTE* tile = nullptr;      // an uncompressed tile as the file holds it
-  BYTE* held = nullptr;      // a colour picture's rows, red, green, blue, top first
+  BYTE* row = nullptr;       // a colour row, red, green, blue
 };
 
 void EndLibraryRead(LibraryRead* read) {
@@ -105,11 +116,11 @@ void EndLibraryRead(LibraryRead* read) {
   if (read->tiff != nullptr) TIFFClose(read->tiff);
   std::free(read->tile);
   std::free(read->band);
-  std::free(read->held);
+  std::free(read->row);
 }
 
 // Decodes every band; grey pictures go straight into the 8-bit picture
-// (image), colour ones into the held rows. 1 / 0.
+// (image), colour rows to the colour picture. 1 / 0.
 USHORT DecodeBands(LibraryRead* read, uint32_t bandRows, BYTE* image) {
   TIFFRGBAImage& decoder = read->decoder;
   const uint32_t width = decoder.width;
@@ -126,45 +137,18 @@ USHORT DecodeBands(LibraryRead* read, uint32_t bandRows, BYTE* image) {
       if (image != nullptr) {
         BYTE* out = image + BmpPixels8 + ULONG{height - 1 - row} * stride;
         for (uint32_t i = 0; i < width; ++i) out[i] = static_cast<BYTE>(TIFFGetR(in[i]));
-      } else {
-        BYTE* out = read->held + 3 * size_t{width} * row;
-        for (uint32_t i = 0; i < width; ++i, out += 3) {
-          out[0] = static_cast<BYTE>(TIFFGetR(in[i]));
-          out[1] = static_cast<BYTE>(TIFFGetG(in[i]));
-          out[2] = static_cast<BYTE>(TIFFGetB(in[i]));
-        }
+        continue;
       }
+      BYTE* out = read->row;
+      for (uint32_t i = 0; i < width; ++i, out += 3) {
+        out[0] = static_cast<BYTE>(TIFFGetR(in[i]));
+        out[1] = static_cast<BYTE>(TIFFGetG(in[i]));
+        out[2] = static_cast<BYTE>(TIFFGetB(in[i]));
+      }
+      TakeColourRow(read->row);
     }
   }
   return 1;
-}
-
-// The most common form, 8-bit red, green and blue samples one after another
-// in strips, rows from the top: the decoded strips are the held rows as they
-// are, so they are decoded straight into them.
-bool PlainColourStrips(TIFF* tiff, const TIFFRGBAImage& decoder) {
-  uint16_t planar = PLANARCONFIG_CONTIG;
-  uint16_t compression = COMPRESSION_NONE;
-  uint16_t extra = 0;
-  uint16_t* extraTypes = nullptr;
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
-  return !TIFFIsTiled(tiff) && planar == PLANARCONFIG_CONTIG && compression != COMPRESSION_JPEG &&
-         compression != COMPRESSION_OJPEG && decoder.photometric == PHOTOMETRIC_RGB &&
-         decoder.bitspersample == 8 && decoder.samplesperpixel == 3 && extra == 0;
-}
-
-USHORT DecodeStrips(TIFF* tiff, uint64_t bytes, BYTE* held) {
-  const uint64_t stripBytes = static_cast<uint64_t>(TIFFStripSize64(tiff));
-  const uint32_t strips = TIFFNumberOfStrips(tiff);
-  uint64_t at = 0;
-  for (uint32_t s = 0; s < strips && at < bytes; ++s) {
-    const tmsize_t want = static_cast<tmsize_t>(std::min(stripBytes, bytes - at));
-    if (TIFFReadEncodedStrip(tiff, s, held + at, want) != want) return 0;
-    at += static_cast<uint64_t>(want);
-  }
-  return at == bytes ? 1 : 0;
 }
 
 // libtiff reads an uncompressed tile of a file it does not map into a
@@ -181,14 +165,10 @@ USHORT GiveTileBuffer(LibraryRead* read) {
   return read->tile != nullptr && TIFFReadBufferSetup(read->tiff, read->tile, size) ? 1 : 0;
 }
 
-ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
+// Every other form through the library's colour interface, a band of whole
+// strips or rows of tiles at a time.
+ReadOutcome ReadBands(LibraryRead* read, uint32_t width, uint32_t height, uint64_t libraryBytes, BYTE** image) {
   TIFF* tiff = read->tiff;
-  uint32_t width = 0;
-  uint32_t height = 0;
-  if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) ||
-      !PictureSidesValid(width, height))
-    return Failed;
-  if (!DataCanHoldPicture(tiff, height, fileSize)) return Failed;
   char message[1024];
   // The colour interface refuses some forms only when it sets up (16-bit
   // CMYK); the strip and tile interface reads those.
@@ -198,32 +178,48 @@ ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
   read->decoder.req_orientation = RasterAsStored(read->decoder.orientation);
   const uint16_t photometric = read->decoder.photometric;
   const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
-  const bool plain = !grey && PlainColourStrips(tiff, read->decoder);
   const uint32_t bandRows = BandRows(tiff, height);
-  const uint64_t heldBytes = grey ? 0 : 3 * uint64_t{width} * height;
-  const uint64_t bandBytes = plain ? 0 : 4 * uint64_t{width} * bandRows;
-  const uint64_t stripBytes = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
-  if (!AffordPicture(width, height, heldBytes + bandBytes + 2 * stripBytes)) return Failed;
-  if (!GiveTileBuffer(read)) return Failed;
-  if (!plain) {
-    read->band = static_cast<uint32_t*>(std::malloc(bandBytes));
-    if (read->band == nullptr) return Failed;
-  }
+  const uint64_t bandBytes = 4 * uint64_t{width} * bandRows;
+  const uint64_t working = bandBytes + libraryBytes + (grey ? 0 : 3 * uint64_t{width});
+  if (!AffordPicture(width, height, working)) return Failed;
   if (grey) {
     BYTE* block = nullptr;
     if (!AllocGreyPicture(static_cast<USHORT>(width), static_cast<USHORT>(height), &block)) return Failed;
-    if (!DecodeBands(read, bandRows, block)) {
+    read->band = static_cast<uint32_t*>(std::malloc(bandBytes));
+    if (read->band == nullptr || !GiveTileBuffer(read) || !DecodeBands(read, bandRows, block)) {
       FreeHuge();
       return Failed;
     }
     *image = block;
     return GreyRamp;
   }
-  read->held = static_cast<BYTE*>(std::malloc(heldBytes));
-  if (read->held == nullptr) return Failed;
-  const USHORT decoded = plain ? DecodeStrips(tiff, heldBytes, read->held) : DecodeBands(read, bandRows, nullptr);
-  if (!decoded) return Failed;
-  return ReduceHeldTrueColour(read->held, static_cast<USHORT>(width), static_cast<USHORT>(height), image);
+  USHORT passes = 0;
+  if (!StartColourPicture(static_cast<USHORT>(width), static_cast<USHORT>(height), DecodedRows, working, &passes))
+    return Failed;
+  read->band = static_cast<uint32_t*>(std::malloc(bandBytes));
+  read->row = static_cast<BYTE*>(std::malloc(3 * size_t{width}));
+  bool decoded = read->band != nullptr && read->row != nullptr && GiveTileBuffer(read);
+  for (USHORT pass = 0; decoded && pass < passes; ++pass) decoded = DecodeBands(read, bandRows, nullptr) == 1;
+  if (!decoded) {
+    DropColourPicture();
+    return Failed;
+  }
+  return FinishColourPicture(image);
+}
+
+ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
+  TIFF* tiff = read->tiff;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) ||
+      !PictureSidesValid(width, height))
+    return Failed;
+  if (!DataCanHoldPicture(tiff, height, fileSize)) return Failed;
+  // The library holds a strip or tile of compressed data and one decoded;
+  // read a row at a time, a strip of compressed data only.
+  const uint64_t stripBytes = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
+  if (ReadsByScanline(tiff)) return ReadScanlines(tiff, width, height, std::min(stripBytes, fileSize), image);
+  return ReadBands(read, width, height, 2 * stripBytes, image);
 }
 
 }  // namespace

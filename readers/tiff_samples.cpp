@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "colour_picture.h"
 #include "display/huge.h"
 #include "grey_picture.h"
 #include "picture_cost.h"
-#include "true_colour.h"
 
 namespace {
 
@@ -128,6 +128,41 @@ bool ChooseLayout(TIFF* tiff, uint32_t width, uint32_t height, SampleLayout* l) 
          l->samples >= l->colours && (planar == PLANARCONFIG_CONTIG || l->separate);
 }
 
+// A grey picture: its block made first, the held samples then copied in.
+ReadOutcome ReadGreySamples(TIFF* tiff, const SampleLayout& l, BYTE* held, BYTE** image) {
+  BYTE* block = nullptr;
+  if (!AllocGreyPicture(static_cast<USHORT>(l.width), static_cast<USHORT>(l.height), &block)) return Failed;
+  if (!DecodeSamples(tiff, l, held)) {
+    FreeHuge();
+    return Failed;
+  }
+  const ULONG stride = BmpStride8(l.width);
+  const bool invert = l.photometric == PHOTOMETRIC_MINISWHITE;
+  for (uint32_t y = 0; y < l.height; ++y) {
+    const BYTE* in = held + size_t{y} * l.width;
+    BYTE* out = block + BmpPixels8 + size_t{l.height - 1 - y} * stride;
+    for (uint32_t x = 0; x < l.width; ++x) out[x] = invert ? static_cast<BYTE>(255 - in[x]) : in[x];
+  }
+  *image = block;
+  return GreyRamp;
+}
+
+// A colour picture: the colour picture started first, the held pels then
+// handed over.
+ReadOutcome ReadColourSamples(TIFF* tiff, const SampleLayout& l, BYTE* held, uint64_t working, BYTE** image) {
+  USHORT passes = 0;
+  if (!StartColourPicture(static_cast<USHORT>(l.width), static_cast<USHORT>(l.height), HeldRows, working, &passes))
+    return Failed;
+  if (!DecodeSamples(tiff, l, held)) {
+    DropColourPicture();
+    return Failed;
+  }
+  if (l.colours == 4) InksToColours(held, uint64_t{l.width} * l.height);
+  for (USHORT pass = 0; pass < passes; ++pass)
+    for (uint32_t y = 0; y < l.height; ++y) TakeColourRow(held + 3 * size_t{y} * l.width);
+  return FinishColourPicture(image);
+}
+
 }  // namespace
 
 ReadOutcome ReadTiffSamples(TIFF* tiff, uint32_t width, uint32_t height, BYTE** image) {
@@ -135,29 +170,12 @@ ReadOutcome ReadTiffSamples(TIFF* tiff, uint32_t width, uint32_t height, BYTE** 
   if (!ChooseLayout(tiff, width, height, &l)) return Failed;
   const uint64_t pels = uint64_t{width} * height;
   const uint64_t pieceBytes = static_cast<uint64_t>(TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff));
-  if (!AffordPicture(width, height, l.colours * pels + 2 * pieceBytes)) return Failed;
+  const uint64_t working = l.colours * pels + 2 * pieceBytes;
+  if (!AffordPicture(width, height, working)) return Failed;
   BYTE* held = static_cast<BYTE*>(std::malloc(l.colours * pels));
   if (held == nullptr) return Failed;
-  ReadOutcome outcome = Failed;
-  if (DecodeSamples(tiff, l, held)) {
-    if (l.colours == 1) {
-      BYTE* block = nullptr;
-      if (AllocGreyPicture(static_cast<USHORT>(width), static_cast<USHORT>(height), &block)) {
-        const ULONG stride = BmpStride8(width);
-        const bool invert = l.photometric == PHOTOMETRIC_MINISWHITE;
-        for (uint32_t y = 0; y < height; ++y) {
-          const BYTE* in = held + size_t{y} * width;
-          BYTE* out = block + BmpPixels8 + size_t{height - 1 - y} * stride;
-          for (uint32_t x = 0; x < width; ++x) out[x] = invert ? static_cast<BYTE>(255 - in[x]) : in[x];
-        }
-        *image = block;
-        outcome = GreyRamp;
-      }
-    } else {
-      if (l.colours == 4) InksToColours(held, pels);
-      outcome = ReduceHeldTrueColour(held, static_cast<USHORT>(width), static_cast<USHORT>(height), image);
-    }
-  }
+  const ReadOutcome outcome =
+      l.colours == 1 ? ReadGreySamples(tiff, l, held, image) : ReadColourSamples(tiff, l, held, working, image);
   std::free(held);
   return outcome;
 }

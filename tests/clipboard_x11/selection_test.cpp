@@ -302,9 +302,9 @@ class ClipboardX11 : public ::testing::Test {
   // as the viewer's bitmap of it: the 157 x 93 picture stands centred in
   // cell 0's thumbnail box, whose lower-left corner is at (108, 364) on the
   // screen of 768 rows.
-  void TilerTakesIn(const std::function<void()>& copy) {
+  void TilerTakesIn(const std::function<void()>& copy, const char* shownAs = "photo24.bmp") {
     RunTiler(copy, [&](const std::string& shot) {
-      ExpectSamePixels(shot, ViewerBitmap("photo24.bmp"), "109 " + std::to_string(768 - 377 - 93));
+      ExpectSamePixels(shot, ViewerBitmap(shownAs), "109 " + std::to_string(768 - 377 - 93));
     });
   }
 
@@ -354,9 +354,9 @@ TEST_F(ClipboardX11, TheTilerTakesTheViewersPictureThroughTheSelection) {
   TilerTakesIn([&] { ASSERT_EQ(ViewerCopies("photo24.bmp"), 0); });
 }
 
-TEST_F(ClipboardX11, TheTilerTakesAPngOfAnotherProgramAsThe24BitBmpLoads) {
+TEST_F(ClipboardX11, TheTilerTakesAPngOfAnotherProgramAsTheViewerLoadsIt) {
   if (!ReadersTakePng()) GTEST_SKIP() << "the readers take no PNG files";
-  TilerTakesIn([&] { Offer("image/png", Path("photo.png")); });
+  TilerTakesIn([&] { Offer("image/png", Path("photo.png")); }, "photo.png");
 }
 
 TEST_F(ClipboardX11, TheTilerKeepsRunningAndTakesNothingFromAnOwnerThatNeverAnswers) {
@@ -492,7 +492,7 @@ TEST_F(ClipboardX11, PicturesOfOtherProgramsAreTakenAsTheViewerLoadsThem) {
       {"image/bmp", "photo24.bmp", "photo24.bmp"},
       {"image/x-MS-bmp", "photo24.bmp", "photo24.bmp"},
       {"image/jpeg", "photo.jpg", "photo.jpg"},
-      {"image/png", "photo.png", "photo24.bmp"},
+      {"image/png", "photo.png", "photo.png"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);

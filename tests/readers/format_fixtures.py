@@ -4,9 +4,11 @@ picture that the loader must turn into the same bitmap:
 
     format_fixtures.py FORMAT DIRECTORY
 
-FORMAT is png, gif or webp. Each form NAME.EXT comes with NAME.ref.bmp, a 24-bit BMP of
-what it shows composited on black (colour pictures), or NAME.ref.tif, an
-8-bit grey TIFF (grey pictures). DIRECTORY/manifest.txt lists "NAME.EXT
+FORMAT is png, gif or webp. Each form NAME.EXT comes with a reference of what
+it shows composited on black: for a colour picture of at most 256 colours
+NAME.ref.bmp, an 8-bit BMP with exactly those colours as its palette; for one
+of more, NAME.ref.png, a plain 8-bit RGB PNG; for a grey picture NAME.ref.tif,
+an 8-bit grey TIFF. DIRECTORY/manifest.txt lists "NAME.EXT
 REFERENCE" a line. Pillow writes the pictures, ImageMagick the interlaced and
 16-bit PNG forms, cwebp and img2webp WebP forms; Pillow's own reading of each
 file (for a GIF, of its first frame) gives its reference, and dwebp's for a
@@ -38,11 +40,23 @@ def on_black(value, alpha):
     return (value * alpha + 127) // 255
 
 
-def colour_reference(image, path):
+def colour_reference(image, directory, name):
+    """Writes the reference of a colour picture; its file name."""
     rgba = image.convert("RGBA")
-    rgb = Image.new("RGB", rgba.size)
-    rgb.putdata([tuple(on_black(c, p[3]) for c in p[:3]) for p in rgba.getdata()])
-    rgb.save(path, "BMP")
+    shown = [tuple(on_black(c, p[3]) for c in p[:3]) for p in rgba.getdata()]
+    colours = sorted(set(shown))
+    base = os.path.splitext(name)[0]
+    if len(colours) > 256:
+        rgb = Image.new("RGB", rgba.size)
+        rgb.putdata(shown)
+        rgb.save(os.path.join(directory, base + ".ref.png"), "PNG")
+        return base + ".ref.png"
+    index = {c: i for i, c in enumerate(colours)}
+    palette = Image.new("P", rgba.size)
+    palette.putpalette([v for c in colours for v in c] + [0] * (3 * (256 - len(colours))))
+    palette.putdata([index[c] for c in shown])
+    palette.save(os.path.join(directory, base + ".ref.bmp"), "BMP")
+    return base + ".ref.bmp"
 
 
 def grey_reference(image, path):
@@ -307,21 +321,20 @@ def main():
         for name, data, shown in gif_forms(directory):
             with open(os.path.join(directory, name), "wb") as f:
                 f.write(data)
-            reference = os.path.splitext(name)[0] + ".ref.bmp"
-            colour_reference(shown, os.path.join(directory, reference))
-            lines.append(f"{name} {reference}\n")
+            lines.append(f"{name} {colour_reference(shown, directory, name)}\n")
     if kind == "webp":
         for name, features, shown in webp_forms(directory):
             assert webp_features(os.path.join(directory, name)) == features, (name, features)
-            reference = os.path.splitext(name)[0] + ".ref.bmp"
-            colour_reference(shown, os.path.join(directory, reference))
-            lines.append(f"{name} {reference}\n")
+            lines.append(f"{name} {colour_reference(shown, directory, name)}\n")
     for name, header, colour, source in png_forms(directory) if kind == "png" else []:
         path = os.path.join(directory, name)
         assert png_header(path) == header, (name, png_header(path), header)
         image = Image.open(os.path.join(directory, source))
-        reference = os.path.splitext(name)[0] + (".ref.bmp" if colour else ".ref.tif")
-        (colour_reference if colour else grey_reference)(image, os.path.join(directory, reference))
+        if colour:
+            reference = colour_reference(image, directory, name)
+        else:
+            reference = os.path.splitext(name)[0] + ".ref.tif"
+            grey_reference(image, os.path.join(directory, reference))
         lines.append(f"{name} {reference}\n")
     with open(os.path.join(directory, "manifest.txt"), "w") as f:
         f.writelines(lines)

@@ -1,7 +1,8 @@
 // The pictures of each format that a library reads, in many of their forms
 // (colour types, depths, transparency, interlacing), each loaded next to a
-// reference that shows the same: a 24-bit BMP of what it shows on black, or
-// an 8-bit grey TIFF. Both must give the same bitmap.
+// reference that shows the same on black: an 8-bit BMP with exactly its
+// colours, a plain RGB PNG of a picture of more, or an 8-bit grey TIFF. Both
+// must give the same bitmap.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -47,7 +48,8 @@ TEST_P(FormsOfAFormat, LoadAsTheirReferences) {
     ASSERT_NE(PictureFormatOfKind(kind), nullptr);
     const bool grey = reference.extension() == ".tif";
     EXPECT_EQ(readtest::Read(PictureFormatOfKind(kind)->read, path).outcome, grey ? GreyRamp : OwnPalette);
-    readtest::ExpectSameBitmap(readtest::Load(path, kind), readtest::Load(reference, grey ? Tiff : Bmp));
+    readtest::ExpectSameBitmap(readtest::Load(path, kind),
+                               readtest::Load(reference, ChoosePictureKind(reference.string().c_str())));
   }
 }
 

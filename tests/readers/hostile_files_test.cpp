@@ -1,7 +1,11 @@
 // Malformed and hostile picture files: each loads as no bitmap (0) or as a
 // correct picture, never reading or writing outside a buffer.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -9,6 +13,7 @@
 #include "gif_fixtures.h"
 #include "picture_fixtures.h"
 #include "png_fixtures.h"
+#include "process_memory.h"
 #include "read_helpers.h"
 #include "webp_fixtures.h"
 
@@ -539,6 +544,112 @@ TEST(HostileFiles, FilesOf4GiBAreRefused) {
   testenv::WriteFile(path, Os2Eight(8, 8));
   std::filesystem::resize_file(path, (uintmax_t{1} << 32) + 100);
   EXPECT_EQ(readtest::Load(path, Bmp).bitmap, 0u);
+}
+
+// Small files declaring huge pictures, in each form that once cost seconds
+// and gigabytes (before: one load on the code before these rules, CPU time
+// and peak memory of the process). Each is loaded from its file and from
+// memory (as the clipboard's intake reads) in a child process, whose peak
+// memory above what it started with must stay within the rule: a picture
+// refused takes under 64 MB; a picture shown at most its 8-bit block, its
+// bitmap, the file and 64 MB besides; nothing more than 1 GiB.
+struct CostlyCase {
+  const char* file;  // written by costly_fixtures.py
+  PictureKind kind;
+  uint32_t width;
+  uint32_t height;
+  bool shown;
+  const char* rule;
+  const char* before;
+};
+
+struct CostMeasured {
+  int fromFile;    // 1: a bitmap
+  int fromMemory;
+  long peakKilobytes;
+  double fileSeconds;
+  double memorySeconds;
+};
+
+CostMeasured MeasureInChild(const std::filesystem::path& path, PictureKind kind) {
+  int pipeEnds[2];
+  CostMeasured measured{-1, -1, -1, 0, 0};
+  if (pipe(pipeEnds) != 0) return measured;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const long start = testenv::StatusKilobytes("VmRSS");
+    const auto t0 = std::chrono::steady_clock::now();
+    measured.fromFile = readtest::Load(path, kind).bitmap != 0;
+    const auto t1 = std::chrono::steady_clock::now();
+    measured.fromMemory = readtest::LoadFromMemory(path, kind).bitmap != 0;
+    const auto t2 = std::chrono::steady_clock::now();
+    measured.peakKilobytes = testenv::StatusKilobytes("VmHWM") - start;
+    measured.fileSeconds = std::chrono::duration<double>(t1 - t0).count();
+    measured.memorySeconds = std::chrono::duration<double>(t2 - t1).count();
+    const bool written = write(pipeEnds[1], &measured, sizeof measured) == sizeof measured;
+    _exit(written ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  if (child > 0) {
+    if (read(pipeEnds[0], &measured, sizeof measured) != sizeof measured) measured = CostMeasured{-1, -1, -1, 0, 0};
+    int status = 0;
+    waitpid(child, &status, 0);
+  }
+  close(pipeEnds[0]);
+  return measured;
+}
+
+TEST(HostileFiles, CostsStayWithinTheirRules) {
+  const CostlyCase cases[] = {
+      {"palette1-32767.png", Png, 32767, 32767, false, "refused before decoding: its 1 GB picture block cannot be had",
+       "4.5 s, 3.15 GB"},
+      {"palette1-23000.png", Png, 23000, 23000, true, "indices read into the picture block, 1 byte a pel", "5.1 s, 2.07 GB"},
+      {"palette1-8000.png", Png, 8000, 8000, true, "indices read into the picture block, 1 byte a pel", "0.60 s, 256 MB"},
+      {"rgb-6000x4000.png", Png, 6000, 4000, true, "72 MB of colour rows decoded twice instead of held", "0.24 s, 100 MB"},
+      {"lzw-32767.gif", Gif, 32767, 32767, false, "refused before decoding: its 1 GB picture block cannot be had",
+       "8.9 s, 3.15 GB"},
+      {"lzw-8000.gif", Gif, 8000, 8000, true, "indices read into the picture block, 1 byte a pel", "0.60 s, 256 MB"},
+      {"zstd-32767.tif", Tiff, 32767, 32767, false, "refused before decoding: its 1 GB picture block cannot be had",
+       "3.3 s, 3.16 GB"},
+      {"lzma-32767.tif", Tiff, 32767, 32767, false, "refused before decoding: its 1 GB picture block cannot be had",
+       "8.9 s, 3.16 GB"},
+      {"zstd-4000.tif", Tiff, 4000, 4000, false, "ZSTD gives at most 32768 bytes a byte: 674 bytes hold no 48 MB", "0.08 s, 70 MB"},
+      {"zstd-6000x4000.tif", Tiff, 6000, 4000, true, "a row at a time, decoded twice instead of held", "0.12 s, 101 MB"},
+      {"group4-23000.tif", Tiff, 23000, 23000, true, "a row at a time into the picture block", "2.5 s, 2.59 GB"},
+      {"group4-12000.tif", Tiff, 12000, 12000, true, "a row at a time into the picture block", "0.36 s, 709 MB"},
+      {"arithmetic-cmyk-32767.jpg", Jpeg, 32767, 32767, false, "arithmetic coding: at least 1/16 bit a block",
+       "6.1 s, 3.15 GB"},
+      {"arithmetic-23000.jpg", Jpeg, 23000, 23000, false, "arithmetic coding: at least 1/16 bit a block", "10.2 s, 2.08 GB"},
+      {"arithmetic-progressive-23000.jpg", Jpeg, 23000, 23000, false, "arithmetic coding: at least 1/16 bit a block",
+       "12.6 s, 3.63 GB"},
+      {"animation-23000.webp", WebP, 23000, 23000, true, "first frame on a black canvas, no canvas of the library",
+       "6.7 GB"},
+      {"animation-8000.webp", WebP, 8000, 8000, true, "first frame on a black canvas, no canvas of the library", "0.69 s, 819 MB"},
+      {"lossless-16383.webp", WebP, 16383, 16383, false, "lossless: beyond 16 MP at most 128 pels a byte", "1.7 s, 1.05 GB"},
+      {"lossless-4000.webp", WebP, 4000, 4000, true, "lossless: up to 16 MP whatever its size", "0.08 s, 69 MB"},
+  };
+  testenv::TempDir dir;
+  ASSERT_EQ(fixtures::RunPython("import runpy, sys\nsys.argv = sys.argv[1:]\nrunpy.run_path(sys.argv[0], run_name='__main__')\n",
+                                {PM_COSTLY_FIXTURES, dir.path().string()}),
+            0);
+  for (const CostlyCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto path = dir.path() / c.file;
+    const uint64_t fileKilobytes = std::filesystem::file_size(path) / 1024 + 1;
+    // The sanitizer's shadow memory and slow code make the largest loads
+    // take minutes and tell nothing of the figures.
+    if (testenv::AddressSanitizer && c.shown && uint64_t{c.width} * c.height > 100000000) continue;
+    const CostMeasured m = MeasureInChild(path, c.kind);
+    std::printf("%-34s before %-16s now %6.2f s file, %6.2f s memory, %7ld kB peak: %s\n", c.file, c.before,
+                m.fileSeconds, m.memorySeconds, m.peakKilobytes, c.rule);
+    EXPECT_EQ(m.fromFile, c.shown ? 1 : 0);
+    EXPECT_EQ(m.fromMemory, c.shown ? 1 : 0);
+    if (testenv::AddressSanitizer) continue;
+    const uint64_t pictureKilobytes = c.shown ? (2 * uint64_t{(c.width + 3) / 4 * 4} * c.height) / 1024 : 0;
+    EXPECT_LE(uint64_t(m.peakKilobytes), pictureKilobytes + fileKilobytes + 64 * 1024);
+    EXPECT_LE(m.peakKilobytes, 1024L * 1024);
+  }
 }
 
 }  // namespace

@@ -5,38 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "picture_fixtures.h"
+#include "process_memory.h"
 #include "read_helpers.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool AddressSanitizer = true;
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-
-// A field of /proc/self/status in kB.
-long StatusKilobytes(const char* field) {
-  FILE* status = std::fopen("/proc/self/status", "r");
-  if (status == nullptr) return -1;
-  char line[256];
-  long value = -1;
-  const std::string format = std::string(field) + ": %ld kB";
-  while (std::fgets(line, sizeof line, status) != nullptr)
-    if (std::sscanf(line, format.c_str(), &value) == 1) break;
-  std::fclose(status);
-  return value;
-}
+using testenv::AddressSanitizer;
+using testenv::StatusKilobytes;
 
 // A flat grey JPEG of width x height from Pillow.
 std::filesystem::path GreyJpeg(const std::filesystem::path& dir, int width, int height) {

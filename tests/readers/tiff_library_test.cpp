@@ -1,5 +1,5 @@
 // TIFF files the uncompressed reader fails, read through libtiff: each
-// loads exactly as the same picture saved as a 24-bit BMP (colour) or as an
+// loads exactly as the same picture saved as a plain PNG (colour) or as an
 // uncompressed 8-bit grey TIFF (grey), and shows nothing of the library's
 // messages.
 #include <gtest/gtest.h>
@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 using fixtures::Bytes;
 
 // Writes the picture files of the tests into dir with Pillow and tiffcp:
-// colour.bmp, a 24-bit BMP of a picture of over 255 colour cells, and TIFF
-// forms of it; grey.tif, an uncompressed 8-bit grey picture, and forms of it.
+// colour.png, a plain PNG of a picture of many colours, and TIFF forms of
+// it (the uncompressed one, which the own reader takes, loads as the same
+// picture saved as a 24-bit BMP, colour.bmp); grey.tif, an uncompressed 8-bit grey picture, and forms of it.
 const char* const MakeFiles = R"(
 import struct, subprocess, sys
 from PIL import Image
@@ -28,6 +29,7 @@ red = Image.linear_gradient('L').resize(size)
 green = Image.radial_gradient('L').resize(size)
 blue = Image.effect_noise(size, 60).convert('L')
 colour = Image.merge('RGB', (red, green, blue))
+colour.save(d + 'colour.png')
 colour.save(d + 'colour.bmp')
 colour.save(d + 'colour-lzw.tif', compression='tiff_lzw')
 colour.save(d + 'colour-deflate.tif', compression='tiff_adobe_deflate')
@@ -69,18 +71,18 @@ TEST(TiffLibrary, EveryFormLoadsAsItsPlainPicture) {
   testenv::TempDir dir;
   ASSERT_EQ(fixtures::RunPython(MakeFiles, {dir.path().string()}), 0);
   const Form forms[] = {
-      {"colour-lzw.tif", "colour.bmp"},      {"colour-deflate.tif", "colour.bmp"},
-      {"colour-packbits.tif", "colour.bmp"}, {"colour-predictor.tif", "colour.bmp"},
-      {"colour-tiles.tif", "colour.bmp"},    {"colour-planes.tif", "colour.bmp"},
-      {"colour-strips.tif", "colour.bmp"},   {"colour.tif", "colour.bmp"},
-      {"colour16.tif", "colour.bmp"},        {"colour16-lzw.tif", "colour.bmp"},
+      {"colour-lzw.tif", "colour.png"},      {"colour-deflate.tif", "colour.png"},
+      {"colour-packbits.tif", "colour.png"}, {"colour-predictor.tif", "colour.png"},
+      {"colour-tiles.tif", "colour.png"},    {"colour-planes.tif", "colour.png"},
+      {"colour-strips.tif", "colour.png"},   {"colour.tif", "colour.bmp"},
+      {"colour16.tif", "colour.png"},        {"colour16-lzw.tif", "colour.png"},
       {"grey-lzw.tif", "grey.tif"},          {"grey-tiles.tif", "grey.tif"},
       {"grey16.tif", "grey.tif"},            {"bilevel-g4.tif", "bilevel.tif"},
   };
   for (const Form& f : forms) {
     SCOPED_TRACE(f.file);
     const fs::path same = dir.path() / f.sameAs;
-    const PictureKind kind = same.extension() == ".bmp" ? Bmp : Tiff;
+    const PictureKind kind = ChoosePictureKind(same.string().c_str());
     testing::internal::CaptureStderr();
     const readtest::BitmapResult ours = readtest::Load(dir.path() / f.file, Tiff);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -89,7 +91,7 @@ TEST(TiffLibrary, EveryFormLoadsAsItsPlainPicture) {
 }
 
 // Forms that change the colours (JPEG, CMYK inks, a palette) load as
-// libtiff's own tool converts them: tiff2rgba's picture, as a 24-bit BMP.
+// libtiff's own tool converts them: tiff2rgba's picture, as a plain PNG.
 TEST(TiffLibrary, ConvertedFormsLoadAsTheLibrarysToolConvertsThem) {
   testenv::TempDir dir;
   ASSERT_EQ(fixtures::RunPython(R"(
@@ -105,14 +107,14 @@ colour.convert('CMYK').save(d + 'cmyk.tif', compression='tiff_lzw')
 colour.quantize(40).save(d + 'palette.tif', compression='tiff_lzw')
 for name in ('jpeg', 'cmyk', 'palette'):
     subprocess.run(['tiff2rgba', '-c', 'none', d + name + '.tif', d + name + '-rgba.tif'], check=True)
-    Image.open(d + name + '-rgba.tif').convert('RGB').save(d + name + '.bmp')
+    Image.open(d + name + '-rgba.tif').convert('RGB').save(d + name + '.png')
 )",
                                 {dir.path().string()}),
             0);
   for (const char* name : {"jpeg", "cmyk", "palette"}) {
     SCOPED_TRACE(name);
     const std::string stem = (dir.path() / name).string();
-    readtest::ExpectSameBitmap(readtest::Load(stem + ".tif", Tiff), readtest::Load(stem + ".bmp", Bmp));
+    readtest::ExpectSameBitmap(readtest::Load(stem + ".tif", Tiff), readtest::Load(stem + ".png", Png));
   }
 }
 
@@ -124,14 +126,14 @@ import sys
 from PIL import Image
 d = sys.argv[1] + '/'
 first = Image.new('RGB', (20, 10), (200, 30, 30))
-first.save(d + 'first.bmp')
+first.save(d + 'first.png')
 first.save(d + 'pages.tif', compression='tiff_lzw', save_all=True,
            append_images=[Image.new('RGB', (30, 30), (10, 10, 220))])
 )",
                                 {dir.path().string()}),
             0);
   readtest::ExpectSameBitmap(readtest::Load(dir.path() / "pages.tif", Tiff),
-                             readtest::Load(dir.path() / "first.bmp", Bmp));
+                             readtest::Load(dir.path() / "first.png", Png));
 }
 
 int OpenDescriptors() {

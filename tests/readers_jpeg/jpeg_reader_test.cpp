@@ -330,11 +330,11 @@ TEST(ReadJpeg, UnreadableFilesFailWithoutOutputOrOpenFiles) {
 }
 
 // A CMYK file (Pillow writes Adobe's inverted inks) reads exactly as the
-// 24-bit BMP of Pillow's own conversion of it to red, green and blue.
+// plain PNG of Pillow's own conversion of it to red, green and blue.
 TEST(ReadJpeg, CmykFileReadsAsItsRgbConversion) {
   testenv::TempDir dir;
   const fs::path cmyk = dir.path() / "cmyk.jpg";
-  const fs::path bmp = dir.path() / "rgb.bmp";
+  const fs::path png = dir.path() / "rgb.png";
   ASSERT_EQ(RunTool({"/usr/bin/python3", "-c",
                      "import sys; from PIL import Image; "
                      "g = Image.linear_gradient('L').resize((70, 50)); "
@@ -342,12 +342,12 @@ TEST(ReadJpeg, CmykFileReadsAsItsRgbConversion) {
                      "Image.merge('CMYK', (g, r, g.rotate(90), r.point(lambda v: v // 3)))"
                      ".save(sys.argv[1], quality=95); "
                      "Image.open(sys.argv[1]).convert('RGB').save(sys.argv[2])",
-                     cmyk.string(), bmp.string()}),
+                     cmyk.string(), png.string()}),
             0);
   const JpegResult ours = Read(cmyk);
   ASSERT_EQ(ours.outcome, OwnPalette);
   BYTE* image = nullptr;
-  ASSERT_EQ(ReadBmp(bmp.string().c_str(), &image), OwnPalette);
+  ASSERT_EQ(ReadPng(png.string().c_str(), &image), OwnPalette);
   const Bytes theirs(image, image + GetU32(image + BmpFileSize));
   FreeHuge();
   EXPECT_EQ(ours.image, theirs);
