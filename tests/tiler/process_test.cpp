@@ -175,14 +175,59 @@ bool WaitFor(const std::function<bool()>& condition) {
   return false;
 }
 
+// A w x h picture, red rising to the right and green upwards, by Pillow.
 void MakePicture(const fs::path& file, int w, int h) {
   const std::string code =
       "import sys\nfrom PIL import Image\nw, h = int(sys.argv[2]), int(sys.argv[3])\n"
-      "im = Image.new('RGB', (w, h))\n"
-      "im.putdata([(x * 255 // w, y * 255 // h, 128) for y in range(h) for x in range(w)])\n"
-      "im.save(sys.argv[1])\n";
+      "red = Image.linear_gradient('L').transpose(Image.Transpose.ROTATE_90).resize((w, h))\n"
+      "green = Image.linear_gradient('L').resize((w, h))\n"
+      "Image.merge('RGB', (red, green, Image.new('L', (w, h), 128))).save(sys.argv[1])\n";
   ASSERT_EQ(RunProgram({"/usr/bin/python3", "-c", code, file.string(), std::to_string(w), std::to_string(h)}).status,
             0);
+}
+
+// Pictures 3000 pels wide and as wide as a picture can be, put on the
+// clipboard by the viewer: the tiler's thumbnail of each stays inside cell
+// 0's box, judged by Pillow against the empty gallery.
+TEST(TilerProgramTest, ThumbnailsOfTheWidestPicturesStayInTheirBoxes) {
+#ifndef QUILVO_PATH
+  GTEST_SKIP() << "the viewer quilvo is not part of this build";
+#else
+  struct Case {
+    int w, h;
+  } cases[] = {{3000, 2000}, {32767, 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    World world;
+    MakePicture(world.work / "wide.bmp", c.w, c.h);
+    MakePicture(world.work / "before.bmp", 40, 30);
+    const fs::path store = world.clipboard / "bitmap.bmp";
+    ASSERT_EQ(RunProgram({QUILVO_PATH, "?before.bmp"}, world.Environment(), world.work).status, 0);
+    // The empty gallery before the first clipboard poll, the gallery once
+    // the picture is taken in; the client area starts at (104, 104) on the
+    // 1024 x 768 screen.
+    const fs::path empty = world.root.path() / "empty.bmp";
+    const fs::path shown = world.root.path() / "shown.bmp";
+    const std::string script =
+        "wait 300\nscreenshot " + empty.string() + "\nwait 5000\nscreenshot " + shown.string() + "\nkey f3\n";
+    tilertest::ProgramResult tiler;
+    std::thread running([&] { tiler = RunProgram({TESMAR_PATH}, world.Environment(script), world.work); });
+    const bool emptied = WaitFor([&] { return !fs::exists(store); });  // the tiler has started
+    tilertest::ProgramResult viewer;
+    if (emptied) viewer = RunProgram({QUILVO_PATH, "?wide.bmp"}, world.Environment(), world.work);
+    running.join();
+    ASSERT_TRUE(emptied);
+    ASSERT_EQ(viewer.status, 0) << viewer.output;
+    ASSERT_EQ(tiler.status, 0) << tiler.output;
+    const LONG left = 104 + ThumbnailInset;
+    const LONG bottom = 104 + 2 * CellHeight + ThumbnailInset;  // cell 0, the top row
+    const std::string box = std::to_string(left) + "," + std::to_string(768 - bottom - ThumbnailHeight) + "," +
+                            std::to_string(left + ThumbnailWidth) + "," + std::to_string(768 - bottom);
+    const tilertest::ProgramResult check =
+        RunProgram({"/usr/bin/python3", CHECK_CELLS_SCRIPT, empty.string(), shown.string(), box});
+    EXPECT_EQ(check.status, 0) << check.output;
+  }
+#endif
 }
 
 TEST(TilerProgramTest, APictureFromTheViewerIsTakenInThroughTheClipboard) {
