@@ -123,7 +123,49 @@ def orientation_seeds():
                     yield "tif", f"orientation{n}.{ext}", f.read()
 
 
+def recoded_jpeg(image, *jpegtran, **options):
+    """Pillow's JPEG of image, recoded by jpegtran with the options given."""
+    return subprocess.run(["/usr/bin/jpegtran", *jpegtran], input=pillow_bytes(image, "JPEG", **options),
+                          capture_output=True, check=True).stdout
+
+
+def animation_on_canvas(width, height, lossless):
+    """A two-frame animation of 5 x 3 frames, its canvas widened to width x
+    height, so that the first frame covers only part of it."""
+    frames = [picture("RGBA", (5, 3)), picture("RGBA", (5, 3)).transpose(Image.Transpose.ROTATE_180)]
+    data = bytearray(pillow_bytes(frames[0], "WEBP", save_all=True, append_images=frames[1:],
+                                  lossless=lossless, quality=50, duration=40))
+    at = data.index(b"VP8X")
+    data[at + 12:at + 15] = (width - 1).to_bytes(3, "little")
+    data[at + 15:at + 18] = (height - 1).to_bytes(3, "little")
+    return bytes(data)
+
+
+def bounded_path_seeds():
+    """Arithmetic-coded and CMYK JPEG, TIFF in every compression libtiff
+    has (and the forms read a row at a time), animations whose first frame
+    lies on a larger canvas."""
+    rgb = picture("RGB", (19, 11))
+    yield "jpg", "arithmetic.jpg", recoded_jpeg(rgb, "-arithmetic")
+    yield "jpg", "arithmetic-progressive.jpg", recoded_jpeg(rgb, "-arithmetic", "-progressive")
+    yield "jpg", "cmyk.jpg", pillow_bytes(rgb.convert("CMYK"), "JPEG", quality=80)
+    yield "jpg", "cmyk-arithmetic.jpg", recoded_jpeg(rgb.convert("CMYK"), "-arithmetic")
+    for codec in ("lzw", "zip", "packbits", "jpeg", "zstd", "lzma", "webp", "lerc"):
+        yield "tif", f"rgb-{codec}.tif", converted(rgb, ".tif", ["tiffcp", "-c", codec, "IN", "OUT"])
+    bilevel = picture("1", (19, 11))
+    for codec in ("g3", "g3:2d", "g4", "jbig"):
+        yield "tif", f"bilevel-{codec.replace(':', '-')}.tif", converted(bilevel, ".tif",
+                                                                         ["tiffcp", "-c", codec, "IN", "OUT"])
+    yield "tif", "grey-one-strip-lzw.tif", converted(picture("L", (19, 11)), ".tif",
+                                                     ["tiffcp", "-c", "lzw", "-r", "11", "IN", "OUT"])
+    yield "tif", "palette4-lzw.tif", converted(picture("P").quantize(16), ".tif",
+                                               ["tiffcp", "-c", "lzw", "IN", "OUT"])
+    yield "webp", "animation-lossless-on-canvas.webp", animation_on_canvas(11, 9, True)
+    yield "webp", "animation-lossy-on-canvas.webp", animation_on_canvas(11, 9, False)
+
+
 def seeds():
+    yield from bounded_path_seeds()
     for name, data in bmp_form_seeds():
         yield "bmp", name, data
     for name, data in tiff_form_seeds():

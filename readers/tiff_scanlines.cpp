@@ -129,6 +129,28 @@ ReadOutcome ReadColourRows(TIFF* tiff, uint32_t width, uint32_t height, uint64_t
   return FinishColourPicture(image);
 }
 
+// The compressions whose decoders give a strip's rows one at a time (JPEG
+// needs the colour interface's conversion; JBIG and the rare others
+// decode whole strips only and are read by bands).
+bool DecodesByRow(uint16_t compression) {
+  switch (compression) {
+    case COMPRESSION_NONE:
+    case COMPRESSION_LZW:
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_PACKBITS:
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+    case COMPRESSION_ZSTD:
+    case COMPRESSION_LZMA:
+    case COMPRESSION_WEBP:
+    case COMPRESSION_LERC: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 bool ReadsByScanline(TIFF* tiff) {
@@ -139,9 +161,7 @@ bool ReadsByScanline(TIFF* tiff) {
   TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
   TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
   TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
-  if (TIFFIsTiled(tiff) || compression == COMPRESSION_JPEG || compression == COMPRESSION_OJPEG ||
-      extra != 0)
-    return false;
+  if (TIFFIsTiled(tiff) || !DecodesByRow(compression) || extra != 0) return false;
   const ScanlineForm form = FormOf(tiff);
   switch (form.photometric) {
     case PHOTOMETRIC_MINISBLACK:

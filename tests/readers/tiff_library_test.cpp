@@ -41,6 +41,8 @@ tiffcp(['-c', 'lzw:2'], 'colour.tif', 'colour-predictor.tif')
 tiffcp(['-t', '-w', '16', '-l', '16', '-c', 'zip'], 'colour.tif', 'colour-tiles.tif')
 tiffcp(['-p', 'separate', '-c', 'lzw'], 'colour.tif', 'colour-planes.tif')
 tiffcp(['-r', '7', '-c', 'packbits'], 'colour.tif', 'colour-strips.tif')
+for codec in ('zstd', 'lzma', 'lerc'):
+    tiffcp(['-c', codec], 'colour.tif', 'colour-' + codec + '.tif')
 # 16 bits per sample (each 8-bit value v as v * 257), written by hand.
 sixteen = b''.join(struct.pack('<3H', r * 257, g * 257, b * 257) for r, g, b in colour.getdata())
 entries = [(256, 4, 1, size[0]), (257, 4, 1, size[1]), (258, 3, 3, 8 + 2 + 9 * 12 + 4),
@@ -60,6 +62,8 @@ Image.frombytes('I;16', size, sixteen).save(d + 'grey16.tif', compression='tiff_
 bilevel = grey.point(lambda v: 255 if v > 128 else 0)
 bilevel.save(d + 'bilevel.tif')
 bilevel.convert('1').save(d + 'bilevel-g4.tif', compression='group4')
+for codec in ('g3', 'g3:2d', 'jbig'):
+    tiffcp(['-c', codec], 'bilevel-g4.tif', 'bilevel-' + codec.replace(':', '-') + '.tif')
 )";
 
 struct Form {
@@ -78,6 +82,9 @@ TEST(TiffLibrary, EveryFormLoadsAsItsPlainPicture) {
       {"colour16.tif", "colour.png"},        {"colour16-lzw.tif", "colour.png"},
       {"grey-lzw.tif", "grey.tif"},          {"grey-tiles.tif", "grey.tif"},
       {"grey16.tif", "grey.tif"},            {"bilevel-g4.tif", "bilevel.tif"},
+      {"colour-zstd.tif", "colour.png"},     {"colour-lzma.tif", "colour.png"},
+      {"colour-lerc.tif", "colour.png"},     {"bilevel-g3.tif", "bilevel.tif"},
+      {"bilevel-g3-2d.tif", "bilevel.tif"},  {"bilevel-jbig.tif", "bilevel.tif"},
   };
   for (const Form& f : forms) {
     SCOPED_TRACE(f.file);
