@@ -172,6 +172,9 @@ TEST(Shrink, DitheredPicturesKeepTheirColourInThumbnails) {
       {"grey ramp / 10", 1600, 120, DitheredGreyRamp(1600, 120), 160, 12},
       {"grey ramp / 7", 1120, 84, DitheredGreyRamp(1120, 84), 160, 12},
       {"grey ramp / 2.6", 416, 52, DitheredGreyRamp(416, 52), 160, 20},
+      // The largest factors a thumbnail takes: 3000 and 32767 pels wide.
+      {"grey ramp / 19", 3000, 228, DitheredGreyRamp(3000, 228), 157, 12},
+      {"grey ramp / 204", 32767, 408, DitheredGreyRamp(32767, 408), 160, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
