@@ -40,7 +40,7 @@ void EmptySlot(SHORT s) {
   ImageSlot& slot = board.slots[s];
   RemoveFromStack(s);
   slot.place.xRight = 0;
-  ForgetThumbnail(slot);
+  ForgetThumbnails(slot);
   ReleaseBitmap(slot.bitmap);
   slot.bitmap = 0;
   --board.count;

@@ -20,13 +20,18 @@ Thumbnail MakeThumbnail(HBITMAP picture, LONG w, LONG h, POINTL phase) {
   RECTL into = {phase.x, phase.y, phase.x + w, phase.y + h};
   if (bitmap != 0 && GpiSetBitmap(memory, bitmap) != HBM_ERROR &&
       WinDrawBitmap(memory, picture, nullptr, reinterpret_cast<PPOINTL>(&into), CLR_WHITE, CLR_BLACK, DBM_STRETCH)) {
-    made = Thumbnail{bitmap, phase, w, h};
+    made = Thumbnail{bitmap, w, h};
   } else if (bitmap != 0) {
     GpiSetBitmap(memory, 0);
     GpiDeleteBitmap(bitmap);
   }
   CloseMemoryPS(0, memory, dc);  // deselects the thumbnail, which is kept
   return made;
+}
+
+void Forget(Thumbnail& thumbnail) {
+  if (thumbnail.bitmap != 0) GpiDeleteBitmap(thumbnail.bitmap);
+  thumbnail = Thumbnail{};
 }
 
 }  // namespace
@@ -36,10 +41,9 @@ void DrawThumbnail(HPS hps, ImageSlot& slot, const RECTL& rectangle, POINTL orig
   const LONG h = rectangle.yTop - rectangle.yBottom;
   const POINTL phase = {(origin.x + rectangle.xLeft) & (StretchDitherSide - 1),
                         (origin.y + rectangle.yBottom) & (StretchDitherSide - 1)};
-  Thumbnail& kept = slot.thumbnail;
-  if (kept.bitmap == 0 || kept.phase.x != phase.x || kept.phase.y != phase.y || kept.width != w ||
-      kept.height != h) {
-    ForgetThumbnail(slot);
+  Thumbnail& kept = slot.thumbnails[phase.y * StretchDitherSide + phase.x];
+  if (kept.bitmap == 0 || kept.width != w || kept.height != h) {
+    Forget(kept);
     kept = MakeThumbnail(slot.bitmap, w, h, phase);
   }
   if (kept.bitmap == 0) {
@@ -50,9 +54,8 @@ void DrawThumbnail(HPS hps, ImageSlot& slot, const RECTL& rectangle, POINTL orig
   DrawPartAt(hps, kept.bitmap, part, rectangle.xLeft, rectangle.yBottom);
 }
 
-void ForgetThumbnail(ImageSlot& slot) {
-  if (slot.thumbnail.bitmap != 0) GpiDeleteBitmap(slot.thumbnail.bitmap);
-  slot.thumbnail = Thumbnail{};
+void ForgetThumbnails(ImageSlot& slot) {
+  for (Thumbnail& thumbnail : slot.thumbnails) Forget(thumbnail);
 }
 
 POINTL ScreenOrigin(HWND window) {

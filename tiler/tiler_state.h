@@ -1,6 +1,7 @@
 // The tiler's process-wide state: the picture board, the mode and the frame.
 #pragma once
 
+#include "platform/gpi.h"
 #include "platform/types.h"
 
 enum TilerMode : USHORT {
@@ -12,20 +13,20 @@ enum TilerMode : USHORT {
 constexpr SHORT BoardSlots = 15;
 constexpr SHORT NoSlot = -1;
 
-// A slot's gallery thumbnail, made once: the picture shrunk into its own
-// bitmap at the place phase (from its lower-left corner), which repeats the
-// dither phase of the window place it is drawn at.
+// A slot's gallery thumbnail for one dither phase (the place on the screen
+// modulo StretchDitherSide across and up), made once: the picture shrunk
+// into its own bitmap at the place (phase x, phase y) of that bitmap.
 struct Thumbnail {
   HBITMAP bitmap = 0;  // 0 when none is made
-  POINTL phase = {0, 0};
   LONG width = 0;
   LONG height = 0;
 };
+constexpr int ThumbnailPhases = StretchDitherSide * StretchDitherSide;
 
 struct ImageSlot {
   HBITMAP bitmap = 0;  // the tiler's own copy; 0 when the slot is empty
   RECTL place = {0, 0, 0, 0};  // where the picture stands in Play; unset while xRight is 0
-  Thumbnail thumbnail;  // kept until the picture leaves the slot
+  Thumbnail thumbnails[ThumbnailPhases];  // by phase y * side + x; kept until the picture leaves the slot
 };
 
 struct ImageBoard {

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   galleryBlocks.push_back(galleryArea);
   std::vector<double> allNew, oneNew, repaint, galleryFloor, keptFloor;
   for (int run = 0; run < runs; ++run) {
-    for (ImageSlot& slot : Tiler.board.slots) ForgetThumbnail(slot);
+    for (ImageSlot& slot : Tiler.board.slots) ForgetThumbnails(slot);
     allNew.push_back(TimedPaint());
     galleryFloor.push_back(TimedFloor(galleryBlocks));
   }
@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
   }
   std::vector<size_t> keptBlocks;
   for (const ImageSlot& slot : Tiler.board.slots)
-    keptBlocks.push_back(static_cast<size_t>(slot.thumbnail.width) * slot.thumbnail.height);
+    for (const Thumbnail& kept : slot.thumbnails)  // one phase each, the window staying put
+      if (kept.bitmap != 0) keptBlocks.push_back(static_cast<size_t>(kept.width) * kept.height);
   keptBlocks.push_back(galleryArea);
   for (int run = 0; run < runs; ++run) {
     repaint.push_back(TimedPaint(RepaintsPerRun));
