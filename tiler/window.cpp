@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "board.h"
+#include "drops.h"
 #include "drawing.h"
 #include "keys.h"
 #include "painters.h"
@@ -131,6 +132,9 @@ MRESULT TilerWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
       break;
     case WM_PAINT:
       return Painted(hwnd);
+    case DM_DROPFILES:
+      TakeDroppedPictures(USHORT1FROMMP(mp1), mp2);
+      return 0;
     default:
       break;
   }

@@ -50,6 +50,10 @@ void KeepProgramPath(PSZ text) {
   ViewerState.programPath[length] = '\0';
 }
 
+bool IsBlank(CHAR c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
 // A picture word: the host path of an existing file takes the viewer to the
 // file's directory under the file's name there; a file that no drive holds
 // is named by its absolute host path. Any other word is the name itself,
@@ -82,10 +86,6 @@ USHORT TakePictureWord(PSZ text, bool startDirectoryGiven, PSZ what) {
   }
   return CopyWord(name, sizeof ViewerState.name, text, what);
 }
-
-bool IsBlank(CHAR c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-}  // namespace
 
 int AnswerOption(SHORT wordCount, CHAR** words) {
   if (wordCount < 2 || std::strncmp(words[1], "--", 2) != 0) return -1;

@@ -20,6 +20,11 @@ USHORT ReadCommandLine(SHORT wordCount, CHAR** words);
 // -1 when word 1 is no option, and the viewer runs.
 int AnswerOption(SHORT wordCount, CHAR** words);
 
+// The picture word (a host path, else a name as given) into name, as word 1
+// is read; a host file enters its directory. 0 with a message naming what
+// on the standard error stream when it cannot be kept.
+USHORT TakePictureWord(PSZ text, bool startDirectoryGiven, PSZ what);
+
 // A decimal 16-bit signed number: leading blanks skipped, an optional sign,
 // digits up to the first non-digit, no digits 0; wraps around modulo 65536.
 SHORT ReadStartNumber(PSZ text);

@@ -2,6 +2,7 @@
 
 #include "button_command.h"
 #include "copy_launch.h"
+#include "drops.h"
 #include "frame_size.h"
 #include "full_picture.h"
 #include "gestures.h"
@@ -51,6 +52,9 @@ MRESULT ViewerWindowProc(HWND window, USHORT message, MPARAM first, MPARAM secon
       return WinDefWindowProc(window, message, first, second);
     case WM_VSCROLL:
       ViewerWheel(second);
+      return 0;
+    case DM_DROPFILES:
+      ShowDroppedPicture(USHORT1FROMMP(first), second);
       return 0;
     default:
       return WinDefWindowProc(window, message, first, second);

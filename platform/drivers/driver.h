@@ -52,6 +52,7 @@ enum class EventType {
   FrameRestored,
   FrameActivated,   // the frame in window got the keyboard from the desktop
   WorkAreaChanged,  // ScreenMetrics().workArea or Monitors() is new
+  FilesDropped,     // files (absolute host paths) dropped on the frame in window
 };
 
 // One raw input event. Positions are screen coordinates, origin at the
@@ -70,6 +71,7 @@ struct InputEvent {
   // pointer's events go to the window under it within that frame); 0 when
   // the position alone says.
   HWND window = 0;
+  std::vector<std::string> files;  // FilesDropped
 };
 
 // How a frame stands on the desktop.

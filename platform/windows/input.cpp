@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "windows/core_state.h"
+#include "windows/file_drops.h"
 #include "windows/monitors.h"
 #include "windows/window_tree.h"
 
@@ -239,6 +240,9 @@ void HandleInputEvent(const drv::InputEvent& e) {
       return;
     case drv::EventType::Close:
       RequestClose(e.window);
+      return;
+    case drv::EventType::FilesDropped:
+      TakeDrop(e.window, e.files);
       return;
     case drv::EventType::FramePlaced:
     case drv::EventType::FrameMaximized:

@@ -1,3 +1,4 @@
+#include "drivers/x11/xdnd_target.h"
 #include "drivers/x11/event_translation.h"
 
 #include <X11/Xatom.h>
@@ -237,6 +238,7 @@ void OnFocusOut(X11Display& x, const XEvent& e, TopLevelWindow* f) {
 }
 
 void OnClientMessage(X11Display& x, const XEvent& e, TopLevelWindow* f) {
+  if (HandleDropMessage(x, e, f)) return;
   if (f == nullptr || e.xclient.message_type != x.atoms.wmProtocols) return;
   const auto protocol = static_cast<Atom>(e.xclient.data.l[0]);
   if (protocol == x.atoms.wmDeleteWindow) {

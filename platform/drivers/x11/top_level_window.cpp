@@ -1,3 +1,4 @@
+#include "drivers/x11/xdnd_target.h"
 #include "drivers/x11/top_level_window.h"
 
 #include <X11/Xatom.h>
@@ -87,6 +88,7 @@ void CreateTopLevelWindow(Display* display, Visual* visual, int depth, long even
 
   Atom protocols[] = {atoms.wmDeleteWindow, atoms.netWmPing};
   XSetWMProtocols(display, window, protocols, 2);
+  if (!info.messageBox && !info.popupMenu) AcceptDrops(display, window);
   if (info.messageBox) {
     SetAtoms(display, window, atoms.netWmWindowType, {atoms.netWmWindowTypeDialog});
     SetAtoms(display, window, atoms.netWmState, {atoms.netWmStateModal});

@@ -41,6 +41,11 @@
 #define WM_BUTTON3UP 0x0078
 #define WM_BUTTON3DBLCLK 0x0079
 #define WM_CHAR 0x007A
+// The layer's own: files dropped on a frame from the desktop (on X with the
+// XDND protocol). The frame's client gets it posted, the number of files in
+// the first parameter and the drop's serial in the second; each file's
+// absolute host path is read with PlatformQueryDropFile.
+#define DM_DROPFILES 0x0350
 
 // WM_COMMAND sources.
 #define CMDSRC_PUSHBUTTON 1
@@ -252,6 +257,10 @@ SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PCHAR pchBuffer);
 // WinQueryWindowText reads that form), and a frame of the desktop takes it
 // as its title there unchanged (invalid bytes as U+FFFD).
 BOOL PlatformSetWindowHostText(HWND hwnd, PSZ hostText);
+// File index of the drop with that serial (DM_DROPFILES' second parameter),
+// its absolute host path into out: NO_ERROR, ERROR_FILE_NOT_FOUND (no such
+// file or drop: the layer keeps the last 8 drops) or ERROR_BUFFER_OVERFLOW.
+USHORT PlatformQueryDropFile(ULONG drop, USHORT index, CHAR* out, USHORT size);
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT fs);
 BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);
 // The smallest size a frame takes from a drag of its border and from the
