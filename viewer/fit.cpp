@@ -97,9 +97,10 @@ PictureView ComputeView(ULONG width, ULONG height, const SWP& frame) {
   v.frame.cx = v.areaWidth + DecorationWidth();
   v.frame.cy = v.areaHeight + DecorationHeight();
   if (ViewerState.givenSize) {
-    // Where it was put: the user or the desktop placed it.
+    // Where it was put: the user or the desktop placed it; grown to the
+    // smallest frame, its title bar stays where it was.
     v.frame.x = frame.x;
-    v.frame.y = frame.y;
+    v.frame.y = frame.y + frame.cy - v.frame.cy;
   } else {
     v.frame.x = KeepInside(frame.x, v.frame.cx, work.xLeft, work.xRight, ViewerState.sizeBorderX);
     v.frame.y = KeepInside(frame.y, v.frame.cy, work.yBottom, work.yTop, ViewerState.sizeBorderY);

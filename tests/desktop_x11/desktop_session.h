@@ -48,6 +48,12 @@ inline std::string Output(const std::string& command) {
   return out;
 }
 
+// The colour of a pixel of a picture file, as Pillow reads it ("r g b").
+inline std::string PixelOf(const std::string& file, int x, int y) {
+  return Output("/usr/bin/python3 -c \"from PIL import Image; print(*Image.open('" + file +
+                "').convert('RGB').getpixel((" + std::to_string(x) + "," + std::to_string(y) + ")))\"");
+}
+
 class DesktopSession : public ::testing::TestWithParam<bool> {
  protected:
   bool WithManager() const { return GetParam(); }
@@ -204,6 +210,13 @@ class DesktopSession : public ::testing::TestWithParam<bool> {
   // A BMP file of 24 bits, one colour, made here.
   void WritePicture(const std::string& name, int width, int height, unsigned char r, unsigned char g,
                     unsigned char b) {
+    WritePicture(name, width, height, [&](int, int, unsigned char* rgb) { rgb[0] = r, rgb[1] = g, rgb[2] = b; });
+  }
+
+  // A BMP file of 24 bits made here, each pel's red, green and blue from
+  // colour(x, y, rgb), rows from the bottom.
+  template <typename Colour>
+  void WritePicture(const std::string& name, int width, int height, Colour colour) {
     const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
     std::vector<unsigned char> file(26 + stride * height, 0);
     auto put16 = [&](size_t at, unsigned v) { file[at] = v & 0xFF, file[at + 1] = (v >> 8) & 0xFF; };
@@ -218,8 +231,10 @@ class DesktopSession : public ::testing::TestWithParam<bool> {
     put16(24, 24);
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
+        unsigned char rgb[3];
+        colour(x, y, rgb);
         unsigned char* p = file.data() + 26 + stride * y + 3 * x;
-        p[0] = b, p[1] = g, p[2] = r;
+        p[0] = rgb[2], p[1] = rgb[1], p[2] = rgb[0];
       }
     }
     testenv::WriteFile(Path(name), file);

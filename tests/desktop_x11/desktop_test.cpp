@@ -20,12 +20,6 @@ using desktop::Geometry;
 
 constexpr int kRootHeight = 1024;
 
-// The colour of a pixel of a picture file, as Pillow reads it ("r g b").
-std::string PixelOf(const std::string& file, int x, int y) {
-  return desktop::Output("/usr/bin/python3 -c \"from PIL import Image; "
-                                "print(*Image.open('" + file + "').convert('RGB').getpixel((" +
-                                std::to_string(x) + "," + std::to_string(y) + ")))\"");
-}
 
 class Viewer : public DesktopSession {
  protected:
@@ -64,7 +58,7 @@ TEST_P(Viewer, NothingIsMappedBeforeItsFirstPaint) {
   ASSERT_NE(window, 0u);
   Output("import -window " + std::to_string(window) + " '" + Path("first.png") + "'");
   int r = 0, g = 0, b = 0;
-  ASSERT_EQ(std::sscanf(PixelOf(Path("first.png"), 164, 24 + 120).c_str(), "%d %d %d", &r, &g, &b), 3);
+  ASSERT_EQ(std::sscanf(desktop::PixelOf(Path("first.png"), 164, 24 + 120).c_str(), "%d %d %d", &r, &g, &b), 3);
   EXPECT_GT(r, 128);  // the picture's red in the device colours, never black
   EXPECT_EQ(g + b, 0);
 }
@@ -341,8 +335,8 @@ TEST_P(Tiler, TitleBarDragAndBorderResizeMoveTheWindowAndTheRecordsFollow) {
   Quit(window);
   // The title bar of the active frame is dark blue beyond the old right
   // edge, up to the boxes.
-  EXPECT_EQ(PixelOf(Path("shot.bmp"), moved.x + 850, moved.y + 10), "0 0 170\n");
-  EXPECT_EQ(PixelOf(Path("shot.bmp"), moved.x + 200, moved.y - 1), PixelOf(Path("shot.bmp"), 5, 5));
+  EXPECT_EQ(desktop::PixelOf(Path("shot.bmp"), moved.x + 850, moved.y + 10), "0 0 170\n");
+  EXPECT_EQ(desktop::PixelOf(Path("shot.bmp"), moved.x + 200, moved.y - 1), desktop::PixelOf(Path("shot.bmp"), 5, 5));
 }
 
 TEST_P(Tiler, TheMaximiseAndMinimiseBoxesAndTheManagersCloseWork) {

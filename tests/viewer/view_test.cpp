@@ -290,26 +290,27 @@ TEST_F(ViewerView, AFailedLoadIsNotReadAgainUntilThePictureIsChosenAgain) {
 // A frame given a size by someone else (the user's border drag, the
 // desktop's window manager) keeps it: the picture is fitted into the new
 // picture area, shrunk when larger, at its own size centred on black when
-// smaller; no frame is taken smaller than the smallest one.
+// smaller; no frame is taken smaller than the smallest one (its title bar
+// stays where it was put).
 TEST_F(ViewerView, AFrameGivenASizeKeepsItAndThePictureIsFittedIntoIt) {
   struct Case {
     int width, height;
-    SHORT cx, cy;           // the size given at (50, 60)
-    SHORT keptCx, keptCy;   // the frame's size then
+    SHORT y, cx, cy;             // the place given at x 50
+    SHORT keptY, keptCx, keptCy;  // the frame's then
     LONG drawWidth, drawHeight;
   } cases[] = {
-      {3000, 2000, 608, 500, 608, 500, 600, 400},  // shrunk into 600 x 444
-      {200, 100, 708, 500, 708, 500, 200, 100},    // own size, centred in 700 x 444
-      {3000, 2000, 200, 100, 328, 296, 320, 213},  // the smallest frame
+      {3000, 2000, 60, 608, 500, 60, 608, 500, 600, 400},  // shrunk into 600 x 444
+      {200, 100, 60, 708, 500, 60, 708, 500, 200, 100},    // own size, centred in 700 x 444
+      {3000, 2000, 300, 200, 100, 104, 328, 296, 320, 213},  // the smallest frame
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " in " << c.cx << " x " << c.cy);
     testenv::WriteFile(work_ / "p.bmp", SolidBmp8(c.width, c.height, 0, 255, 0));
     ASSERT_TRUE(Start({"p.bmp"}));
     Paint();
-    WinSetWindowPos(ViewerState.frame, HWND_TOP, 50, 60, c.cx, c.cy, SWP_MOVE | SWP_SIZE);
+    WinSetWindowPos(ViewerState.frame, HWND_TOP, 50, c.y, c.cx, c.cy, SWP_MOVE | SWP_SIZE);
     const Screen screen = TakeScreen();
-    ExpectPlace(ViewerState.frame, 50, 60, c.keptCx, c.keptCy);
+    ExpectPlace(ViewerState.frame, 50, c.keptY, c.keptCx, c.keptCy);
     EXPECT_EQ(c.keptCx - 100 - 2 * kBorder, PositionOf(ViewerState.nameButton).cx);  // the row along the bottom
     const LONG areaWidth = c.keptCx - 2 * kBorder, areaHeight = c.keptCy - 2 * kBorder - kTitle - kButtons;
     const LONG left = (areaWidth - c.drawWidth) / 2, bottom = (areaHeight - c.drawHeight) / 2 + kButtons;

@@ -1,0 +1,288 @@
+// Frames and the window manager's sizes: whatever the manager (or, without
+// one, another client) does to a frame's window, the X window shows exactly
+// the layer's screen at that place, compared pel for pel with the layer's
+// own screenshot; a resized or maximised viewer frame keeps the size it was
+// given with the picture fitted into it, and is restored to the place
+// before; a quick click never moves a frame; the tiler's gallery frame
+// stays whole on a screen too small for it.
+#include "desktop_session.h"
+
+// After the other headers: Xlib's macros (None, Bool, Status) would clash.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using desktop::DesktopSession;
+using desktop::Geometry;
+using desktop::Output;
+
+constexpr int kBorder = 4, kTitle = 20, kButtons = 28;
+
+// A client message to the root, as a pager or a tool like wmctrl sends it.
+void SendToManager(unsigned long window, const char* type, const std::vector<long>& data) {
+  Display* d = XOpenDisplay(nullptr);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(d, type, False);
+  e.xclient.format = 32;
+  for (size_t i = 0; i < data.size() && i < 5; ++i) e.xclient.data.l[i] = data[i];
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(d, False);
+  XCloseDisplay(d);
+}
+
+// A new place for the window: asked of the manager (_NET_MOVERESIZE_WINDOW,
+// as wmctrl -e does), or without one set directly, as any client may.
+void PlaceWindow(unsigned long window, bool manager, int x, int y, int width, int height) {
+  if (manager) {
+    constexpr long kPlaceAndSize = StaticGravity | (0xF << 8) | (2 << 12);  // x, y, width, height; from a pager
+    SendToManager(window, "_NET_MOVERESIZE_WINDOW", {kPlaceAndSize, x, y, width, height});
+    return;
+  }
+  Display* d = XOpenDisplay(nullptr);
+  XMoveResizeWindow(d, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(d, False);
+  XCloseDisplay(d);
+}
+
+void SetMaximized(unsigned long window, bool on) {
+  Display* d = XOpenDisplay(nullptr);
+  const long vertical = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  const long horizontal = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  XCloseDisplay(d);
+  SendToManager(window, "_NET_WM_STATE", {on ? 1 : 0, vertical, horizontal, 2});
+}
+
+class Frames : public DesktopSession {
+ protected:
+  Frames() { screen_ = "1600x1000x24"; }
+
+  // The viewer on a picture of width x height whose pels are never black,
+  // its screen written to shot.bmp when it ends.
+  unsigned long StartViewer(int width, int height) {
+    WritePicture("pic.bmp", width, height, [&](int x, int y, unsigned char* rgb) {
+      rgb[0] = static_cast<unsigned char>(40 + x * 200 / width);
+      rgb[1] = static_cast<unsigned char>(40 + y * 200 / height);
+      rgb[2] = 160;
+    });
+    Start({QUILVO_PATH, "pic.bmp"}, {"PM_SCREENSHOT=" + Path("shot.bmp")});
+    unsigned long window = 0;
+    EXPECT_TRUE(WaitFor([&] { return (window = WindowNamed("pic.bmp")) != 0; }, 20000)) << "no viewer window";
+    return window;
+  }
+
+  // The part of the root the window covers, as the X server shows it, once
+  // it stays the same for a while (the program has painted).
+  std::string SettledCapture(unsigned long window, Geometry* shown) {
+    std::string last;
+    const std::string file = Path("window.png"), before = Path("before.png");
+    WaitFor([&] {
+      const Geometry g = GeometryOf(window);
+      *shown = g;
+      const int x0 = std::max(0, g.x), y0 = std::max(0, g.y);
+      const int x1 = std::min(1600, g.x + g.width), y1 = std::min(1000, g.y + g.height);
+      shown->x = x0;
+      shown->y = y0;
+      shown->width = x1 - x0;
+      shown->height = y1 - y0;
+      std::filesystem::remove(before);
+      if (std::filesystem::exists(file)) std::filesystem::rename(file, before);
+      Output("import -window root -crop " + std::to_string(x1 - x0) + "x" + std::to_string(y1 - y0) + "+" +
+             std::to_string(x0) + "+" + std::to_string(y0) + " +repage '" + file + "'");
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      return std::filesystem::exists(before) &&
+             Output("/usr/bin/python3 " SAME_PIXELS " '" + before + "' '" + file + "' && echo same") == "same\n";
+    });
+    return file;
+  }
+
+  // Ends the viewer with the manager's close; its screenshot is the layer's
+  // screen then. (A key typed with xdotool to a window that closes on its
+  // press leaves the key held in the server, repeating into the next one.)
+  void Quit(unsigned long window) {
+    SendClose(window);
+    EXPECT_EQ(Wait(programs_.back()), 0);
+  }
+
+  // The layer's screenshot holds at (shown.x, shown.y) what capture shows.
+  std::string SameAsTheLayer(const std::string& capture, const Geometry& shown) {
+    return Output("/usr/bin/python3 " SAME_PIXELS " '" + Path("shot.bmp") + "' '" + capture + "' " +
+                  std::to_string(shown.x) + " " + std::to_string(shown.y) + " 2>&1 && echo same");
+  }
+};
+
+// The picture of width x height as the viewer fits it into the window g: at
+// its own size when it fits the picture area, else shrunk keeping its
+// proportions; centred, black around it. Judged on the capture of g.
+void ExpectFitted(const std::string& capture, const Geometry& g, int width, int height) {
+  const long areaWidth = g.width - 2 * kBorder, areaHeight = g.height - 2 * kBorder - kTitle - kButtons;
+  long drawWidth = width, drawHeight = height;
+  if (width > areaWidth || height > areaHeight) {
+    if (static_cast<long long>(width) * areaHeight <= static_cast<long long>(height) * areaWidth) {
+      drawHeight = areaHeight;
+      drawWidth = width * areaHeight / height;
+    } else {
+      drawWidth = areaWidth;
+      drawHeight = height * areaWidth / width;
+    }
+  }
+  // Corners in the capture, rows from the top.
+  const long left = g.x + kBorder + (areaWidth - drawWidth) / 2;
+  const long top = g.y + kBorder + kTitle + (areaHeight - drawHeight) - (areaHeight - drawHeight) / 2;
+  const long middleX = left + drawWidth / 2, middleY = top + drawHeight / 2;
+  auto black = [&](long x, long y) { return desktop::PixelOf(capture, static_cast<int>(x), static_cast<int>(y)) == "0 0 0\n"; };
+  for (const auto& [x, y] : std::vector<std::pair<long, long>>{
+           {left + 1, middleY}, {left + drawWidth - 2, middleY}, {middleX, top + 1}, {middleX, top + drawHeight - 2}}) {
+    EXPECT_FALSE(black(x, y)) << "the picture at " << x << "," << y;
+  }
+  if (left - g.x - kBorder >= 3) {
+    EXPECT_TRUE(black(left - 2, middleY));
+    EXPECT_TRUE(black(left + drawWidth + 1, middleY));
+  }
+  if (top - g.y - kBorder - kTitle >= 3) {
+    EXPECT_TRUE(black(middleX, top - 2));
+    EXPECT_TRUE(black(middleX, top + drawHeight + 1));
+  }
+}
+
+// A 1200 x 600 picture: its frame 1208 x 656 at (100, 100). After each
+// change the frame's window shows the layer's own pels, the picture fitted
+// into the size the window was given.
+TEST_P(Frames, AfterEveryConfigureTheWindowShowsTheLayersPixels) {
+  enum class Change { Move, Resize, TooSmall, Maximise, MaximiseAndRestore };
+  const struct {
+    const char* what;
+    Change change;
+  } cases[] = {{"moved", Change::Move},
+               {"resized", Change::Resize},
+               {"resized below the smallest frame", Change::TooSmall},
+               {"maximised", Change::Maximise},
+               {"maximised and restored", Change::MaximiseAndRestore}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unsigned long window = StartViewer(1200, 600);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 1208; })) << GeometryOf(window).width;
+    const Geometry start = GeometryOf(window);
+    auto maximise = [&] {
+      if (WithManager()) {
+        SetMaximized(window, true);
+      } else {  // the frame's own maximise box
+        ClickInside(window, start.width - kBorder - kTitle / 2, kBorder + kTitle / 2);
+      }
+    };
+    Geometry wanted = start;
+    switch (c.change) {
+      case Change::Move:
+        wanted.x += 37;
+        wanted.y += 23;
+        PlaceWindow(window, WithManager(), wanted.x, wanted.y, start.width, start.height);
+        break;
+      case Change::Resize:
+        wanted = Geometry{150, 120, 700, 500};
+        PlaceWindow(window, WithManager(), 150, 120, 700, 500);
+        break;
+      case Change::TooSmall:
+        wanted = Geometry{150, 120, 328, 296};
+        PlaceWindow(window, WithManager(), 150, 120, 200, 150);
+        break;
+      case Change::Maximise:
+        wanted = WithManager() ? Geometry{0, 0, 1600, 1000} : Geometry{-kBorder, -kBorder, 1608, 1008};
+        maximise();
+        break;
+      case Change::MaximiseAndRestore:
+        maximise();
+        ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width > 1208; }));
+        if (WithManager()) SetMaximized(window, false);
+        else ClickInside(window, GeometryOf(window).width - kBorder - kTitle / 2, kBorder + kTitle / 2);
+        break;
+    }
+    ASSERT_TRUE(WaitFor([&] {
+      const Geometry g = GeometryOf(window);
+      return g.x == wanted.x && g.y == wanted.y && g.width == wanted.width && g.height == wanted.height;
+    })) << GeometryOf(window).x << "," << GeometryOf(window).y << " " << GeometryOf(window).width << "x"
+        << GeometryOf(window).height;
+    if (WithManager() && c.change == Change::Maximise) {
+      EXPECT_NE(Property(window, "_NET_WM_STATE").find("MAXIMIZED_VERT"), std::string::npos);
+    }
+    WaitFor([&] { return std::strtoul(Output("xdotool getwindowfocus").c_str(), nullptr, 10) == window; }, 2000);
+    Geometry shown;
+    const std::string capture = SettledCapture(window, &shown);
+    const Geometry g = GeometryOf(window);
+    ExpectFitted(capture, Geometry{g.x - shown.x, g.y - shown.y, g.width, g.height}, 1200, 600);
+    Quit(window);
+    EXPECT_EQ(SameAsTheLayer(capture, shown), "same\n");
+  }
+}
+
+// Press and release in the same instant (a tap, xdotool click) on a
+// 12-megapixel picture's frame, again and again, at several places: the
+// frame stays where it is. A drag still moves it.
+TEST_P(Frames, AQuickClickNeverMovesTheFrame) {
+  const unsigned long window = StartViewer(4000, 3000);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width > 1000; }, 20000));
+  const Geometry g = GeometryOf(window);
+  for (const auto& [dx, dy] : std::vector<std::pair<int, int>>{{200, 200}, {g.width - 50, 100}, {300, g.height - 200}}) {
+    for (int i = 0; i < 3; ++i) {
+      Output("xdotool mousemove " + std::to_string(g.x + dx) + " " + std::to_string(g.y + dy) + " click 1 sleep 0.7");
+      const Geometry now = GeometryOf(window);
+      EXPECT_EQ(now.x, g.x) << dx << "," << dy;
+      EXPECT_EQ(now.y, g.y) << dx << "," << dy;
+    }
+  }
+  Output("xdotool mousemove " + std::to_string(g.x + 400) + " " + std::to_string(g.y + 400) +
+         " mousedown 1 sleep 0.3 mousemove_relative -- -30 0 sleep 0.3 mouseup 1");
+  EXPECT_TRUE(WaitFor([&] { return GeometryOf(window).x == g.x - 30; })) << GeometryOf(window).x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, Frames, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+
+class SmallScreen : public DesktopSession {
+ protected:
+  SmallScreen() { screen_ = "640x480x24"; }
+};
+
+// The tiler's gallery frame (848 x 412) on a 640 x 480 screen keeps its
+// size, its title bar on the screen; moved to the left, its fifth column
+// shows, as the layer has it.
+TEST_P(SmallScreen, TheGalleryFrameStaysWhole) {
+  Start({TESMAR_PATH, Path("save.bmp")}, {"PM_SCREENSHOT=" + Path("shot.bmp")});
+  unsigned long window = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string id = Output("xdotool search --onlyvisible --classname '^tesmar$' 2>/dev/null | head -n 1");
+    window = std::strtoul(id.c_str(), nullptr, 10);
+    return window != 0 && GeometryOf(window).width == 848;
+  })) << "no tiler window";
+  Geometry g = GeometryOf(window);
+  EXPECT_EQ(g.height, 412);
+  EXPECT_GE(g.y + kBorder, 0);  // the title bar on the screen
+  EXPECT_LE(g.y + kBorder + kTitle, 480);
+  EXPECT_NE(Property(window, "WM_NORMAL_HINTS").find("minimum size: 848 by 412"), std::string::npos);
+  PlaceWindow(window, WithManager(), 640 + kBorder - 848, g.y, 848, 412);
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).x == 640 + kBorder - 848; })) << GeometryOf(window).x;
+  g = GeometryOf(window);
+  EXPECT_EQ(g.width, 848);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Output("import -window root '" + Path("root.png") + "'");
+  SendClose(window);
+  EXPECT_EQ(Wait(programs_.back()), 0);
+  // The frame's visible part, the fifth column's cell at the right edge
+  // included, is the layer's, pel for pel.
+  const int top = std::max(0, g.y);
+  Output("/usr/bin/python3 -c \"from PIL import Image; Image.open('" + Path("root.png") + "').crop((0, " +
+         std::to_string(top) + ", 640, " + std::to_string(g.y + g.height) + ")).save('" + Path("part.png") + "')\"");
+  EXPECT_EQ(Output("/usr/bin/python3 " SAME_PIXELS " '" + Path("shot.bmp") + "' '" + Path("part.png") + "' 0 " +
+                   std::to_string(top) + " 2>&1 && echo same"),
+            "same\n");
+  // The last cell's raised frame ends 8 pels inside the right border.
+  EXPECT_NE(desktop::PixelOf(Path("root.png"), 640 - 8, g.y + kBorder + kTitle + 60), "0 0 0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, SmallScreen, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+
+}  // namespace
