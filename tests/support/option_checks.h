@@ -11,27 +11,29 @@
 
 namespace testenv {
 
-// Runs program with each option through a shell that throws away the
-// stream the answer must not be on, and checks the status and what the
-// other stream begins with.
+// Runs program with each option, its two output streams kept apart, and
+// checks the status and what the stream the answer must be on begins with.
 inline void ExpectStandardOptions(const std::string& program, const std::string& name,
                                   const std::string& versionLabel) {
   const std::string usage = "Usage: " + name;
   struct Case {
     const char* option;
-    const char* redirect;
+    bool onErrors;  // the answer is on the standard error stream
     int status;
     std::string begins;
   } cases[] = {
-      {"--help", "2>/dev/null", 0, usage},
-      {"--version", "2>/dev/null", 0, versionLabel + "\n"},
-      {"--frobnicate", ">/dev/null", 2, name + ": unknown option --frobnicate\n" + usage},
+      {"--help", false, 0, usage},
+      {"--version", false, 0, versionLabel + "\n"},
+      {"--frobnicate", true, 2, name + ": unknown option --frobnicate\n" + usage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
-    const ProgramResult r = RunProgram({"/bin/sh", "-c", std::string("\"$0\" \"$1\" ") + c.redirect, program, c.option});
+    ProgramSetup apart;
+    apart.streamsApart = true;
+    const ProgramResult r = RunProgramWith({program, c.option}, apart);
+    const std::string& answer = c.onErrors ? r.errors : r.output;
     EXPECT_EQ(c.status, r.status);
-    EXPECT_EQ(0u, r.output.rfind(c.begins, 0)) << r.output;
+    EXPECT_EQ(0u, answer.rfind(c.begins, 0)) << answer;
     if (c.status == 0) {
       EXPECT_EQ(r.output, RunProgram({program, c.option}).output) << "nothing on the error stream";
     }

@@ -3,9 +3,13 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,7 +21,16 @@ namespace testenv {
 
 struct ProgramResult {
   int status = -1;     // the exit status, or -1 when it did not exit normally
-  std::string output;  // standard output and standard error together
+  std::string output;  // standard output, with standard error unless kept apart
+  std::string errors;  // standard error, where kept apart
+};
+
+// How a program is run besides its words.
+struct ProgramSetup {
+  std::vector<std::string> extra{};  // NAME=VALUE settings on top of this process's
+  std::string dir{};                 // its working directory (empty: this one)
+  bool streamsApart = false;         // standard error in ProgramResult::errors
+  long fileSizeLimit = -1;           // the largest file it may write, in bytes (-1: this process's limit)
 };
 
 // The environment of this process with extra (NAME=VALUE entries) winning;
@@ -35,14 +48,13 @@ inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& 
   return env;
 }
 
-// Starts the file program with argv and the environment of this process
-// plus extra, in directory dir (empty: this one), its output streams
-// appended to the file log (empty: thrown away); the process id, or -1.
-// The caller waits for it.
-inline pid_t StartProgram(const std::string& program, const std::vector<std::string>& argv,
-                          const std::vector<std::string>& extra = {}, const std::string& dir = "",
-                          const std::string& log = "") {
-  const std::vector<std::string> env = EnvironmentWith(extra);
+// Starts the file program with argv as setup says, its standard output on
+// the descriptor out and its standard error on err (-1: /dev/null; 2: this
+// process's); the process id, or -1. The caller closes the descriptors and
+// waits for the program.
+inline pid_t LaunchProgram(const std::string& program, const std::vector<std::string>& argv,
+                           const ProgramSetup& setup, int out, int err) {
+  const std::vector<std::string> env = EnvironmentWith(setup.extra);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -51,35 +63,128 @@ inline pid_t StartProgram(const std::string& program, const std::vector<std::str
   envp.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
-    const int out = log.empty() ? open("/dev/null", O_WRONLY) : open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(127);
-    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null < 0 || dup2(out < 0 ? null : out, 1) < 0 || dup2(err < 0 ? null : err, 2) < 0) _exit(127);
+    if (!setup.dir.empty() && chdir(setup.dir.c_str()) != 0) _exit(127);
+    if (setup.fileSizeLimit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(setup.fileSizeLimit), static_cast<rlim_t>(setup.fileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
     execve(program.c_str(), args.data(), envp.data());
     _exit(127);
   }
   return pid;
 }
 
-// Runs the file program with argv (argv[0] is the word 0 it gets) and the
-// environment of this process plus extra, in directory dir (empty: this
-// one), and waits for it.
-inline ProgramResult RunProgramAs(const std::string& program, const std::vector<std::string>& argv,
-                                  const std::vector<std::string>& extra = {}, const std::string& dir = "") {
+// Starts the file program with argv and the environment of this process
+// plus extra, in directory dir (empty: this one), its output streams
+// appended to the file log (empty: thrown away); the process id, or -1.
+// The caller waits for it.
+inline pid_t StartProgram(const std::string& program, const std::vector<std::string>& argv,
+                          const std::vector<std::string>& extra = {}, const std::string& dir = "",
+                          const std::string& log = "") {
+  const int out = log.empty() ? -1 : open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (!log.empty() && out < 0) return -1;
+  const pid_t pid = LaunchProgram(program, argv, ProgramSetup{extra, dir}, out, out);
+  if (out >= 0) close(out);
+  return pid;
+}
+
+// Runs the file program with argv (argv[0] is the word 0 it gets) as setup
+// says, and waits for it.
+inline ProgramResult RunProgramWith(const std::string& program, const std::vector<std::string>& argv,
+                                  const ProgramSetup& setup) {
   TempDir outDir;
-  const std::string outPath = (outDir.path() / "output").string();
-  const pid_t pid = StartProgram(program, argv, extra, dir, outPath);
+  const std::string outPath = (outDir.path() / "output").string(), errPath = (outDir.path() / "errors").string();
   ProgramResult result;
+  const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const int err = setup.streamsApart ? open(errPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600) : out;
+  const pid_t pid = out < 0 || err < 0 ? -1 : LaunchProgram(program, argv, setup, out, err);
+  if (out >= 0) close(out);
+  if (setup.streamsApart && err >= 0) close(err);
   int status = 0;
   if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-  const std::vector<unsigned char> bytes = ReadFile(outPath);
+  const std::vector<unsigned char> bytes = ReadFile(outPath), errors = ReadFile(errPath);
   result.output.assign(bytes.begin(), bytes.end());
+  result.errors.assign(errors.begin(), errors.end());
   return result;
+}
+
+// RunProgramWith with the environment of this process plus extra, in
+// directory dir (empty: this one).
+inline ProgramResult RunProgramAs(const std::string& program, const std::vector<std::string>& argv,
+                                  const std::vector<std::string>& extra = {}, const std::string& dir = "") {
+  return RunProgramWith(program, argv, ProgramSetup{extra, dir});
 }
 
 // RunProgramAs with the file named by argv[0].
 inline ProgramResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extra = {},
                                 const std::string& dir = "") {
-  return RunProgramAs(argv[0], argv, extra, dir);
+  return RunProgramWith(argv[0], argv, ProgramSetup{extra, dir});
 }
+
+// RunProgramWith with the file named by argv[0].
+inline ProgramResult RunProgramWith(const std::vector<std::string>& argv, const ProgramSetup& setup) {
+  return RunProgramWith(argv[0], argv, setup);
+}
+
+// A program running in the background, named by argv[0], whose standard
+// output this process reads line by line; its standard error is this
+// process's. Ended (SIGTERM) and waited for when the object goes, unless
+// it was waited for.
+class ProgramWithOutput {
+ public:
+  explicit ProgramWithOutput(const std::vector<std::string>& argv, const std::vector<std::string>& extra = {}) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    pid_ = LaunchProgram(argv[0], argv, ProgramSetup{extra}, ends[1], 2);
+    close(ends[1]);
+    read_ = ends[0];
+  }
+  ~ProgramWithOutput() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      Wait();
+    }
+    if (read_ >= 0) close(read_);
+  }
+  ProgramWithOutput(const ProgramWithOutput&) = delete;
+  ProgramWithOutput& operator=(const ProgramWithOutput&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+
+  // The next line it writes, with its '\n'; what there was of it when the
+  // program ended or the time ran out.
+  std::string ReadLine(std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (pending_.find('\n') == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      pollfd p{read_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+      char buffer[4096];
+      const ssize_t n = read(read_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      pending_.append(buffer, static_cast<size_t>(n));
+    }
+    const size_t at = pending_.find('\n');
+    const std::string line = pending_.substr(0, at == std::string::npos ? at : at + 1);
+    pending_.erase(0, line.size());
+    return line;
+  }
+
+  // Waits for it to end; its exit status, or -1.
+  int Wait() {
+    int status = 0;
+    const bool ended = pid_ > 0 && waitpid(pid_, &status, 0) == pid_;
+    pid_ = -1;
+    return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int read_ = -1;
+  std::string pending_;
+};
 
 }  // namespace testenv

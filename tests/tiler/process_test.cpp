@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gallery_grid.h"
+#include "isolated_env.h"
 #include "option_checks.h"
 #include "run_program.h"
 #include "test_env.h"
@@ -21,35 +22,29 @@ namespace {
 namespace fs = std::filesystem;
 using tilertest::RunProgram;
 
-// A temporary world for one run: the clipboard, the drives, the home and
-// the working directory.
+// A temporary world for one run: the isolated environment with the
+// tiler's screen, drive C (OS2/BITMAP in it) and the root, the home's
+// own configuration folder, and the working directory.
 struct World {
-  testenv::TempDir root;
-  fs::path work = root.path() / "work";
-  fs::path clipboard = root.path() / "clipboard";
-  fs::path driveC = root.path() / "c";
+  testenv::IsolatedEnvironment env;
+  fs::path work = env.root() / "work";
+  fs::path clipboard = env.Path("clipboard");
+  fs::path driveC = env.Path("c");
   World() {
-    for (const fs::path& p : {work, clipboard, driveC / "OS2" / "BITMAP", root.path() / "home"})
-      fs::create_directories(p);
+    fs::create_directories(work);
+    fs::create_directories(driveC / "OS2" / "BITMAP");
+    env.Set("PM_METRICS", "1024x768:4:20")
+        .Set("PM_DRIVES", "C=" + driveC.string() + ";Z=/")
+        .Set("XDG_CONFIG_HOME", env.Path("home") + "/.config");
   }
+  // The settings for a program, with the input script given (none: empty).
   std::vector<std::string> Environment(const std::string& script = "") const {
-    std::vector<std::string> env = {
-        "PM_DISPLAY=null",
-        "PM_METRICS=1024x768:4:20",
-        "PM_CLIPBOARD=" + clipboard.string(),
-        "PM_DRIVES=C=" + driveC.string() + ";Z=/",
-        "HOME=" + (root.path() / "home").string(),
-        "XDG_RUNTIME_DIR=" + root.path().string(),
-        "XDG_DATA_HOME=" + root.path().string(),
-        "PM_SCREENSHOT=",
-    };
-    if (!script.empty()) {
-      testenv::WriteFile(root.path() / "input.txt", std::vector<unsigned char>(script.begin(), script.end()));
-      env.push_back("PM_INPUT=" + (root.path() / "input.txt").string());
-    } else {
-      env.push_back("PM_INPUT=");
-    }
-    return env;
+    std::vector<std::string> entries = env.Entries();
+    if (script.empty()) return entries;
+    testenv::WriteFile(env.root() / "input.txt", std::vector<unsigned char>(script.begin(), script.end()));
+    for (std::string& entry : entries)
+      if (entry == "PM_INPUT=") entry += env.Path("input.txt");
+    return entries;
   }
 };
 
@@ -58,7 +53,7 @@ struct World {
 // otherwise.
 TEST(TilerProgramTest, ALongSavePathIsAHostPathInAnExistingDirectory) {
   World world;
-  const fs::path folder = world.root.path() / "Ferien 2025 – Strand" / "Ünïcödé Ördner mit Leerzeichen";
+  const fs::path folder = world.env.root() / "Ferien 2025 – Strand" / "Ünïcödé Ördner mit Leerzeichen";
   fs::create_directories(folder);
   const fs::path target = folder / ("Komposition mit einem langen Namen " + std::string(60, 'k') + ".bmp");
   const std::string play = "key f2\nkey f4\nwait 100\nkey f3\n";
@@ -96,16 +91,15 @@ TEST(TilerProgramTest, ALongSavePathIsAHostPathInAnExistingDirectory) {
 // the file there, never the drive's file of that name.
 TEST(TilerProgramTest, ASaveNameMeansTheFileInTheWorkingDirectory) {
   World world;
-  std::vector<std::string> env = world.Environment("key f2\nkey f4\nwait 100\nkey f3\n");
-  for (std::string& setting : env)
-    if (setting.rfind("PM_DRIVES=", 0) == 0) setting = "PM_DRIVES=C=" + world.driveC.string();
-  const tilertest::ProgramResult r = RunProgram({TESMAR_PATH, "SHOT.BMP"}, env, world.work);
+  world.env.Set("PM_DRIVES", "C=" + world.driveC.string());
+  const tilertest::ProgramResult r =
+      RunProgram({TESMAR_PATH, "SHOT.BMP"}, world.Environment("key f2\nkey f4\nwait 100\nkey f3\n"), world.work);
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(fs::exists(world.work / "SHOT.BMP")) << r.output;
   EXPECT_FALSE(fs::exists(world.driveC / "SHOT.BMP"));
 }
 
-// A save beyond the process's file-size limit (100 KB; the capture is 323 KB)
+// A save beyond the process's file-size limit (50 KB; the capture is 323 KB)
 // fails like a full disk: the tiler says so and runs on to its F3, the
 // earlier file stays and no temporary file is left.
 TEST(TilerProgramTest, ASaveBeyondTheFileSizeLimitIsReportedAndTheTilerRunsOn) {
@@ -113,9 +107,9 @@ TEST(TilerProgramTest, ASaveBeyondTheFileSizeLimitIsReportedAndTheTilerRunsOn) {
   const fs::path target = world.work / "SHOT.BMP";
   const std::vector<unsigned char> earlier(5000, 0x5A);
   testenv::WriteFile(target, earlier);
-  const tilertest::ProgramResult r = RunProgram(
-      {"/bin/sh", "-c", "ulimit -f 100 && exec \"$0\" \"$1\"", TESMAR_PATH, target.string()},
-      world.Environment("key f2\nkey f4\nwait 100\nkey f3\n"), world.work);
+  testenv::ProgramSetup limited{world.Environment("key f2\nkey f4\nwait 100\nkey f3\n"), world.work.string()};
+  limited.fileSizeLimit = 50 * 1024;
+  const tilertest::ProgramResult r = testenv::RunProgramWith({TESMAR_PATH, target.string()}, limited);
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("message box [Tesmar 1.0]: The picture could not be saved to " + target.string() +
                           ": it is larger than the file-size limit allows."),
@@ -133,10 +127,8 @@ TEST(TilerProgramTest, HelpVersionAndUnknownOptions) {
 
 TEST(TilerProgramTest, AWindowSystemThatCannotStartEndsWithStatusOne) {
   World world;
-  std::vector<std::string> env = world.Environment();
-  for (std::string& setting : env)
-    if (setting.rfind("PM_METRICS=", 0) == 0) setting = "PM_METRICS=huge";
-  const tilertest::ProgramResult r = RunProgram({TESMAR_PATH}, env, world.work);
+  world.env.Set("PM_METRICS", "huge");
+  const tilertest::ProgramResult r = RunProgram({TESMAR_PATH}, world.Environment(), world.work);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("tesmar: cannot start: WinInitialize failed"), std::string::npos) << r.output;
 }
@@ -144,10 +136,10 @@ TEST(TilerProgramTest, AWindowSystemThatCannotStartEndsWithStatusOne) {
 // Where the user has a pictures folder, the composition goes there.
 TEST(TilerProgramTest, WithoutAnArgumentPlaySavesToThePicturesFolder) {
   World world;
-  const fs::path pictures = world.root.path() / "home" / "Bilder";
+  const fs::path pictures = world.env.root() / "home" / "Bilder";
   fs::create_directories(pictures);
-  fs::create_directories(world.root.path() / "home" / ".config");
-  std::ofstream(world.root.path() / "home" / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  fs::create_directories(world.env.root() / "home" / ".config");
+  std::ofstream(world.env.root() / "home" / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
   const tilertest::ProgramResult r =
       RunProgram({TESMAR_PATH}, world.Environment("key f2\nkey f4\nwait 100\nkey f3\n"), world.work);
   EXPECT_EQ(r.status, 0) << r.output;
@@ -206,8 +198,8 @@ TEST(TilerProgramTest, ThumbnailsOfTheWidestPicturesStayInTheirBoxes) {
     // The empty gallery before the first clipboard poll, the gallery once
     // the picture is taken in; the client area starts at (104, 104) on the
     // 1024 x 768 screen.
-    const fs::path empty = world.root.path() / "empty.bmp";
-    const fs::path shown = world.root.path() / "shown.bmp";
+    const fs::path empty = world.env.root() / "empty.bmp";
+    const fs::path shown = world.env.root() / "shown.bmp";
     const std::string script =
         "wait 300\nscreenshot " + empty.string() + "\nwait 5000\nscreenshot " + shown.string() + "\nkey f3\n";
     tilertest::ProgramResult tiler;
@@ -247,7 +239,7 @@ TEST(TilerProgramTest, APictureFromTheViewerIsTakenInThroughTheClipboard) {
   std::string script;
   std::vector<std::string> shots;
   for (int i = 0; i < 40; ++i) {
-    shots.push_back((world.root.path() / ("shot" + std::to_string(i) + ".bmp")).string());
+    shots.push_back((world.env.root() / ("shot" + std::to_string(i) + ".bmp")).string());
     script += "wait 100\nscreenshot " + shots.back() + "\n";
   }
   script +=

@@ -3,37 +3,26 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "call_log.h"
+#include "isolated_env.h"
 #include "startup.h"
-#include "test_env.h"
 
 namespace tilertest {
 
 namespace {
 
-testenv::TempDir* root = nullptr;
+testenv::IsolatedEnvironment* root = nullptr;
 std::filesystem::path work;
 
 class TilerEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    root = new testenv::TempDir;
-    const std::filesystem::path r = root->path();
-    for (const char* dir : {"work", "home", "clipboard", "c/OS2/BITMAP", "runtime", "data", "config", "cache"})
-      std::filesystem::create_directories(r / dir);
-    setenv("PM_DISPLAY", "null", 1);
-    setenv("PM_METRICS", "1024x768:4:20", 1);
-    setenv("PM_CLIPBOARD", (r / "clipboard").c_str(), 1);
-    setenv("PM_DRIVES", ("C=" + (r / "c").string() + ";H=" + (r / "home").string() + ";Z=/").c_str(), 1);
-    setenv("HOME", (r / "home").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (r / "runtime").c_str(), 1);
-    setenv("XDG_DATA_HOME", (r / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (r / "config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (r / "cache").c_str(), 1);
-    unsetenv("PM_INPUT");
-    unsetenv("PM_SCREENSHOT");
+    root = new testenv::IsolatedEnvironment;
+    const std::filesystem::path r = root->root();
+    for (const char* dir : {"work", "c/OS2/BITMAP"}) std::filesystem::create_directories(r / dir);
+    root->Set("PM_METRICS", "1024x768:4:20")
+        .Set("PM_DRIVES", "C=" + root->Path("c") + ";H=" + root->Path("home") + ";Z=/")
+        .Apply();
     work = r / "work";
     ASSERT_EQ(chdir(work.c_str()), 0);
     std::string capture = CapturePath();
@@ -54,7 +43,7 @@ const auto* registered = ::testing::AddGlobalTestEnvironment(new TilerEnvironmen
 
 }  // namespace
 
-const std::filesystem::path& Root() { return root->path(); }
+const std::filesystem::path& Root() { return root->root(); }
 const std::filesystem::path& WorkDir() { return work; }
 std::string CapturePath() { return (work / "CAPTURE.BMP").string(); }
 

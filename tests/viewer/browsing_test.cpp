@@ -126,7 +126,7 @@ TEST_F(ViewerBrowsing, CtrlListsEveryFileAndANonPictureEndsInError) {
 
 TEST_F(ViewerBrowsing, DirectoryModeEntersTheParentAndADrive) {
   std::filesystem::create_directories(work_ / "pics" / "inner");
-  std::filesystem::create_directories(root_.path() / "d" / "deep");
+  std::filesystem::create_directories(root_.root() / "d" / "deep");
   testenv::WriteFile(work_ / "top.bmp", SolidBmp8(8, 8, 9, 9, 9));
   ChangeDirectory("D:\\deep");  // drive D: keeps \deep as its own current directory
   ASSERT_TRUE(Start({"*", "0", "0", "0", "0", "C:\\pics"}));
@@ -210,9 +210,9 @@ TEST_F(ViewerBrowsing, DirectoryTitlesShowTheFoldersOwnNames) {
 // from the desktop's menu), the viewer browses the user's pictures folder;
 // in a folder with pictures, or with a start directory, it stays.
 TEST_F(ViewerBrowsing, AStartWithoutPicturesBrowsesThePicturesFolder) {
-  const std::filesystem::path home = root_.path() / "c" / "me";
+  const std::filesystem::path home = root_.root() / "c" / "me";
   testenv::ScopedEnv homeSetting("HOME", home.string());
-  testenv::ScopedEnv config("XDG_CONFIG_HOME", (root_.path() / "config").string());
+  testenv::ScopedEnv config("XDG_CONFIG_HOME", (root_.root() / "config").string());
   std::filesystem::create_directories(home / "Bilder");
   std::filesystem::create_directories(home / "Pictures");
   testenv::WriteFile(home / "Bilder" / "b.bmp", SolidBmp8(8, 8, 1, 2, 3));
@@ -225,8 +225,8 @@ TEST_F(ViewerBrowsing, AStartWithoutPicturesBrowsesThePicturesFolder) {
   EXPECT_NE(0u, ViewerState.picture);
   EXPECT_EQ("p.bmp", Frame());
 
-  std::filesystem::create_directories(root_.path() / "config");
-  std::ofstream(root_.path() / "config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  std::filesystem::create_directories(root_.root() / "config");
+  std::ofstream(root_.root() / "config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
   ChangeDirectory("C:\\");  // back to the empty working directory
   ASSERT_TRUE(Start({}));
   EXPECT_EQ("b.bmp", NameButton());

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <thread>
 
+#include "isolated_env.h"
 #include "option_checks.h"
 #include "program_runner.h"
 #include "viewer_harness.h"
@@ -23,19 +23,9 @@ struct Outcome {
 class ViewerProcess : public testing::Test {
  protected:
   ViewerProcess() {
-    for (const char* dir : {"c", "home", "data", "runtime", "clipboard"}) {
-      std::filesystem::create_directories(root_.path() / dir);
-    }
-    work_ = root_.path() / "c";
-    clipboard_ = root_.path() / "clipboard";
-    const std::string r = root_.str();
-    settings_ = {{"PM_DISPLAY", "null"},
-                 {"PM_METRICS", "640x480:4:20"},
-                 {"PM_DRIVES", "C=" + r + "/c"},
-                 {"PM_CLIPBOARD", clipboard_.string()},
-                 {"HOME", r + "/home"},
-                 {"XDG_DATA_HOME", r + "/data"},
-                 {"XDG_RUNTIME_DIR", r + "/runtime"}};
+    work_ = root_.root() / "c";
+    clipboard_ = root_.root() / "clipboard";
+    root_.Set("PM_METRICS", "640x480:4:20");
   }
 
   // Runs quilvo with the arguments in the working directory and waits;
@@ -43,36 +33,25 @@ class ViewerProcess : public testing::Test {
   // reach it: an input script or a screenshot of the test's own environment
   // does not.
   Outcome Run(const std::vector<std::string>& arguments, const std::string& wordZero = QUILVO_PROGRAM) {
-    std::map<std::string, std::string> settings = settings_;
-    settings.emplace("PM_INPUT", "");
-    settings.emplace("PM_SCREENSHOT", "");
-    std::vector<std::string> extra;
-    for (const auto& [name, value] : settings) extra.push_back(name + "=" + value);
     std::vector<std::string> words{wordZero};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    const testenv::ProgramResult result = testenv::RunProgramAs(QUILVO_PROGRAM, words, extra, work_.string());
+    const testenv::ProgramResult result = testenv::RunProgramAs(QUILVO_PROGRAM, words, root_.Entries(), work_.string());
     return Outcome{result.status, result.output};
   }
 
   // Pillow's reading of a BMP file: "width height mode brightness", the
   // brightness the sum of red, green and blue at (3, 3); or its error.
   static std::string PillowDescribes(const std::filesystem::path& file) {
-    const std::string command = "/usr/bin/python3 -c \"import sys; from PIL import Image; "
-                                "im = Image.open(sys.argv[1]); im.load(); "
-                                "print(im.size[0], im.size[1], im.mode, sum(im.convert('RGB').getpixel((3, 3))))\" '" +
-                                file.string() + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[256];
-    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    if (pipe != nullptr) pclose(pipe);
-    return out;
+    return testenv::RunProgram({"/usr/bin/python3", "-c",
+                                "import sys; from PIL import Image; im = Image.open(sys.argv[1]); im.load(); "
+                                "print(im.size[0], im.size[1], im.mode, sum(im.convert('RGB').getpixel((3, 3))))",
+                                file.string()})
+        .output;
   }
 
-  testenv::TempDir root_;
+  testenv::IsolatedEnvironment root_;
   std::filesystem::path work_;
   std::filesystem::path clipboard_;
-  std::map<std::string, std::string> settings_;
 };
 
 TEST_F(ViewerProcess, ClipboardOnlyModePutsThePictureThereAndEnds) {
@@ -93,8 +72,8 @@ TEST_F(ViewerProcess, ClipboardOnlyModeShowsAndPaintsNothing) {
   // The screen as the mode ends is the bare desktop: no frame was shown or
   // drawn, and the picture is on the clipboard all the same.
   testenv::WriteFile(work_ / "pic.bmp", SolidBmp8(200, 150, 255, 255, 255));
-  const std::filesystem::path shot = root_.path() / "screen.bmp";
-  settings_["PM_SCREENSHOT"] = shot.string();
+  const std::filesystem::path shot = root_.root() / "screen.bmp";
+  root_.Set("PM_SCREENSHOT", shot.string());
   const Outcome outcome = Run({"?pic.bmp"});
   EXPECT_EQ(0, outcome.status) << outcome.errors;
   EXPECT_EQ(0u, PillowDescribes(clipboard_ / "bitmap.bmp").rfind("200 150 P", 0));
@@ -124,17 +103,14 @@ TEST_F(ViewerProcess, ClipboardOnlyModeFailsWhenNothingWasPut) {
   }
 }
 
-// A clipboard file beyond the process's file-size limit (4 KB; the picture
+// A clipboard file beyond the process's file-size limit (2 KB; the picture
 // takes 10 KB) fails like a full disk: a message and status 1, and no part
 // of a file is left in the clipboard's directory.
 TEST_F(ViewerProcess, ClipboardOnlyModeBeyondTheFileSizeLimitSaysSo) {
   testenv::WriteFile(work_ / "pic.bmp", SolidBmp8(120, 90, 255, 255, 255));
-  settings_.emplace("PM_INPUT", "");
-  settings_.emplace("PM_SCREENSHOT", "");
-  std::vector<std::string> extra;
-  for (const auto& [name, value] : settings_) extra.push_back(name + "=" + value);
-  const testenv::ProgramResult r = testenv::RunProgram(
-      {"/bin/sh", "-c", "ulimit -f 4 && exec \"$0\" ?pic.bmp", QUILVO_PROGRAM}, extra, work_.string());
+  testenv::ProgramSetup limited{root_.Entries(), work_.string()};
+  limited.fileSizeLimit = 2 * 1024;
+  const testenv::ProgramResult r = testenv::RunProgramWith({QUILVO_PROGRAM, "?pic.bmp"}, limited);
   EXPECT_EQ(1, r.status) << r.output;
   EXPECT_NE(std::string::npos, r.output.find("could not take it")) << r.output;
   for (const auto& entry : std::filesystem::directory_iterator(clipboard_))
@@ -171,13 +147,13 @@ TEST_F(ViewerProcess, AHostPathOpensThePictureAndTheButtonsBrowseItsDirectory) {
   testenv::WriteFile(picture, SolidBmp8(120, 90, 255, 255, 255));
   testenv::WriteFile(folder / "A.BMP", SolidBmp8(100, 50, 255, 0, 0));
   ASSERT_GE(picture.string().size(), 150u);
-  const std::filesystem::path first = root_.path() / "first.bmp";
-  const std::filesystem::path last = root_.path() / "last.bmp";
-  const std::filesystem::path script = root_.path() / "input.txt";
+  const std::filesystem::path first = root_.root() / "first.bmp";
+  const std::filesystem::path last = root_.root() / "last.bmp";
+  const std::filesystem::path script = root_.root() / "input.txt";
   std::ofstream(script) << "wait 300\nscreenshot " << first.string()
                         << "\nclick 1 300 118\nwait 200\nclick 1 300 118\nwait 400\nend\n";
-  settings_["PM_INPUT"] = script.string();
-  settings_["PM_SCREENSHOT"] = last.string();
+  root_.Set("PM_INPUT", script.string());
+  root_.Set("PM_SCREENSHOT", last.string());
   for (const std::string& word : {picture.string(), std::filesystem::relative(picture, work_).string()}) {
     SCOPED_TRACE(word);
     std::filesystem::remove(first);
@@ -197,8 +173,8 @@ TEST_F(ViewerProcess, AHostPathOpensThePictureAndTheButtonsBrowseItsDirectory) {
 // With the default drives a picture below the home directory is on H:; with
 // drives that hold nothing of the path it is refused, saying why.
 TEST_F(ViewerProcess, ClipboardOnlyModeTakesAHostPath) {
-  settings_["PM_DRIVES"] = "";
-  const std::filesystem::path picture = DeepFolder(root_.path() / "home") / "Blick über die Bucht (2).bmp";
+  root_.Set("PM_DRIVES", "");
+  const std::filesystem::path picture = DeepFolder(root_.root() / "home") / "Blick über die Bucht (2).bmp";
   testenv::WriteFile(picture, SolidBmp8(120, 90, 255, 255, 255));
   const Outcome outcome = Run({"?" + picture.string()});
   EXPECT_EQ(0, outcome.status) << outcome.errors;
@@ -212,7 +188,7 @@ TEST_F(ViewerProcess, ClipboardOnlyModeTakesAHostPath) {
   EXPECT_EQ(0, fromFile.status) << fromFile.errors;
   EXPECT_EQ(0u, PillowDescribes(clipboard_ / "bitmap.bmp").rfind("60 40 P", 0));
 
-  settings_["PM_DRIVES"] = "C=" + work_.string();
+  root_.Set("PM_DRIVES", "C=" + work_.string());
   const Outcome refused = Run({"?" + picture.string()});
   EXPECT_EQ(1, refused.status);
   EXPECT_NE(std::string::npos, refused.errors.find("no drive holds")) << refused.errors;
@@ -224,7 +200,7 @@ TEST_F(ViewerProcess, ClipboardOnlyModeTakesAHostPath) {
 TEST_F(ViewerProcess, ANameMeansTheFileInTheWorkingDirectory) {
   testenv::WriteFile(work_ / "p.bmp", SolidBmp8(60, 40, 255, 255, 255));  // C:'s own p.bmp and q.bmp
   testenv::WriteFile(work_ / "q.bmp", SolidBmp8(60, 40, 255, 255, 255));
-  const std::filesystem::path photos = root_.path() / "photos";
+  const std::filesystem::path photos = root_.root() / "photos";
   std::filesystem::create_directories(photos);
   testenv::WriteFile(photos / "p.bmp", SolidBmp8(120, 90, 255, 255, 255));
   work_ = photos;
@@ -266,7 +242,7 @@ TEST_F(ViewerProcess, AScreenTooSmallForTheSmallestFrameIsRefusedWithTheSizeItTa
                {"330x400:8:30", false}, {"336x324:8:30", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.metrics);
-    settings_["PM_METRICS"] = c.metrics;
+    root_.Set("PM_METRICS", c.metrics);
     const Outcome outcome = Run({"pic.bmp"});
     EXPECT_EQ(c.ok ? 0 : 1, outcome.status) << outcome.errors;
     if (!c.ok) {
@@ -275,7 +251,7 @@ TEST_F(ViewerProcess, AScreenTooSmallForTheSmallestFrameIsRefusedWithTheSizeItTa
           << outcome.errors;
     }
   }
-  settings_["PM_METRICS"] = "104x104";
+  root_.Set("PM_METRICS", "104x104");
   EXPECT_EQ(0, Run({"?pic.bmp"}).status);
 }
 
@@ -285,11 +261,11 @@ TEST_F(ViewerProcess, AScreenTooSmallForTheSmallestFrameIsRefusedWithTheSizeItTa
 // 110, border 4 + button row 28 + margin 95.
 TEST_F(ViewerProcess, ATinyStartRectangleIsPaintedAndFitted) {
   testenv::WriteFile(work_ / "a.bmp", SolidBmp8(100, 50, 255, 255, 255));
-  const std::filesystem::path script = root_.path() / "input.txt";
+  const std::filesystem::path script = root_.root() / "input.txt";
   std::ofstream(script) << "wait 300\nend\n";
-  const std::filesystem::path shot = root_.path() / "screen.bmp";
-  settings_["PM_INPUT"] = script.string();
-  settings_["PM_SCREENSHOT"] = shot.string();
+  const std::filesystem::path shot = root_.root() / "screen.bmp";
+  root_.Set("PM_INPUT", script.string());
+  root_.Set("PM_SCREENSHOT", shot.string());
   const Outcome outcome = Run({"a.bmp", "50", "50", "60", "60"});
   ASSERT_EQ(0, outcome.status) << outcome.errors;
   Screen screen;
@@ -312,16 +288,16 @@ TEST_F(ViewerProcess, AFolderOfFiveThousandPicturesIsListedWhole) {
     std::filesystem::create_hard_link(work_ / "P00000.BMP", work_ / name);
   }
   testenv::WriteFile(work_ / "ZZZZ.BMP", SolidBmp8(100, 50, 255, 0, 0));
-  const std::filesystem::path script = root_.path() / "input.txt";
+  const std::filesystem::path script = root_.root() / "input.txt";
   {
     std::ofstream lines(script);
     lines << "wait 200\nclick 1 300 118\n";
     for (int i = 0; i < 4999; ++i) lines << "click 1 160 118\n";
     lines << "click 1 300 118\nwait 300\nend\n";
   }
-  const std::filesystem::path shot = root_.path() / "screen.bmp";
-  settings_["PM_INPUT"] = script.string();
-  settings_["PM_SCREENSHOT"] = shot.string();
+  const std::filesystem::path shot = root_.root() / "screen.bmp";
+  root_.Set("PM_INPUT", script.string());
+  root_.Set("PM_SCREENSHOT", shot.string());
   const Outcome outcome = Run({});
   ASSERT_EQ(0, outcome.status) << outcome.errors;
   Screen screen;
@@ -334,11 +310,11 @@ TEST_F(ViewerProcess, AFolderOfFiveThousandPicturesIsListedWhole) {
 // What the viewer shows of its start picture is what a double-click copies,
 // pel for pel: the picture, 64 x 64, stands at (232, 220) on the screen.
 TEST_F(ViewerProcess, TheStartPictureShownIsTheStartPictureCopied) {
-  const std::filesystem::path script = root_.path() / "input.txt";
+  const std::filesystem::path script = root_.root() / "input.txt";
   std::ofstream(script) << "wait 300\ndblclick 1 264 252\nwait 300\nend\n";
-  const std::filesystem::path shot = root_.path() / "screen.bmp";
-  settings_["PM_INPUT"] = script.string();
-  settings_["PM_SCREENSHOT"] = shot.string();
+  const std::filesystem::path shot = root_.root() / "screen.bmp";
+  root_.Set("PM_INPUT", script.string());
+  root_.Set("PM_SCREENSHOT", shot.string());
   const Outcome outcome = Run({});
   ASSERT_EQ(0, outcome.status) << outcome.errors;
   Screen screen, copied;
@@ -357,7 +333,7 @@ TEST_F(ViewerProcess, TheStartPictureShownIsTheStartPictureCopied) {
 }
 
 TEST_F(ViewerProcess, BadDisplayEndsWithAMessageAndStatusOne) {
-  settings_["PM_DISPLAY"] = "no-such-display";
+  root_.Set("PM_DISPLAY", "no-such-display");
   const Outcome outcome = Run({});
   EXPECT_EQ(1, outcome.status);
   EXPECT_NE(std::string::npos, outcome.errors.find("WinInitialize")) << outcome.errors;
@@ -374,14 +350,14 @@ TEST_F(ViewerProcess, BadDisplayEndsWithAMessageAndStatusOne) {
 // viewer's own file.
 TEST_F(ViewerProcess, RightDragStartsACopyAtTheDroppedPlace) {
   const std::filesystem::path impostor = work_ / "quilvo";
-  std::ofstream(impostor) << "#!/bin/sh\ntouch '" << (root_.path() / "impostor-ran").string() << "'\n";
+  std::ofstream(impostor) << "#!/bin/sh\ntouch '" << (root_.root() / "impostor-ran").string() << "'\n";
   std::filesystem::permissions(impostor, std::filesystem::perms::owner_all);
-  const std::filesystem::path script = root_.path() / "input.txt";
+  const std::filesystem::path script = root_.root() / "input.txt";
   std::ofstream(script) << "wait 300\ndown 2 200 250\nmoveby 75 40\nmoveby 75 40\nup 2\nwait 300\n"
                              "dblclick 1 114 382\nwait 1000\n";
-  const std::filesystem::path shot = root_.path() / "screen.bmp";
-  settings_["PM_INPUT"] = script.string();
-  settings_["PM_SCREENSHOT"] = shot.string();
+  const std::filesystem::path shot = root_.root() / "screen.bmp";
+  root_.Set("PM_INPUT", script.string());
+  root_.Set("PM_SCREENSHOT", shot.string());
   // Names with blanks and of exactly 63 characters reach the copy as their
   // short aliases, one word that fits.
   std::string name63 = "a picture named with exactly sixty-three characters ";
@@ -411,7 +387,7 @@ TEST_F(ViewerProcess, RightDragStartsACopyAtTheDroppedPlace) {
     EXPECT_TRUE(copyShown) << "no screenshot showing the copy's frame at the dropped place";
     std::filesystem::remove(work_ / name);
   }
-  EXPECT_FALSE(std::filesystem::exists(root_.path() / "impostor-ran"));
+  EXPECT_FALSE(std::filesystem::exists(root_.root() / "impostor-ran"));
 }
 
 // A picture 32760 pels wide on an 800 x 600 screen: its frame's 16-bit size
@@ -419,12 +395,12 @@ TEST_F(ViewerProcess, RightDragStartsACopyAtTheDroppedPlace) {
 // into a frame on the screen, and F11 shows it over the whole screen.
 TEST_F(ViewerProcess, AVeryWidePictureIsShrunkOntoTheScreenAndShownFullScreen) {
   testenv::WriteFile(work_ / "wide.bmp", SolidBmp8(32760, 4, 0, 255, 0));
-  const std::filesystem::path script = root_.path() / "input.txt";
-  const std::filesystem::path windowed = root_.path() / "windowed.bmp", full = root_.path() / "full.bmp";
+  const std::filesystem::path script = root_.root() / "input.txt";
+  const std::filesystem::path windowed = root_.root() / "windowed.bmp", full = root_.root() / "full.bmp";
   std::ofstream(script) << "wait 300\nscreenshot " << windowed.string() << "\nkey f11\nwait 300\nend\n";
-  settings_["PM_METRICS"] = "800x600:4:20";
-  settings_["PM_INPUT"] = script.string();
-  settings_["PM_SCREENSHOT"] = full.string();
+  root_.Set("PM_METRICS", "800x600:4:20");
+  root_.Set("PM_INPUT", script.string());
+  root_.Set("PM_SCREENSHOT", full.string());
   const Outcome outcome = Run({"wide.bmp"});
   ASSERT_EQ(0, outcome.status) << outcome.errors;
   auto green = [](const Screen& s, int x, int y) { return s.At(x, y).bGreen >= 219 && s.At(x, y).bRed == 0; };

@@ -72,25 +72,14 @@ std::string TextOf(HWND window) {
 }
 
 ViewerTest::ViewerTest() {
-  work_ = root_.path() / "c";
-  clipboard_ = root_.path() / "clipboard";
-  screenshot_ = root_.path() / "screen.bmp";
-  for (const char* dir : {"c", "d", "home", "data", "runtime", "clipboard"}) {
-    std::filesystem::create_directories(root_.path() / dir);
-  }
-  const std::string r = root_.str();
-  const std::pair<const char*, std::string> settings[] = {
-      {"PM_DISPLAY", "null"},
-      {"PM_METRICS", "640x480:4:20"},
-      {"PM_DRIVES", "C=" + r + "/c;D=" + r + "/d"},
-      {"PM_CLIPBOARD", clipboard_.string()},
-      {"PM_SCREENSHOT", screenshot_.string()},
-      {"HOME", r + "/home"},
-      {"XDG_DATA_HOME", r + "/data"},
-      {"XDG_RUNTIME_DIR", r + "/runtime"},
-  };
-  for (const auto& [name, value] : settings) env_.push_back(std::make_unique<testenv::ScopedEnv>(name, value));
-  unsetenv("PM_INPUT");
+  work_ = root_.root() / "c";
+  clipboard_ = root_.root() / "clipboard";
+  screenshot_ = root_.root() / "screen.bmp";
+  std::filesystem::create_directories(root_.root() / "d");
+  root_.Set("PM_METRICS", "640x480:4:20")
+      .Set("PM_DRIVES", "C=" + root_.Path("c") + ";D=" + root_.Path("d"))
+      .Set("PM_SCREENSHOT", screenshot_.string())
+      .Apply();
   oldDirectory_ = std::filesystem::current_path();
   std::filesystem::current_path(work_);
   // The drives of this test's folders, not of the test before.
@@ -104,7 +93,7 @@ ViewerTest::~ViewerTest() {
 }
 
 void ViewerTest::Script(const std::string& text) {
-  const std::filesystem::path file = root_.path() / "input.txt";
+  const std::filesystem::path file = root_.root() / "input.txt";
   std::ofstream(file) << text;
   setenv("PM_INPUT", file.c_str(), 1);
 }

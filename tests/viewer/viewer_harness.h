@@ -7,12 +7,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
-#include "test_env.h"
+#include "isolated_env.h"
 
 namespace viewertest {
 
@@ -61,13 +60,12 @@ class ViewerTest : public testing::Test {
   POINTL ClientOrigin() const;
   std::filesystem::path ClipboardFile() const { return clipboard_ / "bitmap.bmp"; }
 
-  testenv::TempDir root_;
+  testenv::IsolatedEnvironment root_;  // applied to this process
   std::filesystem::path work_;       // the working directory (drive C:)
   std::filesystem::path clipboard_;  // PM_CLIPBOARD
   std::filesystem::path screenshot_;
 
  private:
-  std::vector<std::unique_ptr<testenv::ScopedEnv>> env_;
   std::filesystem::path oldDirectory_;
   bool started_ = false;
 };

@@ -347,7 +347,7 @@ TEST_F(ViewerWindow, DoubleClickWithoutAPictureDoesNothing) {
 
 TEST_F(ViewerWindow, DoubleClickOnAClipboardThatCannotBeOpenedLeavesNothingRecorded) {
   testenv::WriteFile(work_ / "a.bmp", SolidBmp8(40, 30, 0, 255, 0));
-  const std::filesystem::path blocked = root_.path() / "not-a-directory";
+  const std::filesystem::path blocked = root_.root() / "not-a-directory";
   testenv::WriteFile(blocked, {'x'});
   testenv::ScopedEnv clipboard("PM_CLIPBOARD", blocked.string());
   ASSERT_TRUE(Start({"a.bmp"}));
@@ -450,7 +450,7 @@ TEST_F(ViewerWindow, FailedLaunchLeavesTheFailureName) {
   ASSERT_TRUE(Start({}));
   Paint();
   std::snprintf(ViewerState.programFile, sizeof ViewerState.programFile, "%s",
-                (root_.path() / "no-such-program").c_str());
+                (root_.root() / "no-such-program").c_str());
   WinSendMsg(ViewerState.client, WM_BUTTON2DOWN, 0, 0);
   EXPECT_NE(std::string::npos, std::string(ViewerState.copyArguments).find("no-such-program"));
 }
