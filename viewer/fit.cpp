@@ -101,6 +101,11 @@ PictureView ComputeView(ULONG width, ULONG height, const SWP& frame) {
     // smallest frame, its title bar stays where it was.
     v.frame.x = frame.x;
     v.frame.y = frame.y + frame.cy - v.frame.cy;
+  } else if (v.frame.cx == frame.cx && v.frame.cy == frame.cy) {
+    // The size stays: so does the place, wherever the user or the desktop
+    // moved the frame.
+    v.frame.x = frame.x;
+    v.frame.y = frame.y;
   } else {
     v.frame.x = KeepInside(frame.x, v.frame.cx, work.xLeft, work.xRight, ViewerState.sizeBorderX);
     v.frame.y = KeepInside(frame.y, v.frame.cy, work.yBottom, work.yTop, ViewerState.sizeBorderY);

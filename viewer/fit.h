@@ -35,10 +35,11 @@ SIZEL SmallestFrame();
 // - full screen (ViewerState.fullScreen): the area is the whole screen and
 //   the frame's client covers it, the picture drawn in either way.
 // The area is at least 320 x 240 where the limit allows, the picture
-// centred in it. A fitted frame keeps its lower-left corner, moved only as
-// far as needed to stay in the work area (a sizing border that sticks out
-// below or left, as a maximised frame's, stays so); no size passes the
-// screen, so none wraps in the 16-bit values frames are placed with.
+// centred in it. A frame fitted to a new size keeps its lower-left corner,
+// moved only as far as needed to stay in the work area (a sizing border that
+// sticks out below or left, as a maximised frame's, stays so); one whose
+// size stays keeps its place. No size passes the screen, so none wraps in
+// the 16-bit values frames are placed with.
 PictureView ComputeView(ULONG width, ULONG height, const SWP& frame);
 
 // The largest picture area a frame may have now: the work area less the

@@ -40,6 +40,8 @@ RECTL WorkArea(const Window* frame, const RECTL& place) { return FrameMonitor(fr
 
 void KeepInWorkArea(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy) {
   if (!IsDesktopFrame(frame) || Core().placedByDesktop || CoversScreen(frame, *x, *y, *cx, *cy)) return;
+  // Where the frame is already (a place the desktop gave it) it stays.
+  if (*x == frame->x && *y == frame->y && *cx == frame->cx && *cy == frame->cy) return;
   // The sizing border may lie outside, as a maximised frame's does: the
   // title bar and the client stay on the work area.
   const LONG b = FrameBorder(frame);

@@ -19,8 +19,8 @@ RECTL WorkArea(const Window* frame, const RECTL& place);
 // Keeps a frame's new place within the work area (its sizing border may lie
 // just outside), moved onto it; a frame larger than the work area keeps its
 // size with its title bar on it. A frame whose client covers the whole
-// screen, a place the desktop gave, a maximised or minimised frame are left
-// as they are.
+// screen, a place the desktop gave (also when the program asks for it
+// again), a maximised or minimised frame are left as they are.
 void KeepInWorkArea(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy);
 
 void AnnounceCreated(const Window* frame, HWND owner, FrameRole role);

@@ -151,11 +151,12 @@ void ExpectFitted(const std::string& capture, const Geometry& g, int width, int 
 // change the frame's window shows the layer's own pels, the picture fitted
 // into the size the window was given.
 TEST_P(Frames, AfterEveryConfigureTheWindowShowsTheLayersPixels) {
-  enum class Change { Move, Resize, TooSmall, Maximise, MaximiseAndRestore };
+  enum class Change { Move, MovePast, Resize, TooSmall, Maximise, MaximiseAndRestore };
   const struct {
     const char* what;
     Change change;
   } cases[] = {{"moved", Change::Move},
+               {"moved partly past the screen, which is kept", Change::MovePast},
                {"resized", Change::Resize},
                {"resized below the smallest frame", Change::TooSmall},
                {"maximised", Change::Maximise},
@@ -178,6 +179,10 @@ TEST_P(Frames, AfterEveryConfigureTheWindowShowsTheLayersPixels) {
       case Change::Move:
         wanted.x += 37;
         wanted.y += 23;
+        PlaceWindow(window, WithManager(), wanted.x, wanted.y, start.width, start.height);
+        break;
+      case Change::MovePast:
+        wanted.x = 1000;
         PlaceWindow(window, WithManager(), wanted.x, wanted.y, start.width, start.height);
         break;
       case Change::Resize:
