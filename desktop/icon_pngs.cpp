@@ -1,13 +1,16 @@
-// icon_pngs: turns a program's icon resource (a BMP of 1, 4, 8 or 24 bits)
-// into the PNG files of the desktop's icon theme.
+// icon_pngs: turns a program's icon resource (a BMP of 1, 4, 8 or 24 bits,
+// or a one-bit icon under its AND mask) and its large master (a PNG drawn
+// at a larger size) into the PNG files of the desktop's icon theme.
 //
-//   icon_pngs ICON.bmp OUTDIR NAME SIZE...
+//   icon_pngs ICON.bmp MASTER.png OUTDIR NAME SIZE...
 //
-// writes OUTDIR/SIZExSIZE/apps/NAME.png for every SIZE. Each pel of a PNG is
-// the average of the icon's pels under it, weighted by the area they cover,
-// taken in linear light: a size that is a whole multiple of the icon's
-// repeats each pel as a sharp square, a smaller size gets edges of the right
-// grey instead of dropped or doubled lines.
+// writes OUTDIR/SIZExSIZE/apps/NAME.png for every SIZE, with transparency
+// where the icon's mask (or the master's alpha) has it. Sizes up to the
+// icon's own come from the icon, larger ones from the master, so they are
+// drawn for their size and never the icon's pels enlarged in blocks. Each
+// pel is the average of the source's pels under it, weighted by the area
+// they cover, taken in linear light and by their opacity: a smaller size
+// gets edges of the right grey instead of dropped or doubled lines.
 #include <png.h>
 
 #include <algorithm>
@@ -20,15 +23,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/bmp_file.h"
+#include "platform/icon_image.h"
 
 namespace {
 
+// A pel in linear light with its opacity (0 to 1).
 struct Linear {
-  double r, g, b;
+  double r, g, b, a;
 };
 
-double ToLinear(BYTE v) {
+struct Source {
+  size_t width = 0, height = 0;
+  std::vector<Linear> pels;  // top row first
+};
+
+double ToLinear(unsigned v) {
   const double c = v / 255.0;
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
@@ -39,26 +48,36 @@ BYTE ToSrgb(double linear) {
   return static_cast<BYTE>(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
-// The icon's pels in linear light, top row first.
-std::vector<Linear> Pels(const std::vector<BYTE>& image, const BmpPicture& picture) {
-  const BmpLayout& p = picture.layout;
-  std::vector<Linear> pels(static_cast<size_t>(p.width) * p.height);
-  const size_t rowBytes = static_cast<size_t>(p.rowBytes);
-  for (size_t y = 0; y < p.height; ++y) {
-    const BYTE* row = image.data() + p.bitsOffset + (p.height - 1 - y) * rowBytes;
-    for (size_t x = 0; x < p.width; ++x) {
-      RGB c;
-      if (p.bitCount == 24) {
-        c = RGB{row[3 * x], row[3 * x + 1], row[3 * x + 2]};
-      } else {
-        const size_t bit = x * p.bitCount;
-        const unsigned index = (row[bit / 8] >> (8 - p.bitCount - bit % 8)) & ((1u << p.bitCount) - 1);
-        c = picture.colours[index];
-      }
-      pels[y * p.width + x] = Linear{ToLinear(c.bRed), ToLinear(c.bGreen), ToLinear(c.bBlue)};
-    }
+Linear FromArgb(uint32_t argb) {
+  return Linear{ToLinear((argb >> 16) & 0xFF), ToLinear((argb >> 8) & 0xFF), ToLinear(argb & 0xFF),
+                (argb >> 24) / 255.0};
+}
+
+bool ReadIcon(const char* path, Source* source) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<BYTE> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  IconImage icon;
+  if (!ReadIconImage(image.data(), image.size(), &icon)) return false;
+  source->width = icon.width;
+  source->height = icon.height;
+  for (uint32_t argb : icon.argb) source->pels.push_back(FromArgb(argb));
+  return true;
+}
+
+bool ReadMaster(const char* path, Source* source) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path)) return false;
+  png.format = PNG_FORMAT_ARGB;
+  std::vector<BYTE> pels(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, pels.data(), 0, nullptr)) return false;
+  source->width = png.width;
+  source->height = png.height;
+  for (size_t i = 0; i + 3 < pels.size(); i += 4) {
+    source->pels.push_back(FromArgb(static_cast<uint32_t>(pels[i]) << 24 | static_cast<uint32_t>(pels[i + 1]) << 16 |
+                                    static_cast<uint32_t>(pels[i + 2]) << 8 | pels[i + 3]));
   }
-  return pels;
+  return true;
 }
 
 // The share of source pel s that destination pel d covers along one axis,
@@ -70,11 +89,13 @@ double Overlap(size_t d, size_t s, size_t source, size_t target) {
   return to > from ? to - from : 0.0;
 }
 
-std::vector<BYTE> Scaled(const std::vector<Linear>& pels, size_t width, size_t height, size_t size) {
-  std::vector<BYTE> rgb(size * size * 3);
+// RGBA rows of size x size pels.
+std::vector<BYTE> Scaled(const Source& src, size_t size) {
+  const size_t width = src.width, height = src.height;
+  std::vector<BYTE> rgba(size * size * 4);
   for (size_t dy = 0; dy < size; ++dy) {
     for (size_t dx = 0; dx < size; ++dx) {
-      Linear sum{0, 0, 0};
+      Linear sum{0, 0, 0, 0};
       double weight = 0;
       const size_t sy0 = dy * height / size, sy1 = std::min(height, ((dy + 1) * height + size - 1) / size);
       const size_t sx0 = dx * width / size, sx1 = std::min(width, ((dx + 1) * width + size - 1) / size);
@@ -82,23 +103,26 @@ std::vector<BYTE> Scaled(const std::vector<Linear>& pels, size_t width, size_t h
         const double wy = Overlap(dy, sy, height, size);
         for (size_t sx = sx0; sx < sx1; ++sx) {
           const double w = wy * Overlap(dx, sx, width, size);
-          const Linear& c = pels[sy * width + sx];
-          sum.r += w * c.r;
-          sum.g += w * c.g;
-          sum.b += w * c.b;
+          const Linear& c = src.pels[sy * width + sx];
+          sum.r += w * c.a * c.r;
+          sum.g += w * c.a * c.g;
+          sum.b += w * c.a * c.b;
+          sum.a += w * c.a;
           weight += w;
         }
       }
-      BYTE* out = &rgb[(dy * size + dx) * 3];
-      out[0] = ToSrgb(sum.r / weight);
-      out[1] = ToSrgb(sum.g / weight);
-      out[2] = ToSrgb(sum.b / weight);
+      BYTE* out = &rgba[(dy * size + dx) * 4];
+      const double covered = sum.a > 0 ? sum.a : 1;
+      out[0] = ToSrgb(sum.r / covered);
+      out[1] = ToSrgb(sum.g / covered);
+      out[2] = ToSrgb(sum.b / covered);
+      out[3] = static_cast<BYTE>(std::lround(255.0 * sum.a / weight));
     }
   }
-  return rgb;
+  return rgba;
 }
 
-bool WritePng(const std::filesystem::path& file, const std::vector<BYTE>& rgb, size_t size) {
+bool WritePng(const std::filesystem::path& file, const std::vector<BYTE>& rgba, size_t size) {
   FILE* out = std::fopen(file.c_str(), "wb");
   if (!out) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -107,10 +131,10 @@ bool WritePng(const std::filesystem::path& file, const std::vector<BYTE>& rgb, s
   if (info && !setjmp(png_jmpbuf(png))) {
     png_init_io(png, out);
     png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_sRGB_gAMA_and_cHRM(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_write_info(png, info);
-    for (size_t y = 0; y < size; ++y) png_write_row(png, &rgb[y * size * 3]);
+    for (size_t y = 0; y < size; ++y) png_write_row(png, &rgba[y * size * 4]);
     png_write_end(png, info);
     written = true;
   }
@@ -121,31 +145,32 @@ bool WritePng(const std::filesystem::path& file, const std::vector<BYTE>& rgb, s
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5) {
-    std::fprintf(stderr, "usage: icon_pngs ICON.bmp OUTDIR NAME SIZE...\n");
+  if (argc < 6) {
+    std::fprintf(stderr, "usage: icon_pngs ICON.bmp MASTER.png OUTDIR NAME SIZE...\n");
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  const std::vector<BYTE> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  BmpPicture picture;
-  if (!ParseBmpImage(image.data(), image.size(), &picture) || !IsBitmapDepth(picture.layout.bitCount)) {
+  Source icon, master;
+  if (!ReadIcon(argv[1], &icon)) {
     std::fprintf(stderr, "icon_pngs: %s is not a supported BMP image\n", argv[1]);
     return 1;
   }
-  const std::vector<Linear> pels = Pels(image, picture);
-  for (int i = 4; i < argc; ++i) {
+  if (!ReadMaster(argv[2], &master) || master.width != master.height || master.width <= icon.width) {
+    std::fprintf(stderr, "icon_pngs: %s is not a square PNG larger than the icon\n", argv[2]);
+    return 1;
+  }
+  for (int i = 5; i < argc; ++i) {
     const long size = std::strtol(argv[i], nullptr, 10);
     if (size < 1 || size > 1024) {
       std::fprintf(stderr, "icon_pngs: %s is not a size from 1 to 1024\n", argv[i]);
       return 2;
     }
     const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
-    const std::filesystem::path dir = std::filesystem::path(argv[2]) / sizeName / "apps";
+    const std::filesystem::path dir = std::filesystem::path(argv[3]) / sizeName / "apps";
     std::error_code made;
     std::filesystem::create_directories(dir, made);
-    const std::filesystem::path file = dir / (std::string(argv[3]) + ".png");
-    if (!WritePng(file, Scaled(pels, picture.layout.width, picture.layout.height, static_cast<size_t>(size)),
-                  static_cast<size_t>(size))) {
+    const std::filesystem::path file = dir / (std::string(argv[4]) + ".png");
+    const Source& from = static_cast<size_t>(size) <= icon.width ? icon : master;
+    if (!WritePng(file, Scaled(from, static_cast<size_t>(size)), static_cast<size_t>(size))) {
       std::fprintf(stderr, "icon_pngs: cannot write %s\n", file.c_str());
       return 1;
     }

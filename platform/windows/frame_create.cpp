@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "graphics/bitmap_io.h"
+#include "platform/icon_image.h"
 #include "services/resources.h"
 #include "windows/desktop_frames.h"
 #include "windows/frame.h"
@@ -26,11 +27,16 @@ void ShellPosition(LONG* x, LONG* y, LONG* cx, LONG* cy) {
   *y = height - *cy - step * n;
 }
 
-// The frame's icon from the pointer resource, 0 when there is none.
+// The frame's icon from the pointer resource, 0 when there is none: of a
+// masked icon its image, the lower half (the first rows stored).
 HBITMAP LoadIcon(USHORT id) {
   const res::Resource* r = res::Find(res::Pointer, id);
   BmpPicture picture;
   if (r == nullptr || !ParseBmpImage(r->data, r->size, &picture)) return 0;
+  if (IsMaskedIcon(picture.layout)) {
+    picture.layout.height = static_cast<USHORT>(picture.layout.height / 2);
+    picture.bitsSize = static_cast<size_t>(picture.layout.rowBytes) * picture.layout.height;
+  }
   std::vector<BYTE> image(r->data, r->data + r->size);
   return bmpio::CreateBitmap(0, picture, image);
 }

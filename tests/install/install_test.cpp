@@ -54,13 +54,41 @@ TEST_F(Installed, PutsEveryFileWhereTheDesktopLooks) {
 }
 
 TEST_F(Installed, IconsAreTheProgramsIconResourcesScaled) {
-  const std::vector<std::pair<std::string, std::string>> icons{{"quilvo", QUILVO_ICON}, {"tesmar", TESMAR_ICON}};
-  for (const auto& [program, resource] : icons) {
-    std::vector<std::string> words{"/usr/bin/python3", CHECK_ICONS_SCRIPT, resource,
+  const std::vector<std::vector<std::string>> icons{{"quilvo", QUILVO_ICON, QUILVO_ICON_MASTER},
+                                                    {"tesmar", TESMAR_ICON, TESMAR_ICON_MASTER}};
+  for (const std::vector<std::string>& icon : icons) {
+    const std::string& program = icon[0];
+    std::vector<std::string> words{"/usr/bin/python3", CHECK_ICONS_SCRIPT, icon[1], icon[2],
                                    (tree_ / "share/icons/hicolor").string(), program};
     for (const char* size : {"16", "22", "24", "32", "48", "64", "128", "256"}) words.push_back(size);
     const testenv::ProgramResult result = testenv::RunProgram(words);
     EXPECT_EQ(0, result.status) << program << ": " << result.output;
+  }
+}
+
+// What the icons' masks leave out is transparent at every size: the
+// viewer's corners outside its frame; the tiler's wall of tiles covers its
+// whole square. The large sizes have the smooth edges of their master.
+TEST_F(Installed, IconsAreTransparentWhereTheirArtIsNot) {
+  const std::string code =
+      "import sys\n"
+      "from PIL import Image\n"
+      "for size in (16, 22, 24, 32, 48, 64, 128, 256):\n"
+      "    im = Image.open('%s/%dx%d/apps/%s.png' % (sys.argv[1], size, size, sys.argv[2]))\n"
+      "    a = im.getchannel('A')\n"
+      "    greys = len(set(im.convert('L').getdata()))\n"
+      "    print(size, im.mode, a.getpixel((0, 0)), a.getpixel((size // 2, size // 2)), greys > 8)\n";
+  for (const char* program : {"quilvo", "tesmar"}) {
+    const testenv::ProgramResult result = testenv::RunProgram(
+        {"/usr/bin/python3", "-c", code, (tree_ / "share/icons/hicolor").string(), program});
+    ASSERT_EQ(0, result.status) << result.output;
+    const std::string corner = std::string(program) == "quilvo" ? "0" : "255";
+    std::string want;
+    for (const char* size : {"16", "22", "24", "32", "48", "64", "128", "256"}) {
+      const bool smooth = std::string(size) != "64" && std::string(size) != "32";  // averaged or drawn large
+      want += std::string(size) + " RGBA " + corner + " 255 " + (smooth ? "True" : "False") + "\n";
+    }
+    EXPECT_EQ(want, result.output) << program;
   }
 }
 

@@ -4,7 +4,12 @@
   start.bmp     64 x 64, 256 colours  a lake landscape at dusk (bitmap 301)
   portrait.bmp  64 x 64, 16 greys     a portrait in three-quarter light (bitmap 303)
   error.bmp     32 x 32, 16 colours   a torn picture with a red cross (bitmap 304)
-  icon.bmp      64 x 64, one bit      a framed mountain and sun (pointer 256)
+  icon.bmp      64 x 64, one bit      a framed mountain and sun (pointer 256), with
+                its mask: 64 x 128, the AND mask above the image, what lies
+                outside the frame transparent
+
+and icon_master.png, the same icon drawn at 256 x 256 with smooth edges and
+its transparency, for the desktop's large icon sizes.
 
 Every colour of the pictures is a colour of the standard palette, so that
 the screen shows each pel as stored and a copy to the clipboard holds what
@@ -242,22 +247,49 @@ def error_picture():
     return img
 
 
-def icon():
-    size = 64 * SCALE
+def icon_drawing(s):
+    """The icon at 64 * s pels: the drawing (L, white ground) and its shape
+    (L, 255 inside the frame, 0 outside)."""
+    size = 64 * s
     img = Image.new("L", (size, size), 255)
     draw = ImageDraw.Draw(img)
-    s = SCALE
     draw.rectangle([4 * s, 8 * s, 59 * s, 55 * s], outline=0, width=3 * s)  # the frame
     draw.rectangle([9 * s, 13 * s, 54 * s, 50 * s], outline=0, width=s)
     draw.ellipse([36 * s, 17 * s, 46 * s, 27 * s], fill=0)  # the sun
     draw.polygon([(10 * s, 50 * s), (24 * s, 26 * s), (31 * s, 36 * s), (38 * s, 30 * s), (54 * s, 50 * s)],
                  fill=0)  # the mountains
     draw.polygon([(24 * s, 26 * s), (28 * s, 33 * s), (24 * s, 31 * s), (20 * s, 33 * s)], fill=255)  # snow
+    shape = Image.new("L", (size, size), 0)
+    ImageDraw.Draw(shape).rectangle([4 * s, 8 * s, 59 * s, 55 * s], fill=255)  # to the frame's outer edge
+    return img, shape
+
+
+def icon():
+    """The 64 x 64 one-bit icon under its AND mask: 64 x 128, the mask above
+    (1 transparent), the image below (0 where transparent)."""
+    img, _ = icon_drawing(SCALE)
     small = img.resize((64, 64), Image.LANCZOS).point(lambda p: 1 if p >= 128 else 0)
-    out = Image.new("P", (64, 64))
-    out.putdata(list(small.getdata()))
+    pels = list(small.getdata())
+    # Transparent: every pel outside the frame's outer edge, the frame's
+    # black pels bounding it.
+    xs = [i % 64 for i, p in enumerate(pels) if p == 0]
+    ys = [i // 64 for i, p in enumerate(pels) if p == 0]
+    inside = [min(xs) <= i % 64 <= max(xs) and min(ys) <= i // 64 <= max(ys) for i in range(64 * 64)]
+    mask = [0 if inside[i] else 1 for i in range(64 * 64)]
+    image = [pels[i] if inside[i] else 0 for i in range(64 * 64)]
+    out = Image.new("P", (64, 128))
+    out.putdata(mask + image)
     out.putpalette([0, 0, 0, 255, 255, 255])
     return out
+
+
+def icon_master():
+    """The icon at 256 x 256, drawn at 1024 and reduced smoothly, with its
+    shape as the alpha channel."""
+    img, shape = icon_drawing(16)
+    grey = img.resize((256, 256), Image.LANCZOS)
+    alpha = shape.resize((256, 256), Image.LANCZOS)
+    return Image.merge("RGBA", (grey, grey, grey, alpha))
 
 
 def main():
@@ -265,6 +297,7 @@ def main():
     write_core_bmp(os.path.join(HERE, "portrait.bmp"), portrait(), 4)
     write_core_bmp(os.path.join(HERE, "error.bmp"), error_picture(), 4)
     write_core_bmp(os.path.join(HERE, "icon.bmp"), icon(), 1)
+    icon_master().save(os.path.join(HERE, "icon_master.png"), optimize=True)
 
 
 if __name__ == "__main__":
