@@ -17,7 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "test_env.h"
+#include "isolated_env.h"
+#include "program_runner.h"
 #include "xvfb_server.h"
 
 // After the other headers: Xlib's macros (None, Bool, Status) would clash.
@@ -56,6 +57,14 @@ inline std::string PixelOf(const std::string& file, int x, int y) {
 
 class DesktopSession : public ::testing::TestWithParam<bool> {
  protected:
+  DesktopSession() {
+    env_.Set("PM_DISPLAY", "x11")
+        .Set("PM_SCALE", "1")
+        .Set("PM_DRIVES", "")
+        .Set("HOME", env_.root().string())
+        .Set("XDG_CONFIG_HOME", env_.root().string());
+  }
+
   bool WithManager() const { return GetParam(); }
 
   void SetUp() override {
@@ -93,27 +102,11 @@ class DesktopSession : public ::testing::TestWithParam<bool> {
   }
 
   // Starts a program in the test's directory with the settings given
-  // (NAME=VALUE) on top of the display's.
-  pid_t Start(const std::vector<std::string>& argv, std::vector<std::string> settings) {
-    settings.insert(settings.begin(), {"PM_DISPLAY=x11", "PM_SCALE=1", "PM_INPUT=", "PM_METRICS=",
-                                       "PM_CLIPBOARD=" + Path("clipboard"), "HOME=" + dir_.str(),
-                                       "XDG_RUNTIME_DIR=" + dir_.str(), "XDG_CONFIG_HOME=" + dir_.str()});
-    const pid_t pid = fork();
-    if (pid == 0) {
-      for (const std::string& s : settings) {
-        const size_t eq = s.find('=');
-        if (eq + 1 == s.size()) unsetenv(s.substr(0, eq).c_str());
-        else setenv(s.substr(0, eq).c_str(), s.substr(eq + 1).c_str(), 1);
-      }
-      if (chdir(dir_.str().c_str()) != 0) _exit(127);
-      freopen((dir_.path() / "program.log").c_str(), "a", stderr);
-      freopen("/dev/null", "w", stdout);
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      execv(args[0], args.data());
-      _exit(127);
-    }
+  // (NAME=VALUE) on top of the display's, its output streams in
+  // program.log.
+  pid_t Start(const std::vector<std::string>& argv, const std::vector<std::string>& settings) {
+    const pid_t pid = testenv::StartProgram(argv[0], argv, env_.Entries(settings), env_.root().string(),
+                                            Path("program.log"));
     if (argv[0] != kOpenbox) programs_.push_back(pid);
     return pid;
   }
@@ -205,7 +198,7 @@ class DesktopSession : public ::testing::TestWithParam<bool> {
     return at;
   }
 
-  std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
+  std::string Path(const std::string& name) const { return env_.Path(name); }
 
   // A BMP file of 24 bits, one colour, made here.
   void WritePicture(const std::string& name, int width, int height, unsigned char r, unsigned char g,
@@ -244,7 +237,10 @@ class DesktopSession : public ::testing::TestWithParam<bool> {
   // Monitors made of the screen before anything starts (xrandr --setmonitor's
   // words).
   std::vector<std::string> monitors_;
-  testenv::TempDir dir_;
+  // The test's folder is the programs' home, working directory and
+  // configuration folder, as a desktop starts them; the drives are the
+  // defaults.
+  testenv::IsolatedEnvironment env_;
   std::unique_ptr<x11test::XvfbServer> server_;
   std::unique_ptr<testenv::ScopedEnv> display_;
   pid_t manager_ = -1;

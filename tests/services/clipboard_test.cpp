@@ -15,7 +15,8 @@
 #include "bitmap_helpers.h"
 #include "platform/win.h"
 #include "windows/clipboard.h"
-#include "test_env.h"
+#include "isolated_env.h"
+#include "program_runner.h"
 
 namespace fs = std::filesystem;
 using svctest::BitmapContents;
@@ -43,10 +44,10 @@ class ClipboardTest : public ::testing::Test {
     EXPECT_TRUE(WinCloseClipbrd(hab_));
     return h;
   }
-  fs::path File() const { return dir_.path() / "bitmap.bmp"; }
+  fs::path File() const { return store_ / "bitmap.bmp"; }
 
-  testenv::TempDir dir_;
-  testenv::ScopedEnv env_{"PM_CLIPBOARD", dir_.str()};
+  testenv::IsolatedEnvironment env_;
+  const fs::path store_ = env_.Apply().Path("clipboard");  // PM_CLIPBOARD, set before the anchor starts
   svctest::Anchor anchor_;
   HAB hab_ = anchor_.hab();
 };
@@ -133,15 +134,12 @@ TEST_F(ClipboardTest, FileIsAnOs2BitmapThatPillowReads) {
         "print(im.size[0], im.size[1])\n"
         "for y in range(im.size[1]):\n  print(' '.join('%d,%d,%d' % im.getpixel((x, y)) for x in "
         "range(im.size[0])))\n";
-    testenv::WriteFile(dir_.path() / "dump.py", std::vector<BYTE>(script.begin(), script.end()));
-    const std::string command = "/usr/bin/python3 '" + (dir_.path() / "dump.py").string() + "' '" +
-                                File().string() + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    ASSERT_EQ(pclose(pipe), 0);
+    testenv::ProgramSetup apart;
+    apart.streamsApart = true;
+    const testenv::ProgramResult dumped =
+        testenv::RunProgramWith({"/usr/bin/python3", "-c", script, File().string()}, apart);
+    ASSERT_EQ(dumped.status, 0) << dumped.errors;
+    const std::string& output = dumped.output;
 
     // The expected pixels, top row first as Pillow lists them.
     std::string expected = "5 3\n";
@@ -271,7 +269,7 @@ TEST_F(ClipboardTest, BrokenFileHoldsNoBitmap) {
 TEST_F(ClipboardTest, SessionsOfTwoProcessesNeverInterleave) {
   // Each process increments a counter kept beside the bitmap, inside its
   // sessions only: an interleaving would lose increments.
-  const fs::path counter = dir_.path() / "counter";
+  const fs::path counter = store_ / "counter";
   testenv::WriteFile(counter, {'0'});
   constexpr int kRounds = 200;
   auto increment = [&] {
@@ -349,9 +347,9 @@ TEST_F(ClipboardTest, APollDoesNotWaitWhileAnotherProcessHoldsTheClipboard) {
 TEST_F(ClipboardTest, TemporaryFilesOfKilledWritersAreRemovedOnOpening) {
   ASSERT_TRUE(WinOpenClipbrd(hab_));
   ASSERT_TRUE(WinCloseClipbrd(hab_));
-  const fs::path left = dir_.path() / ".bitmap.bmp.Zq81xA";
+  const fs::path left = store_ / ".bitmap.bmp.Zq81xA";
   testenv::WriteFile(left, std::vector<BYTE>(4096, 7));
-  const fs::path other = dir_.path() / "notes.txt";  // not the store's
+  const fs::path other = store_ / "notes.txt";  // not the store's
   testenv::WriteFile(other, {'x'});
   ASSERT_TRUE(WinOpenClipbrd(hab_));
   EXPECT_FALSE(fs::exists(left));
@@ -374,24 +372,24 @@ TEST_F(ClipboardTest, ReadersNeverSeeAPartlyWrittenFile) {
     ssize_t ignored = write(toParent[1], "r", 1);
     (void)ignored;
     for (int i = 0; i < 2000 && !stop; ++i) {
-      std::vector<BYTE> image = testenv::ReadFile(dir_.path() / "bitmap.bmp");
+      std::vector<BYTE> image = testenv::ReadFile(store_ / "bitmap.bmp");
       BmpPicture p;
       if (!ParseBmpImage(image.data(), image.size(), &p) || p.layout.bitsOffset + p.bitsSize != image.size())
         ++bad;
-      if (fs::exists(dir_.path() / "stop")) stop = 1;
+      if (fs::exists(store_ / "stop")) stop = 1;
     }
     _exit(bad == 0 ? 0 : 1);
   }
   char ready;
   ASSERT_EQ(read(toParent[0], &ready, 1), 1);
   for (int i = 0; i < 40; ++i) Put(i % 2 ? a : b);
-  testenv::WriteFile(dir_.path() / "stop", {});
+  testenv::WriteFile(store_ / "stop", {});
   int status = 0;
   waitpid(reader, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   close(toParent[0]);
   close(toParent[1]);
-  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+  for (const auto& entry : fs::directory_iterator(store_)) {
     const std::string name = entry.path().filename().string();
     EXPECT_TRUE(name == "bitmap.bmp" || name == "lock" || name == "stop") << name;  // no temporary left
   }

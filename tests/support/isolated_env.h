@@ -54,16 +54,23 @@ class IsolatedEnvironment {
   const std::filesystem::path& root() const { return dir_.path(); }
   std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
 
-  // NAME=VALUE entries for a program the test starts.
-  std::vector<std::string> Entries() const {
+  // NAME=VALUE entries for a program the test starts, those of overrides
+  // (NAME=VALUE) winning.
+  std::vector<std::string> Entries(const std::vector<std::string>& overrides = {}) const {
+    std::map<std::string, std::string> settings = settings_;
+    for (const std::string& entry : overrides) {
+      const size_t eq = entry.find('=');
+      settings[entry.substr(0, eq)] = eq == std::string::npos ? "" : entry.substr(eq + 1);
+    }
     std::vector<std::string> entries;
-    for (const auto& [name, value] : settings_) entries.push_back(name + "=" + value);
+    for (const auto& [name, value] : settings) entries.push_back(name + "=" + value);
     return entries;
   }
 
   // Sets them in this process until the object goes.
-  void Apply() {
+  IsolatedEnvironment& Apply() {
     for (const auto& [name, value] : settings_) applied_.push_back(std::make_unique<ScopedEnv>(name.c_str(), value));
+    return *this;
   }
 
  private:

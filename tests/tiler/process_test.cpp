@@ -39,12 +39,9 @@ struct World {
   }
   // The settings for a program, with the input script given (none: empty).
   std::vector<std::string> Environment(const std::string& script = "") const {
-    std::vector<std::string> entries = env.Entries();
-    if (script.empty()) return entries;
+    if (script.empty()) return env.Entries();
     testenv::WriteFile(env.root() / "input.txt", std::vector<unsigned char>(script.begin(), script.end()));
-    for (std::string& entry : entries)
-      if (entry == "PM_INPUT=") entry += env.Path("input.txt");
-    return entries;
+    return env.Entries({"PM_INPUT=" + env.Path("input.txt")});
   }
 };
 

@@ -18,7 +18,7 @@
 #include "graphics/screen.h"
 #include "platform/platform.h"
 #include "recording_class.h"
-#include "test_env.h"
+#include "isolated_env.h"
 #include "xvfb_server.h"
 
 // After the other headers: Xlib's macros (None, Bool, Status) would clash.
@@ -47,6 +47,14 @@ constexpr const char* kTitle = "REC frame";
 
 class X11Session : public ::testing::Test {
  protected:
+  X11Session() {
+    env_.Set("DISPLAY", server_.display())
+        .Set("PM_DISPLAY", "x11")
+        .Set("PM_SCALE", "1")
+        .Set("PM_SCREENSHOT", Path("screen.bmp"))
+        .Apply();
+  }
+
   void SetUp() override {
     if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << kXvfb << " is missing (Debian package xvfb)";
     ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start";
@@ -212,19 +220,10 @@ class X11Session : public ::testing::Test {
     return drv::ReadBytes(probe_, window, XInternAtom(probe_, name, False), AnyPropertyType);
   }
 
-  std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
+  std::string Path(const std::string& name) const { return env_.Path(name); }
 
   XvfbServer server_{"1280x1024x24"};
-  testenv::TempDir dir_;
-  testenv::ScopedEnv display_{"DISPLAY", server_.display()};
-  testenv::ScopedEnv driver_{"PM_DISPLAY", "x11"};
-  testenv::ScopedEnv scale_{"PM_SCALE", "1"};
-  testenv::ScopedEnv noInput_{"PM_INPUT", ""};
-  testenv::ScopedEnv screenshot_{"PM_SCREENSHOT", (dir_.path() / "screen.bmp").string()};
-  testenv::ScopedEnv clipboard_{"PM_CLIPBOARD", (dir_.path() / "clipboard").string()};
-  testenv::ScopedEnv home_{"HOME", dir_.str()};
-  testenv::ScopedEnv runtime_{"XDG_RUNTIME_DIR", dir_.str()};
-  testenv::ScopedEnv config_{"XDG_CONFIG_HOME", dir_.str()};
+  testenv::IsolatedEnvironment env_;
   std::vector<std::unique_ptr<testenv::ScopedEnv>> metrics_;
   Display* probe_ = nullptr;
   ::Window window_ = 0;
