@@ -1,6 +1,7 @@
 // Floyd-Steinberg error diffusion onto a chosen palette.
 #include "error_diffusion.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -29,7 +30,21 @@ int LimitError(int error) {
   return error < 0 ? -limited : limited;
 }
 
-BYTE Clamp(int value) { return static_cast<BYTE>(value < 0 ? 0 : value > 255 ? 255 : value); }
+// The pel's value with the error it receives: errors of -256 to 256 (the
+// most the shares of 255 can add up to, rounded) limited, and the sum
+// clamped to 0 to 255, through tables: the pels' chain of errors is the
+// loop's whole cost, and a branch mispredicted in a noisy picture would
+// lengthen every link.
+struct DiffusionTables {
+  int limited[513];   // error + 256
+  BYTE clamped[320];  // value + 32
+  DiffusionTables() {
+    for (int e = -256; e <= 256; ++e) limited[e + 256] = LimitError(e);
+    for (int v = -32; v < 288; ++v) clamped[v + 32] = static_cast<BYTE>(v < 0 ? 0 : v > 255 ? 255 : v);
+  }
+};
+
+const DiffusionTables Tables;
 
 // The palette entry nearest to the centre of cell, distances weighed as the
 // cut of the colour space weighs them.
@@ -60,51 +75,93 @@ void StartErrorDiffusion(const ChosenColours* colours, ULONG width) {
   std::memset(Diffusion.nearest, 0, sizeof Diffusion.nearest);
 }
 
-void DiffuseRow(const BYTE* row, BYTE* indices) {
+namespace {
+
+// The errors carried along one run of a row: what the next pel of the run
+// receives, and what the next row's pels below and behind and below the
+// current one have gathered so far.
+struct Chain {
+  long x;      // the pel to map next
+  long count;  // pels of the run left
+  int ahead[3];
+  int belowBehind[3];
+  int belowHere[3];
+};
+
+// A row is mapped as a few runs side by side, one pel of each in turn: each
+// pel's colour waits on its neighbour's error, so one run at a time leaves
+// the processor waiting on that chain; runs of their own keep it busy.
+// Errors are not passed from one run to the next (as at the picture's
+// edges); the runs' seams move from row to row.
+constexpr int MostRuns = 4;
+constexpr long LeastRunPels = 64;
+
+// below[x]: what pel x of this row receives from the row above, then, once
+// the pel after it (in the direction of the row) is mapped, what pel x of
+// the next row receives. The run's first pel's share behind it, outside
+// the run, goes to spill.
+inline void DiffusePel(Chain& chain, const BYTE* row, BYTE* indices, int* below, long step, int* spill,
+                       bool first) {
   const ChosenColours& colours = *Diffusion.colours;
+  const long x = chain.x;
+  const BYTE* pel = row + 3 * x;
+  int* here = below + 3 * x;
+  int value[3];
+  for (int c = 0; c < 3; ++c) {
+    // The errors this pel receives: from the row above and from the pel
+    // before it.
+    const int error = std::clamp((here[c] + chain.ahead[c] + 8) >> 4, -256, 256);
+    value[c] = Tables.clamped[pel[c] + Tables.limited[error + 256] + 32];
+  }
+  const ULONG cell = HistogramCell(static_cast<BYTE>(value[0]), static_cast<BYTE>(value[1]),
+                                   static_cast<BYTE>(value[2]));
+  uint16_t& known = Diffusion.nearest[cell];
+  if (known == 0) known = static_cast<uint16_t>(NearestEntry(cell) + 1);
+  const int entry = known - 1;
+  indices[x] = static_cast<BYTE>(entry);
+  const int chosen[3] = {colours.red[entry], colours.green[entry], colours.blue[entry]};
+  int* behind = first ? spill : here - 3 * step;
+  for (int c = 0; c < 3; ++c) {
+    const int error = value[c] - chosen[c];
+    // 3/16 to the pel below and behind, 5/16 below, 1/16 below ahead,
+    // 7/16 to the next pel of the row.
+    behind[c] = chain.belowBehind[c] + 3 * error;
+    chain.belowBehind[c] = chain.belowHere[c] + 5 * error;
+    chain.belowHere[c] = error;
+    chain.ahead[c] = 7 * error;
+  }
+  chain.x += step;
+  --chain.count;
+}
+
+}  // namespace
+
+void DiffuseRow(const BYTE* row, BYTE* indices) {
   const long width = static_cast<long>(Diffusion.width);
   const bool leftward = Diffusion.row % 2 == 1;
   ++Diffusion.row;
   const long step = leftward ? -1 : 1;
-  long x = leftward ? width - 1 : 0;
-  // below[x]: what pel x of this row receives from the row above, then,
-  // once pel x + 1 (in the direction of the row) is mapped, what pel x of
-  // the next row receives. What the next row's pels below and behind and
-  // below this pel have gathered so far, and this row's next pel, is
-  // carried along.
   int* below = Diffusion.below.data() + 3;
-  int ahead[3] = {0, 0, 0};
-  int belowBehind[3] = {0, 0, 0};
-  int belowHere[3] = {0, 0, 0};
-  for (long n = 0; n < width; ++n, x += step) {
-    const BYTE* pel = row + 3 * x;
-    int* here = below + 3 * x;
-    int value[3];
-    for (int c = 0; c < 3; ++c) {
-      // The errors this pel receives: from the row above (stored at here)
-      // and from the pel before it.
-      const int error = (here[c] + ahead[c] + 8) >> 4;
-      value[c] = Clamp(pel[c] + LimitError(error));
-    }
-    const ULONG cell = HistogramCell(static_cast<BYTE>(value[0]), static_cast<BYTE>(value[1]),
-                                     static_cast<BYTE>(value[2]));
-    uint16_t& known = Diffusion.nearest[cell];
-    if (known == 0) known = static_cast<uint16_t>(NearestEntry(cell) + 1);
-    const int entry = known - 1;
-    indices[x] = static_cast<BYTE>(entry);
-    const int chosen[3] = {colours.red[entry], colours.green[entry], colours.blue[entry]};
-    for (int c = 0; c < 3; ++c) {
-      const int error = value[c] - chosen[c];
-      // 3/16 to the pel below and behind, 5/16 below, 1/16 below ahead,
-      // 7/16 to the next pel of the row.
-      int* behind = here - 3 * step;
-      behind[c] = belowBehind[c] + 3 * error;
-      belowBehind[c] = belowHere[c] + 5 * error;
-      belowHere[c] = error;
-      ahead[c] = 7 * error;
-    }
+  int spill[3];
+  const int runs = static_cast<int>(std::clamp<long>(width / LeastRunPels, 1, MostRuns));
+  Chain chains[MostRuns] = {};
+  for (int r = 0; r < runs; ++r) {
+    const long first = width * r / runs;
+    const long end = width * (r + 1) / runs;
+    chains[r].x = leftward ? end - 1 : first;
+    chains[r].count = end - first;
   }
-  // The last pel's share below.
-  int* last = below + 3 * (x - step);
-  for (int c = 0; c < 3; ++c) last[c] = belowBehind[c];
+  // The first pel of each run, whose share behind it is spilled; then a
+  // pel of each run in turn while all have pels; then what is left.
+  for (int r = 0; r < runs; ++r) DiffusePel(chains[r], row, indices, below, step, spill, true);
+  long together = chains[0].count;
+  for (int r = 1; r < runs; ++r) together = std::min(together, chains[r].count);
+  for (long n = 0; n < together; ++n)
+    for (int r = 0; r < runs; ++r) DiffusePel(chains[r], row, indices, below, step, spill, false);
+  for (int r = 0; r < runs; ++r) {
+    while (chains[r].count > 0) DiffusePel(chains[r], row, indices, below, step, spill, false);
+    // The last pel's share below.
+    int* last = below + 3 * (chains[r].x - step);
+    for (int c = 0; c < 3; ++c) last[c] = chains[r].belowBehind[c];
+  }
 }

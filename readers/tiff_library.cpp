@@ -62,7 +62,7 @@ uint64_t DecodedBytes(TIFF* tiff, uint32_t height) {
 
 // 1 when the compressed data the file holds could give the decoded picture:
 // the strips' or tiles' byte counts, and no more than the file itself, times the
-// compression's largest expansion.
+// compression's largest expansion; 0 too when a byte count exceeds the file.
 USHORT DataCanHoldPicture(TIFF* tiff, uint32_t height, uint64_t fileSize) {
   uint16_t compression = COMPRESSION_NONE;
   TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
@@ -70,7 +70,12 @@ USHORT DataCanHoldPicture(TIFF* tiff, uint32_t height, uint64_t fileSize) {
   uint64_t held = 0;
   // A tiled file's byte counts are those of its tiles.
   const uint32_t striles = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
-  for (uint32_t s = 0; s < striles && held < fileSize; ++s) held += TIFFGetStrileByteCount(tiff, s);
+  for (uint32_t s = 0; s < striles && held < fileSize; ++s) {
+    // A strip or tile said to be larger than the whole file is damage.
+    const uint64_t bytes = TIFFGetStrileByteCount(tiff, s);
+    if (bytes > fileSize) return 0;
+    held += bytes;
+  }
   return DecodedBytes(tiff, height) <= std::min(held, fileSize) * expansion ? 1 : 0;
 }
 

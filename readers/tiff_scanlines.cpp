@@ -1,6 +1,7 @@
 // TIFF rows through libtiff's scanline interface.
 #include "tiff_scanlines.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -87,8 +88,36 @@ void SampleMap(const ScanlineForm& form, BYTE* map) {
   }
 }
 
-ReadOutcome ReadOneSample(TIFF* tiff, const ScanlineForm& form, uint32_t width, uint32_t height, BYTE* line,
-                          BYTE** image) {
+// Where the rows come from: a whole strip decoded at a time where strips
+// are small (libtiff decodes whole strips with its fastest decoders,
+// libdeflate's among them), one row at a time where they are not.
+constexpr uint64_t LargestStripRead = uint64_t{4} << 20;
+
+struct RowReader {
+  TIFF* tiff;
+  BYTE* buffer;  // a strip, or a row
+  uint64_t lineBytes;
+  uint32_t rowsPerStrip;  // 0: a row at a time
+  uint32_t height;
+  int64_t strip;  // the strip in buffer, or -1
+};
+
+// Row y of the picture as the file holds its samples; nullptr when it
+// cannot be decoded.
+const BYTE* ReadRow(RowReader* reader, uint32_t y) {
+  if (reader->rowsPerStrip == 0) return TIFFReadScanline(reader->tiff, reader->buffer, y, 0) == 1 ? reader->buffer : nullptr;
+  const uint32_t strip = y / reader->rowsPerStrip;
+  if (strip != reader->strip) {
+    const uint32_t rows = std::min(reader->rowsPerStrip, reader->height - strip * reader->rowsPerStrip);
+    const tmsize_t want = static_cast<tmsize_t>(rows * reader->lineBytes);
+    if (TIFFReadEncodedStrip(reader->tiff, strip, reader->buffer, want) != want) return nullptr;
+    reader->strip = strip;
+  }
+  return reader->buffer + (y % reader->rowsPerStrip) * reader->lineBytes;
+}
+
+ReadOutcome ReadOneSample(TIFF* tiff, const ScanlineForm& form, uint32_t width, uint32_t height,
+                          RowReader* reader, BYTE** image) {
   const bool palette = form.photometric == PHOTOMETRIC_PALETTE;
   BYTE* block = nullptr;
   const USHORT w = static_cast<USHORT>(width);
@@ -100,8 +129,9 @@ ReadOutcome ReadOneSample(TIFF* tiff, const ScanlineForm& form, uint32_t width, 
   const ULONG stride = BmpStride8(width);
   bool read = !palette || WriteColourMap(tiff, form.bits, block);
   for (uint32_t y = 0; read && y < height; ++y) {
-    read = TIFFReadScanline(tiff, line, y, 0) == 1;
-    if (read) UnpackRow(line, width, form.bits, map, block + BmpPixels8 + ULONG{height - 1 - y} * stride);
+    const BYTE* row = ReadRow(reader, y);
+    read = row != nullptr;
+    if (read) UnpackRow(row, width, form.bits, map, block + BmpPixels8 + ULONG{height - 1 - y} * stride);
   }
   if (!read) {
     FreeHuge();
@@ -111,7 +141,7 @@ ReadOutcome ReadOneSample(TIFF* tiff, const ScanlineForm& form, uint32_t width, 
   return palette ? OwnPalette : GreyRamp;
 }
 
-ReadOutcome ReadColourRows(TIFF* tiff, uint32_t width, uint32_t height, uint64_t workingBytes, BYTE* line,
+ReadOutcome ReadColourRows(uint32_t width, uint32_t height, uint64_t workingBytes, RowReader* reader,
                            BYTE** image) {
   USHORT passes = 0;
   if (!StartColourPicture(static_cast<USHORT>(width), static_cast<USHORT>(height), DecodedRows, workingBytes,
@@ -119,11 +149,12 @@ ReadOutcome ReadColourRows(TIFF* tiff, uint32_t width, uint32_t height, uint64_t
     return Failed;
   for (USHORT pass = 0; pass < passes; ++pass) {
     for (uint32_t y = 0; y < height; ++y) {
-      if (TIFFReadScanline(tiff, line, y, 0) != 1) {
+      const BYTE* row = ReadRow(reader, y);
+      if (row == nullptr) {
         DropColourPicture();
         return Failed;
       }
-      TakeColourRow(line);
+      TakeColourRow(row);
     }
   }
   return FinishColourPicture(image);
@@ -180,13 +211,19 @@ ReadOutcome ReadScanlines(TIFF* tiff, uint32_t width, uint32_t height, uint64_t 
   const tmsize_t lineBytes = TIFFScanlineSize(tiff);
   const uint64_t samples = form.photometric == PHOTOMETRIC_RGB ? 3 : 1;
   if (lineBytes <= 0 || uint64_t(lineBytes) < (samples * width * form.bits + 7) / 8) return Failed;
-  const uint64_t working = workingBytes + uint64_t(lineBytes);
+  uint32_t rowsPerStrip = 0;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, height);
+  const uint64_t stripBytes = uint64_t{rowsPerStrip} * uint64_t(lineBytes);
+  RowReader reader{tiff, nullptr, uint64_t(lineBytes), stripBytes <= LargestStripRead ? rowsPerStrip : 0, height, -1};
+  const uint64_t bufferBytes = reader.rowsPerStrip != 0 ? stripBytes : uint64_t(lineBytes);
+  const uint64_t working = workingBytes + bufferBytes;
   if (!AffordPicture(width, height, working)) return Failed;
-  BYTE* line = static_cast<BYTE*>(std::malloc(static_cast<size_t>(lineBytes)));
-  if (line == nullptr) return Failed;
+  reader.buffer = static_cast<BYTE*>(std::malloc(static_cast<size_t>(bufferBytes)));
+  if (reader.buffer == nullptr) return Failed;
   const ReadOutcome outcome = form.photometric == PHOTOMETRIC_RGB
-                                  ? ReadColourRows(tiff, width, height, working, line, image)
-                                  : ReadOneSample(tiff, form, width, height, line, image);
-  std::free(line);
+                                  ? ReadColourRows(width, height, working, &reader, image)
+                                  : ReadOneSample(tiff, form, width, height, &reader, image);
+  std::free(reader.buffer);
   return outcome;
 }

@@ -1,8 +1,9 @@
-// TIFF strips read a row at a time through libtiff's scanline interface,
-// for the common forms whose rows need no colour conversion: 1- to 8-bit
-// grey, 1- to 8-bit palette and 8-bit red, green, blue. Rows come as the
-// file stores them (the loader turns the picture upright). Memory stays one
-// row beside the 8-bit picture, however large the strips.
+// TIFF strips read a strip at a time (up to 4 MB) or a row at a time
+// through libtiff's scanline interface, for the common forms whose rows
+// need no colour conversion: 1- to 8-bit grey, 1- to 8-bit palette and
+// 8-bit red, green, blue. Rows come as the file stores them (the loader
+// turns the picture upright). Memory stays a small strip or one row beside
+// the 8-bit picture, however large the strips.
 #pragma once
 
 #include <tiffio.h>

@@ -46,16 +46,11 @@ USHORT ReadRunBytes(PixelRun* run, BYTE* destination, ULONG count) {
 ULONG BandRows(const PixelRun* run) { return sizeof TrueColourRows / run->rowBytes; }
 
 // The next count rows of the run, one after another: *band points at them,
-// in memory for a held picture, else read into TrueColourRows. Rows without
+// read into TrueColourRows. Rows without
 // gaps between them in the file come with one read: one library call
 // instead of one per row, and the C library reads the read's whole 64 KB
 // pieces straight into the band, not through its buffer. 1 / 0.
 USHORT ReadBand(PixelRun* run, ULONG count, const BYTE** band) {
-  if (run->held != nullptr) {
-    *band = run->held + uint64_t{run->rowsRead} * run->rowBytes;
-    run->rowsRead += count;
-    return 1;
-  }
   *band = TrueColourRows;
   if (run->rowGap == 0) {
     if (!ReadRunBytes(run, TrueColourRows, count * run->rowBytes)) return 0;
@@ -167,13 +162,18 @@ USHORT MapPass(PixelRun* run, USHORT width, USHORT height, StoredOrder rows, BYT
 template <ChannelOrder channels>
 ReadOutcome Reduce(PixelRun* run, USHORT width, USHORT height, StoredOrder rows, BYTE** image) {
   if (!AffordPicture(width, height, 0)) return Failed;
-  if (!CountPass<channels>(run, width, height)) return Failed;
+  // The block is had before the file's rows are read: a picture it cannot
+  // hold fails at once.
   BYTE* block = nullptr;
   ULONG size = 0;
   const uint64_t wanted = BmpPixels8 + uint64_t{BmpStride8(width)} * height;
   if (!AllocHuge(&block, static_cast<ULONG>(wanted), &size)) return Failed;
   // The block comes zero-filled: an all-zero palette and zero row padding.
   WriteBmpCoreHeader(block, width, height, 8, nullptr, 0);
+  if (!CountPass<channels>(run, width, height)) {
+    FreeHuge();
+    return Failed;
+  }
   BuildReducedPalette(block);
   BuildCellIndex();
   if (!MapPass<channels>(run, width, height, rows, block)) {
@@ -189,7 +189,6 @@ ReadOutcome Reduce(PixelRun* run, USHORT width, USHORT height, StoredOrder rows,
 USHORT StartPixelRun(PixelRun* run) {
   run->segment = 0;
   run->rowsRead = 0;
-  if (run->held != nullptr) return 1;
   if (run->segments == 0) return 0;
   run->left = run->lengths[0];
   return SeekPicture(run->stream, run->offsets[0]);
@@ -207,10 +206,4 @@ ReadOutcome ReduceTrueColour(PixelRun* run, USHORT width, USHORT height, Channel
   run->rowBytes = 3u * width;
   if (channels == BlueGreenRed) return Reduce<BlueGreenRed>(run, width, height, rows, image);
   return Reduce<RedGreenBlue>(run, width, height, rows, image);
-}
-
-ReadOutcome ReduceHeldTrueColour(const BYTE* rows, USHORT width, USHORT height, BYTE** image) {
-  PixelRun run{};
-  run.held = rows;
-  return ReduceTrueColour(&run, width, height, RedGreenBlue, TopRowFirst, image);
 }

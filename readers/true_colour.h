@@ -9,11 +9,8 @@
 
 // Where the pixel rows of a picture lie in a file: one or more segments
 // (strips) joined into one run, rows of rowBytes each, and rowGap bytes to
-// pass over between one row and the next (a BMP's row padding). A picture
-// that a library has decoded is held in memory instead: held points at its
-// rows, one after another, and the file fields are unused.
+// pass over between one row and the next (a BMP's row padding).
 struct PixelRun {
-  const BYTE* held;
   FILE* stream;
   const ULONG* offsets;
   const ULONG* lengths;
@@ -41,6 +38,3 @@ enum StoredOrder : USHORT { BottomRowFirst = 0, TopRowFirst = 1 };
 // holds every row. OwnPalette, or Failed with nothing allocated.
 ReadOutcome ReduceTrueColour(PixelRun* run, USHORT width, USHORT height, ChannelOrder channels,
                              StoredOrder rows, BYTE** image);
-// The same for a picture a library has decoded: width x height pixels of
-// red, green, blue, rows from the top one after another at rows.
-ReadOutcome ReduceHeldTrueColour(const BYTE* rows, USHORT width, USHORT height, BYTE** image);

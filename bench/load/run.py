@@ -87,8 +87,11 @@ FORMATS = [
 # Goal on the time ratio against each peer.
 TIME_GOALS = {"djpeg": 1.05, "read2": 10.0, "read1": 8.0}
 # Compressed TIFF, PNG and WebP: the load within 1.5 x the library's decode
-# alone plus the 24-bit BMP load of the same picture in the same run (its
-# reduction).
+# alone plus the colour reduction's cost, in the same run: these pictures
+# are reduced as libjpeg's two-pass quantiser reduces a JPEG (colours
+# chosen, error diffusion), so the cost allowed is that quantiser's on the
+# same picture (djpeg -colors 256 less djpeg without it), or the 24-bit BMP
+# load's where that is more.
 DECODE_FACTOR = 1.5
 # 8-bit BMP from 2.3 MP up: 6 x one read, and one byte per pel of peak memory
 # (the bitmap) with 1 MB for the dither tables and the file's buffers.
@@ -186,6 +189,12 @@ def main():
         failures = 0
         for label, image in source_pictures(photos):
             bmp24_ms = None  # the 24-bit BMP load of this picture
+            quantiser = os.path.join(work, label.split()[0] + "-quantiser.jpg")
+            image.save(quantiser, "JPEG", quality=95)
+            plain_djpeg = ["djpeg", "-os2", "-outfile", "/dev/null"]
+            quantiser_ms = max(measure(options.program, "spawn", options.runs, *djpeg, quantiser)["ms"] -
+                               measure(options.program, "spawn", options.runs, *plain_djpeg, quantiser)["ms"], 0)
+            os.remove(quantiser)
             for name, file_name, writer, peer in FORMATS:
                 if options.only and name not in options.only.split(",") and name != "24-bit BMP":
                     continue
@@ -224,7 +233,7 @@ def main():
                 ratio = ours["ms"] / peer_ms
                 goal = TIME_GOALS.get(peer)
                 if peer == "decode":
-                    goal = (DECODE_FACTOR * peer_ms + bmp24_ms) / peer_ms
+                    goal = (DECODE_FACTOR * peer_ms + max(bmp24_ms, quantiser_ms)) / peer_ms
                 if peer == "read1" and pixels >= LARGE_PICTURE:
                     goal = LARGE_READ1_GOAL
                 peak = (ours["rss_kb"] - ours["baseline_kb"]) * 1024
