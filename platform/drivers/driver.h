@@ -104,6 +104,10 @@ class Driver {
   virtual bool NextEvent(LONG timeoutMs, InputEvent* event);
   // Shows the screen surface's rectangle (exclusive right and top).
   virtual void Present(const RECTL&) {}
+  // Whether the screen surface's desktop, the part no frame covers, is
+  // seen; a display showing only the frames (each its own window) leaves it
+  // undrawn.
+  virtual bool ShowsDesktop() const { return true; }
   // The frames of the desktop the layer shows, front first, as they stand
   // when the screen is presented.
   virtual void StackFrames(const std::vector<HWND>&) {}

@@ -4,6 +4,7 @@
 
 #include "graphics/screen.h"
 #include "platform/gpi.h"
+#include "windows/core_state.h"
 #include "windows/procedures.h"
 #include "windows/window_tree.h"
 
@@ -95,11 +96,13 @@ void CloseAllPresentationSpaces() {
   Spaces().clear();
 }
 
+// The desktop is filled where it is seen: on a display that shows it, or
+// in the screenshot the loop's end writes.
 MRESULT DesktopProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
   if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   RECTL area;
   HPS hps = WinBeginPaint(hwnd, 0, &area);
-  WinFillRect(hps, &area, CLR_DARKCYAN);
+  if (Core().driver->ShowsDesktop() || !Core().screenshot.empty()) WinFillRect(hps, &area, CLR_DARKCYAN);
   WinEndPaint(hps);
   return 0;
 }

@@ -17,15 +17,7 @@ class X11Modal : public x11test::X11Session {
   // its paint.
   void StartWithPaintedFrame() {
     Start();
-    x11test::reaction = [](HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-      if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-      HPS hps = WinBeginPaint(hwnd, 0, nullptr);
-      RECTL r;
-      WinQueryWindowRect(hwnd, &r);
-      WinFillRect(hps, &r, CLR_YELLOW);
-      WinEndPaint(hps);
-      return 0;
-    };
+    x11test::PaintClientWith([](HPS hps, RECTL& r) { WinFillRect(hps, &r, CLR_YELLOW); });
     CreateShownFrame(40, 50, 200, 124);
   }
 

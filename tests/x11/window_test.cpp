@@ -107,18 +107,12 @@ TEST_F(X11Window, WithoutTheManagersWorkAreaTheStrutsAreLeftOut) {
 TEST_F(X11Window, PaintReachesTheWindowInTheDeviceColoursRowsFlipped) {
   Start();
   // The client's lower half red, its upper half blue.
-  x11test::reaction = [](HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-    if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
-    RECTL r;
-    WinQueryWindowRect(hwnd, &r);
+  x11test::PaintClientWith([](HPS hps, RECTL& r) {
     const LONG middle = r.yTop / 2;
     RECTL lower{r.xLeft, r.yBottom, r.xRight, middle}, upper{r.xLeft, middle, r.xRight, r.yTop};
     WinFillRect(hps, &lower, CLR_RED);
     WinFillRect(hps, &upper, CLR_BLUE);
-    WinEndPaint(hps);
-    return 0;
-  };
+  });
   CreateShownFrame(40, 50, 200, 124);  // client at screen (44, 54), 192 x 96
   // Input queued now comes after the paint and its presentation.
   MovePointer(200, 120);
@@ -152,6 +146,33 @@ TEST_F(X11Window, ExposedPartsAreShownAgain) {
   MovePointer(210, 120);
   ASSERT_TRUE(PumpUntil([] { return !ReceivedOf(WM_MOUSEMOVE).empty(); }));
   EXPECT_EQ(DifferingPels(), 0);
+}
+
+// A frame made smaller and larger again shows the screen surface at every
+// size: the smaller size takes over the memory of the larger one, the
+// larger again makes new memory. The desktop behind the frames, which X
+// never shows, is left undrawn.
+TEST_F(X11Window, EverySizeOfAFrameShowsTheScreen) {
+  const testenv::ScopedEnv noScreenshot("PM_SCREENSHOT", "");  // a screenshot would show the desktop
+  Start();
+  x11test::PaintClientWith([](HPS hps, RECTL& r) {
+    RECTL left{r.xLeft, r.yBottom, r.xRight / 3, r.yTop}, right{r.xRight / 3, r.yBottom, r.xRight, r.yTop};
+    WinFillRect(hps, &left, CLR_RED);
+    WinFillRect(hps, &right, CLR_GREEN);
+  });
+  const HWND frame = CreateShownFrame(40, 50, 200, 124);
+  const struct {
+    SHORT cx, cy;
+  } sizes[] = {{200, 124}, {150, 100}, {120, 90}, {260, 160}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
+    WinSetWindowPos(frame, HWND_TOP, 40, 50, size.cx, size.cy, SWP_SIZE | SWP_MOVE);
+    x11test::received.clear();
+    MovePointer(60 + size.cx % 7, 70);  // inside the client at every size
+    ASSERT_TRUE(PumpUntil([] { return !ReceivedOf(WM_MOUSEMOVE).empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return DifferingPels() == 0; }));
+  }
+  EXPECT_EQ(gfx::ScreenPels()[0], 0);  // the desktop's corner, never filled
 }
 
 TEST_F(X11Window, DeleteWindowEndsTheLoopWithTheScreenshotWritten) {

@@ -37,6 +37,21 @@ using recording::reaction;
 using recording::received;
 using recording::ReceivedOf;
 
+// The recording class's paint from now on: draw on the client's whole
+// rectangle, between WinBeginPaint and WinEndPaint; other messages go to
+// the default procedure.
+inline void PaintClientWith(std::function<void(HPS, RECTL&)> draw) {
+  reaction = [draw = std::move(draw)](HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+    RECTL r;
+    WinQueryWindowRect(hwnd, &r);
+    draw(hps, r);
+    WinEndPaint(hps);
+    return 0;
+  };
+}
+
 // The timer that ends a wait for input that never came.
 constexpr USHORT kWatchdog = 77;
 constexpr ULONG kWatchdogMs = 20000;

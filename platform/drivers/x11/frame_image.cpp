@@ -54,17 +54,45 @@ FrameImage::FrameImage(Display* display, Visual* visual, int depth, const PixelF
 FrameImage::~FrameImage() { Release(); }
 
 void FrameImage::Release() {
-  if (image_ == nullptr) return;
   if (shm_.shmaddr != nullptr) {
     if (inFlight_) XSync(display_, False);
     XShmDetach(display_, &shm_);
     shmdt(shm_.shmaddr);
     shm_ = XShmSegmentInfo{};
   }
+  if (image_ != nullptr) DropHeader();
+  pixels_ = nullptr;
+  capacity_ = 0;
+}
+
+void FrameImage::DropHeader() {
   image_->data = nullptr;  // the pixels are the segment's or the vector's
   XDestroyImage(image_);
   image_ = nullptr;
-  pixels_ = nullptr;
+}
+
+// The pixels already held take the new size when they are large enough
+// (and not four times too large, which would keep memory for nothing): a
+// new image header over the same segment or vector, no fresh memory for
+// the kernel to clear nor a new segment for the server to fault in.
+bool FrameImage::Reshape(int width, int height) {
+  const size_t bytes = static_cast<size_t>(width) * height * 4;
+  if (image_ == nullptr || bytes > capacity_ || bytes < capacity_ / 4) return false;
+  DropHeader();
+  if (shm_.shmaddr != nullptr) {
+    image_ = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, shm_.shmaddr, &shm_,
+                             static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (image_ != nullptr && static_cast<size_t>(image_->bytes_per_line) != static_cast<size_t>(width) * 4) {
+      DropHeader();  // not the packed rows the pixels are written in
+    }
+  } else {
+    image_ = PlainImage(width, height);
+  }
+  if (image_ == nullptr) {
+    Release();
+    return false;
+  }
+  return true;
 }
 
 bool FrameImage::AllocateShared(int width, int height) {
@@ -96,18 +124,25 @@ bool FrameImage::AllocateShared(int width, int height) {
   image->data = shm_.shmaddr;
   image_ = image;
   pixels_ = reinterpret_cast<uint32_t*>(shm_.shmaddr);
+  capacity_ = bytes;
   return true;
+}
+
+XImage* FrameImage::PlainImage(int width, int height) {
+  XImage* image = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                               reinterpret_cast<char*>(plain_.data()), static_cast<unsigned>(width),
+                               static_cast<unsigned>(height), 32, width * 4);
+  // The pixels are written as numbers of this machine; Xlib reorders them
+  // for a server of the other byte order.
+  if (image != nullptr) image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  return image;
 }
 
 void FrameImage::AllocatePlain(int width, int height) {
   plain_.assign(static_cast<size_t>(width) * height, 0);
-  image_ = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
-                        reinterpret_cast<char*>(plain_.data()), static_cast<unsigned>(width),
-                        static_cast<unsigned>(height), 32, width * 4);
-  // The pixels are written as numbers of this machine; Xlib reorders them
-  // for a server of the other byte order.
-  if (image_ != nullptr) image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  image_ = PlainImage(width, height);
   pixels_ = plain_.data();
+  capacity_ = plain_.size() * 4;
 }
 
 void FrameImage::Show(const RECTL& shown, int scale) {
@@ -132,13 +167,18 @@ void FrameImage::Ready() {
       std::memcpy(kept.data() + static_cast<size_t>(y) * keptWidth, pixels_ + static_cast<size_t>(y) * width_,
                   static_cast<size_t>(keptWidth) * 4);
   }
-  Release();
-  if (!useShared_ || !AllocateShared(width, height)) AllocatePlain(width, height);
+  const bool reshaped = Reshape(width, height);
+
+  if (!reshaped) {
+    Release();
+    if (!useShared_ || !AllocateShared(width, height)) AllocatePlain(width, height);
+  }
   width_ = width;
   height_ = height;
   // Fresh shared memory is all zeros: black unless the visual has alpha bits.
   const uint32_t black = format_->pixelOf[0];
-  if (black != 0 || !SharedMemory()) std::fill(pixels_, pixels_ + static_cast<size_t>(width) * height, black);
+  if (reshaped || black != 0 || !SharedMemory())
+    std::fill(pixels_, pixels_ + static_cast<size_t>(width) * height, black);
   for (int y = 0; y < keptHeight && !kept.empty(); ++y)
     std::memcpy(pixels_ + static_cast<size_t>(y) * width, kept.data() + static_cast<size_t>(y) * keptWidth,
                 static_cast<size_t>(keptWidth) * 4);

@@ -3,7 +3,9 @@
 // device colour table, each layer pel scale x scale X pixels, rows top-down
 // as X has them. Kept in shared memory and put with MIT-SHM where the server
 // offers it, else put with XPutImage. The pixels stay the frame's own when
-// another frame of the program covers it on the layer's screen.
+// another frame of the program covers it on the layer's screen. Their
+// memory is kept across sizes and pictures: a new size that fits in it
+// takes it over; only a larger one makes new memory.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -53,8 +55,11 @@ class FrameImage {
 
  private:
   void Ready();
+  bool Reshape(int width, int height);
   bool AllocateShared(int width, int height);
+  XImage* PlainImage(int width, int height);
   void AllocatePlain(int width, int height);
+  void DropHeader();
   void Release();
 
   Display* display_;
@@ -66,6 +71,7 @@ class FrameImage {
   XShmSegmentInfo shm_{};
   std::vector<uint32_t> plain_;
   uint32_t* pixels_ = nullptr;
+  size_t capacity_ = 0;  // bytes of pixels the memory holds
   int width_ = 0, height_ = 0;
   int wantWidth_ = 1, wantHeight_ = 1;
   RECTL shown_{0, 0, 0, 0};

@@ -146,20 +146,41 @@ class X11Driver final : public Driver {
         if (left <= 0) return false;
         wait = static_cast<int>(std::min<long long>(left, INT_MAX));
       }
+      if (!shapeShown_ && AnyFrameMapped()) {
+        ShowPointerShape();  // its round trips may read events ahead
+        continue;
+      }
       pollfd connection{ConnectionNumber(x_.d), POLLIN, 0};
       poll(&connection, 1, wait);  // an interrupted wait goes round again
     }
   }
 
   void Present(const RECTL& dirty) override { PresentFrames(x_, dirty); }
+  bool ShowsDesktop() const override { return false; }
 
   void StackFrames(const std::vector<HWND>& frontFirst) override { x_.stacked = frontFirst; }
 
+  // The cursor is made (which reads the cursor theme) only once a frame is
+  // on the screen: a pointer set before, as the wait pointer of the first
+  // load, waits until the loop next waits with a frame mapped.
   void SetPointerShape(SHORT systemPointer) override {
-    cursor_ = pointers_.For(systemPointer);
+    shape_ = systemPointer;
+    shapeShown_ = false;
+    if (grabbed_ || AnyFrameMapped()) ShowPointerShape();
+  }
+
+  void ShowPointerShape() {
+    shapeShown_ = true;
+    cursor_ = pointers_.For(shape_);
     for (auto& [hwnd, f] : x_.frames) XDefineCursor(x_.d, f.window, cursor_);
     if (grabbed_) XChangeActivePointerGrab(x_.d, kGrabEvents, cursor_, CurrentTime);
     XFlush(x_.d);
+  }
+
+  bool AnyFrameMapped() const {
+    for (const auto& [hwnd, f] : x_.frames)
+      if (f.mapped) return true;
+    return false;
   }
 
   // The pointer is put on a point of the layer's screen only where that is
@@ -195,6 +216,7 @@ class X11Driver final : public Driver {
     const RootRect r = x_.geometry.ToRoot(*screen);
     outline_->Show(r.x, r.y, r.width, r.height);
     if (!grabbed_) {
+      if (!shapeShown_) ShowPointerShape();
       grabbed_ = XGrabPointer(x_.d, x_.root, False, kGrabEvents, GrabModeAsync, GrabModeAsync, None, cursor_,
                               CurrentTime) == GrabSuccess;
     }
@@ -324,6 +346,8 @@ class X11Driver final : public Driver {
   PixelFormat format_;
   PointerShapes pointers_;
   Cursor cursor_ = 0;
+  SHORT shape_ = SPTR_ARROW;  // the pointer the program set
+  bool shapeShown_ = true;    // cursor_ is shape_'s
   std::optional<TrackingOutline> outline_;
   bool grabbed_ = false;
 };
