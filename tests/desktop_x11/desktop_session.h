@@ -1,6 +1,8 @@
-// A desktop for one test: an Xvfb of its own (-displayfd), with openbox as
-// its window manager or without one, the programs started on it as they
-// are started from a desktop, and the X clients that judge what they show.
+// A desktop for one test, of one of three kinds: an Xvfb of its own
+// (-displayfd) without a window manager, the same with openbox, or Weston's
+// Xwayland (Weston shown in an Xvfb of its own, with Weston's own window
+// manager); the programs started on it as they are started from a desktop,
+// and the X clients that judge what they show.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 
 #include "isolated_env.h"
 #include "program_runner.h"
+#include "weston_server.h"
 #include "xvfb_server.h"
 
 // After the other headers: Xlib's macros (None, Bool, Status) would clash.
@@ -55,7 +58,30 @@ inline std::string PixelOf(const std::string& file, int x, int y) {
                 "').convert('RGB').getpixel((" + std::to_string(x) + "," + std::to_string(y) + ")))\"");
 }
 
-class DesktopSession : public ::testing::TestWithParam<bool> {
+enum class Session { Bare, Openbox, Weston };
+
+// The test names' last part: NoManager, Openbox, Weston.
+inline std::string NameOf(Session session) {
+  switch (session) {
+    case Session::Bare:
+      return "NoManager";
+    case Session::Openbox:
+      return "Openbox";
+    case Session::Weston:
+      return "Weston";
+  }
+  return "";
+}
+
+inline std::string SessionName(const ::testing::TestParamInfo<Session>& info) { return NameOf(info.param); }
+inline void PrintTo(Session session, std::ostream* out) { *out << NameOf(session); }
+
+// Every kind; and the two on Xvfb, for what only an X server of its own
+// has (monitors made with xrandr --setmonitor, the root's own pixels).
+inline auto AllSessions() { return ::testing::Values(Session::Bare, Session::Openbox, Session::Weston); }
+inline auto XvfbSessions() { return ::testing::Values(Session::Bare, Session::Openbox); }
+
+class DesktopSession : public ::testing::TestWithParam<Session> {
  protected:
   DesktopSession() {
     env_.Set("PM_DISPLAY", "x11")
@@ -65,13 +91,29 @@ class DesktopSession : public ::testing::TestWithParam<bool> {
         .Set("XDG_CONFIG_HOME", env_.root().string());
   }
 
-  bool WithManager() const { return GetParam(); }
+  bool WithManager() const { return GetParam() != Session::Bare; }
+  // Weston's window manager places windows itself, wherever the program
+  // asks, and Xwayland keeps no root of pixels to read back.
+  bool OnWeston() const { return GetParam() == Session::Weston; }
 
   void SetUp() override {
-    for (const char* tool : {x11test::kXvfb, "/usr/bin/xwininfo", "/usr/bin/xprop", "/usr/bin/xdotool",
+    for (const char* tool : {"/usr/bin/xwininfo", "/usr/bin/xprop", "/usr/bin/xdotool", "/usr/bin/xclip",
                              "/usr/bin/import"}) {
       if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is missing (see scripts/install-deps.sh)";
     }
+    if (OnWeston()) {
+      for (const char* tool : {kWeston, kXwayland, x11test::kXvfb}) {
+        if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is missing (Debian packages weston, xwayland, xvfb)";
+      }
+      weston_ = std::make_unique<WestonServer>(screen_, env_.root().string());
+      if (weston_->display().empty()) GTEST_SKIP() << "weston cannot start here:\n" << weston_->log();
+      display_ = std::make_unique<testenv::ScopedEnv>("DISPLAY", weston_->display());
+      ASSERT_TRUE(WaitFor([&] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
+                                       std::string::npos; }, 20000))
+          << "Xwayland or Weston's window manager did not start:\n" << weston_->log();
+      return;
+    }
+    if (access(x11test::kXvfb, X_OK) != 0) GTEST_SKIP() << x11test::kXvfb << " is missing (Debian package xvfb)";
     if (WithManager() && access(kOpenbox, X_OK) != 0) GTEST_SKIP() << "openbox is missing";
     server_ = std::make_unique<x11test::XvfbServer>(screen_);
     ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
@@ -122,12 +164,7 @@ class DesktopSession : public ::testing::TestWithParam<bool> {
     return -1;
   }
 
-  static void Stop(pid_t pid) {
-    if (kill(pid, 0) != 0) return;
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
+  static void Stop(pid_t pid) { x11test::StopProcess(pid); }
 
   template <typename Condition>
   static bool WaitFor(Condition done, int milliseconds = 10000) {
@@ -188,6 +225,36 @@ class DesktopSession : public ::testing::TestWithParam<bool> {
     return {x, y};
   }
 
+  // The tiler with its gallery frame at (100, 100), 848 x 412 (on Weston
+  // wherever and at whatever size its manager gives a new window), and the
+  // settings given; the shot is written when it ends. Its window, once
+  // shown.
+  unsigned long StartTiler(const std::vector<std::string>& settings = {}) {
+    std::vector<std::string> all{"PM_SCREENSHOT=" + Path("shot.bmp")};
+    all.insert(all.end(), settings.begin(), settings.end());
+    Start({TESMAR_PATH, Path("save.bmp")}, all);
+    unsigned long window = 0;
+    EXPECT_TRUE(WaitFor([&] {
+      const std::string id = Output("xdotool search --onlyvisible --classname '^tesmar$' 2>/dev/null | head -n 1");
+      window = std::strtoul(id.c_str(), nullptr, 10);
+      if (window == 0) return false;
+      const Geometry g = GeometryOf(window);
+      return g.width == 848 || (OnWeston() && g.viewable);
+    })) << "no tiler window";
+    return window;
+  }
+
+  // Puts the pointer at (10, 10), then starts a program (start gives its
+  // window): the window, which the start must leave the pointer as it was.
+  template <typename StartProgram>
+  unsigned long StartUnderThePointer(StartProgram start) {
+    Output("xdotool mousemove 10 10");
+    EXPECT_EQ(PointerAt(), std::make_pair(10, 10));
+    const unsigned long window = start();
+    EXPECT_EQ(PointerAt(), std::make_pair(10, 10));
+    return window;
+  }
+
   // Moves the pointer to (dx, dy) of the window and clicks button 1 there
   // without moving: the pointer's place.
   static std::pair<int, int> ClickInside(unsigned long window, int dx, int dy) {
@@ -242,6 +309,7 @@ class DesktopSession : public ::testing::TestWithParam<bool> {
   // defaults.
   testenv::IsolatedEnvironment env_;
   std::unique_ptr<x11test::XvfbServer> server_;
+  std::unique_ptr<WestonServer> weston_;
   std::unique_ptr<testenv::ScopedEnv> display_;
   pid_t manager_ = -1;
   std::vector<pid_t> programs_;

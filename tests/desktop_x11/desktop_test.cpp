@@ -40,8 +40,10 @@ TEST_P(Viewer, TheFrameIsATopLevelWindowWhereTheProgramPutsItTitledWithThePictur
   const unsigned long window = StartViewer();
   ASSERT_NE(window, 0u);
   const Geometry g = GeometryOf(window);
-  EXPECT_EQ(g.x, 100);
-  EXPECT_EQ(g.y, kRootHeight - 100 - 296);
+  if (!OnWeston()) {
+    EXPECT_EQ(g.x, 100);
+    EXPECT_EQ(g.y, kRootHeight - 100 - 296);
+  }
   EXPECT_EQ(g.width, 328);
   EXPECT_EQ(g.height, 296);
   EXPECT_NE(Property(window, "WM_CLASS").find("\"quilvo\", \"Quilvo\""), std::string::npos);
@@ -81,9 +83,30 @@ TEST_P(Viewer, TheClipboardOnlyModeMapsNothing) {
   EXPECT_EQ(maps, 0);
 }
 
+// The pointer is the user's: starting, showing, a press and release on the
+// picture (the move gesture, with no motion) and closing leave it where the
+// user put it.
+TEST_P(Viewer, ThePointerStaysWhereTheUserPutItFromStartToClose) {
+  const unsigned long window = StartUnderThePointer([&] { return StartViewer(); });
+  ASSERT_NE(window, 0u);
+  const int x = GeometryOf(window).x;
+  const std::pair<int, int> inside = ClickInside(window, 160, 140);
+  EXPECT_EQ(PointerAt(), inside);
+  EXPECT_EQ(GeometryOf(window).x, x);
+  SendClose(window);
+  EXPECT_EQ(Wait(programs_.back()), 0);
+  EXPECT_EQ(PointerAt(), inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, Viewer, desktop::AllSessions(), desktop::SessionName);
+
+// Where a copy opens is the manager's on Weston, which places new windows
+// itself.
+class ViewerDrags : public Viewer {};
+
 // The copy's outline follows the right-drag; the new viewer's window opens
 // with its lower-left corner where the outline's was dropped.
-TEST_P(Viewer, ARightDragCopyOpensWhereTheOutlineWasDropped) {
+TEST_P(ViewerDrags, ARightDragCopyOpensWhereTheOutlineWasDropped) {
   const unsigned long window = StartViewer();
   ASSERT_NE(window, 0u);
   const Geometry g = GeometryOf(window);
@@ -110,26 +133,7 @@ TEST_P(Viewer, ARightDragCopyOpensWhereTheOutlineWasDropped) {
   EXPECT_EQ(GeometryOf(window).x, g.x);  // the viewer itself stays
 }
 
-// The pointer is the user's: starting, showing, a press and release on the
-// picture (the move gesture, with no motion) and closing leave it where the
-// user put it.
-TEST_P(Viewer, ThePointerStaysWhereTheUserPutItFromStartToClose) {
-  Output("xdotool mousemove 10 10");
-  ASSERT_EQ(PointerAt(), std::make_pair(10, 10));
-  const unsigned long window = StartViewer();
-  ASSERT_NE(window, 0u);
-  EXPECT_EQ(PointerAt(), std::make_pair(10, 10));
-  const int x = GeometryOf(window).x;
-  const std::pair<int, int> inside = ClickInside(window, 160, 140);
-  EXPECT_EQ(PointerAt(), inside);
-  EXPECT_EQ(GeometryOf(window).x, x);
-  SendClose(window);
-  EXPECT_EQ(Wait(programs_.back()), 0);
-  EXPECT_EQ(PointerAt(), inside);
-}
-
-INSTANTIATE_TEST_SUITE_P(Desktop, Viewer, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+INSTANTIATE_TEST_SUITE_P(Desktop, ViewerDrags, desktop::XvfbSessions(), desktop::SessionName);
 
 class LargePicture : public DesktopSession {
  protected:
@@ -179,8 +183,10 @@ TEST_P(LargePicture, TheViewersFrameFitsTheScreenLessAPanelsStrut) {
   XCloseDisplay(panel);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, LargePicture, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+// On Weston the manager puts a new frame below its panel, which no X
+// window's strut tells of: the frame then reaches past the screen until it
+// is fitted to the place it got.
+INSTANTIATE_TEST_SUITE_P(Desktop, LargePicture, desktop::XvfbSessions(), desktop::SessionName);
 
 // A 3840 x 1080 screen shown on two monitors of 1920 x 1080 side by side.
 class TwoMonitors : public DesktopSession {
@@ -216,13 +222,8 @@ TEST_P(TwoMonitors, APanoramaIsFittedWithinTheMonitorHoldingThePointer) {
 // A message box opens on its owner's monitor, centred on it.
 TEST_P(TwoMonitors, AMessageBoxOpensOnItsOwnersMonitor) {
   Output("xdotool mousemove 2880 540");
-  Start({TESMAR_PATH, Path("save.bmp")}, {});
-  unsigned long window = 0;
-  ASSERT_TRUE(WaitFor([&] {
-    window = std::strtoul(Output("xdotool search --onlyvisible --classname '^tesmar$' 2>/dev/null | head -n 1").c_str(),
-                          nullptr, 10);
-    return window != 0 && GeometryOf(window).width == 848;
-  }));
+  const unsigned long window = StartTiler();
+  ASSERT_NE(window, 0u);
   const Geometry t = GeometryOf(window);
   ExpectOnTheRightMonitor(t);
   // The pointer goes to the left monitor: the box still follows its owner.
@@ -239,24 +240,10 @@ TEST_P(TwoMonitors, AMessageBoxOpensOnItsOwnersMonitor) {
   EXPECT_EQ(Wait(programs_.back()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, TwoMonitors, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+INSTANTIATE_TEST_SUITE_P(Desktop, TwoMonitors, desktop::XvfbSessions(), desktop::SessionName);
 
 class Tiler : public DesktopSession {
  protected:
-  // The gallery frame at (100, 100), 848 x 412; the shot is written when the
-  // tiler ends.
-  unsigned long StartTiler() {
-    Start({TESMAR_PATH, Path("save.bmp")}, {"PM_SCREENSHOT=" + Path("shot.bmp")});
-    unsigned long window = 0;
-    EXPECT_TRUE(WaitFor([&] {
-      const std::string id = Output("xdotool search --onlyvisible --classname '^tesmar$' 2>/dev/null | head -n 1");
-      window = std::strtoul(id.c_str(), nullptr, 10);
-      return window != 0 && GeometryOf(window).width == 848;
-    })) << "no tiler window";
-    return window;
-  }
-
   void Quit(unsigned long window) {
     Keys(window, "F3");
     EXPECT_EQ(Wait(programs_.back()), 0);
@@ -277,15 +264,19 @@ TEST_P(Tiler, F5CoversTheWholeRootWithTheTilersPixelsAndF5AgainGoesBack) {
   Keys(window, "F5");
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 848; }));
   const Geometry back = GeometryOf(window);
-  EXPECT_EQ(back.x, 100);
-  EXPECT_EQ(back.y, kRootHeight - 100 - 412);
+  if (!OnWeston()) {
+    EXPECT_EQ(back.x, 100);
+    EXPECT_EQ(back.y, kRootHeight - 100 - 412);
+  }
   EXPECT_EQ(back.height, 412);
-  // Full screen once more, and the root as the X server shows it is the
+  // Full screen once more, and the root as the X server shows it (on
+  // Weston, which keeps no root of pixels, the full-screen window) is the
   // tiler's screen as it ends there.
   Keys(window, "F5");
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 1280; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Output("import -window root '" + Path("root.png") + "'");
+  Output("import -window " + (OnWeston() ? std::to_string(window) : std::string("root")) + " '" + Path("root.png") +
+         "'");
   Quit(window);
   EXPECT_EQ(Output("/usr/bin/python3 " SAME_PIXELS " '" + Path("root.png") + "' '" + Path("shot.bmp") +
                    "' && echo same"),
@@ -301,20 +292,91 @@ TEST_P(Tiler, AMessageBoxIsATransientOfItsOwner) {
   char id[32];
   std::snprintf(id, sizeof id, "0x%lx", window);
   EXPECT_NE(Property(box, "WM_TRANSIENT_FOR").find(id), std::string::npos) << Property(box, "WM_TRANSIENT_FOR");
-  // Centred on its owner.
+  // Centred on its owner, where the manager keeps the place asked for.
   const Geometry b = GeometryOf(box), t = GeometryOf(window);
-  EXPECT_NEAR(b.x + b.width / 2, t.x + t.width / 2, 1);
-  EXPECT_NEAR(b.y + b.height / 2, t.y + t.height / 2, 1);
+  if (!OnWeston()) {
+    EXPECT_NEAR(b.x + b.width / 2, t.x + t.width / 2, 1);
+    EXPECT_NEAR(b.y + b.height / 2, t.y + t.height / 2, 1);
+  }
   Keys(box, "Return");
   ASSERT_TRUE(WaitFor([&] { return WindowNamed("Help of Key assigns / Tesmar") == 0; }));
   Quit(window);
 }
 
+TEST_P(Tiler, ThePointerStaysWhereTheUserPutItFromStartToClose) {
+  const unsigned long window = StartUnderThePointer([&] { return StartTiler(); });
+  ASSERT_NE(window, 0u);
+  const std::pair<int, int> inside = ClickInside(window, 300, 200);
+  EXPECT_EQ(PointerAt(), inside);
+  Keys(window, "F1");
+  unsigned long box = 0;
+  ASSERT_TRUE(WaitFor([&] { return (box = WindowNamed("Help of Key assigns / Tesmar")) != 0; }));
+  EXPECT_EQ(PointerAt(), inside);
+  Keys(box, "Return");
+  ASSERT_TRUE(WaitFor([&] { return WindowNamed("Help of Key assigns / Tesmar") == 0; }));
+  SendClose(window);
+  EXPECT_EQ(Wait(programs_.back()), 0);
+  EXPECT_EQ(PointerAt(), inside);
+}
+
+// A size the manager gives (a configure request of another client, as a
+// pager's or a tiling script's) is the frame's: its own title bar spans it
+// on the screen the tiler ends with, wherever the manager put the window.
+TEST_P(Tiler, ASizeGivenThroughTheManagerIsTheFrames) {
+  const unsigned long window = StartTiler();
+  ASSERT_NE(window, 0u);
+  Output("xdotool windowsize " + std::to_string(window) + " 908 412");
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 908; })) << GeometryOf(window).width;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const Geometry g = GeometryOf(window);
+  Quit(window);
+  EXPECT_EQ(desktop::PixelOf(Path("shot.bmp"), g.x + 850, g.y + 10), "0 0 170\n");
+  EXPECT_EQ(desktop::PixelOf(Path("shot.bmp"), g.x + 908 + 1, g.y + 10), desktop::PixelOf(Path("shot.bmp"), 5, 5));
+}
+
+// Through the X clipboard both ways: the viewer's copy is there for other
+// programs after it ended (as PNG), and the tiler takes it in.
+TEST_P(Tiler, TheViewersCopyGoesThroughTheXClipboardToOthersAndToTheTiler) {
+  // The tiler empties the clipboard as it starts, before its window shows.
+  const unsigned long window = StartTiler({"PM_CLIPBOARD="});
+  ASSERT_NE(window, 0u);
+  const pid_t tiler = programs_.back();
+  WritePicture("pic.bmp", 200, 150, 255, 0, 0);
+  ASSERT_EQ(Wait(Start({QUILVO_PATH, "?pic.bmp"}, {"PM_CLIPBOARD="})), 0);
+  Output("xclip -o -selection clipboard -t image/png > '" + Path("pasted.png") + "'");
+  int w = 0, h = 0, r = 0, g = 0, b = 0;
+  ASSERT_EQ(std::sscanf(Output("/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + Path("pasted.png") +
+                               "'); print(*i.size, *i.convert('RGB').getpixel((100, 75)))\"")
+                            .c_str(),
+                        "%d %d %d %d %d", &w, &h, &r, &g, &b),
+            5);
+  EXPECT_EQ(w, 200);
+  EXPECT_EQ(h, 150);
+  EXPECT_GT(r, 128);
+  EXPECT_EQ(g + b, 0);
+  // The gallery's first cell shows the picture once the tiler's poll took it.
+  ASSERT_TRUE(WaitFor([&] {
+    Output("import -window " + std::to_string(window) + " '" + Path("tiler.png") + "'");
+    const std::string red = Output("/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + Path("tiler.png") +
+                                   "').convert('RGB'); print(sum(1 for p in i.getdata() if p[0] > 128 and p[1] + p[2] < 64))\"");
+    return std::atoi(red.c_str()) > 1000;
+  })) << "the tiler took no picture in";
+  SendClose(window);
+  EXPECT_EQ(Wait(tiler), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, Tiler, desktop::AllSessions(), desktop::SessionName);
+
+// Drags handed to the manager and its maximise: Weston moves and sizes with
+// its own seat's pointer, which the XTEST input of these tests does not
+// drive (it stays within Xwayland).
+class TilerDrags : public Tiler {};
+
 // A title-bar drag and a border drag move and size the X window, and the
 // tiler's own records follow: the gallery goes back to the moved place
 // after F2 twice, and the screen it ends with holds the frame at its place
 // and size.
-TEST_P(Tiler, TitleBarDragAndBorderResizeMoveTheWindowAndTheRecordsFollow) {
+TEST_P(TilerDrags, TitleBarDragAndBorderResizeMoveTheWindowAndTheRecordsFollow) {
   const unsigned long window = StartTiler();
   ASSERT_NE(window, 0u);
   const Geometry g = GeometryOf(window);
@@ -339,7 +401,7 @@ TEST_P(Tiler, TitleBarDragAndBorderResizeMoveTheWindowAndTheRecordsFollow) {
   EXPECT_EQ(desktop::PixelOf(Path("shot.bmp"), moved.x + 200, moved.y - 1), desktop::PixelOf(Path("shot.bmp"), 5, 5));
 }
 
-TEST_P(Tiler, TheMaximiseAndMinimiseBoxesAndTheManagersCloseWork) {
+TEST_P(TilerDrags, TheMaximiseAndMinimiseBoxesAndTheManagersCloseWork) {
   const unsigned long window = StartTiler();
   ASSERT_NE(window, 0u);
   const Geometry g = GeometryOf(window);
@@ -376,25 +438,6 @@ TEST_P(Tiler, TheMaximiseAndMinimiseBoxesAndTheManagersCloseWork) {
   EXPECT_EQ(Wait(programs_.back()), 0);
 }
 
-TEST_P(Tiler, ThePointerStaysWhereTheUserPutItFromStartToClose) {
-  Output("xdotool mousemove 10 10");
-  const unsigned long window = StartTiler();
-  ASSERT_NE(window, 0u);
-  EXPECT_EQ(PointerAt(), std::make_pair(10, 10));
-  const std::pair<int, int> inside = ClickInside(window, 300, 200);
-  EXPECT_EQ(PointerAt(), inside);
-  Keys(window, "F1");
-  unsigned long box = 0;
-  ASSERT_TRUE(WaitFor([&] { return (box = WindowNamed("Help of Key assigns / Tesmar")) != 0; }));
-  EXPECT_EQ(PointerAt(), inside);
-  Keys(box, "Return");
-  ASSERT_TRUE(WaitFor([&] { return WindowNamed("Help of Key assigns / Tesmar") == 0; }));
-  SendClose(window);
-  EXPECT_EQ(Wait(programs_.back()), 0);
-  EXPECT_EQ(PointerAt(), inside);
-}
-
-INSTANTIATE_TEST_SUITE_P(Desktop, Tiler, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+INSTANTIATE_TEST_SUITE_P(Desktop, TilerDrags, desktop::XvfbSessions(), desktop::SessionName);
 
 }  // namespace

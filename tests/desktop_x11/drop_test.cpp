@@ -137,7 +137,6 @@ TEST(UriList, OnlyLocalFilesDecoded) {
   EXPECT_EQ(drv::LocalFilesOfUriList(list, "thishost", 2).size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, Drops, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+INSTANTIATE_TEST_SUITE_P(Desktop, Drops, desktop::XvfbSessions(), desktop::SessionName);
 
 }  // namespace

@@ -243,8 +243,7 @@ TEST_P(Frames, AQuickClickNeverMovesTheFrame) {
   EXPECT_TRUE(WaitFor([&] { return GeometryOf(window).x == g.x - 30; })) << GeometryOf(window).x;
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, Frames, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+INSTANTIATE_TEST_SUITE_P(Desktop, Frames, desktop::XvfbSessions(), desktop::SessionName);
 
 class SmallScreen : public DesktopSession {
  protected:
@@ -287,7 +286,6 @@ TEST_P(SmallScreen, TheGalleryFrameStaysWhole) {
   EXPECT_NE(desktop::PixelOf(Path("root.png"), 640 - 8, g.y + kBorder + kTitle + 60), "0 0 0\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, SmallScreen, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+INSTANTIATE_TEST_SUITE_P(Desktop, SmallScreen, desktop::XvfbSessions(), desktop::SessionName);
 
 }  // namespace

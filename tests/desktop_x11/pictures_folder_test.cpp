@@ -21,7 +21,6 @@ TEST_P(MenuStart, TheNameButtonShowsThePicturesFoldersFirstPicture) {
       << Output("xprop -id " + std::to_string(window) + " _NET_WM_NAME");
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, MenuStart, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+INSTANTIATE_TEST_SUITE_P(Desktop, MenuStart, desktop::XvfbSessions(), desktop::SessionName);
 
 }  // namespace

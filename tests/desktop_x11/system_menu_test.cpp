@@ -71,7 +71,6 @@ TEST_P(SystemMenu, AltSpaceOpensItAndItsLetterChoosesOnTheTiler) {
   EXPECT_EQ(Wait(pid), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, SystemMenu, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+INSTANTIATE_TEST_SUITE_P(Desktop, SystemMenu, desktop::XvfbSessions(), desktop::SessionName);
 
 }  // namespace

@@ -146,7 +146,8 @@ TEST_P(Titles_, LongNamesTitleTheWindowWhileBrowsingAndInCopies) {
   EXPECT_TRUE(WaitFor([&] { return TitleBarShows(window, kAscii); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, Titles_, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+// The right-drag copy is the pointer's grab and drag: not steady under
+// Weston, whose own seat the tests' XTEST input does not drive.
+INSTANTIATE_TEST_SUITE_P(Desktop, Titles_, desktop::XvfbSessions(), desktop::SessionName);
 
 }  // namespace

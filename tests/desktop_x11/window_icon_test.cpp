@@ -53,7 +53,6 @@ TEST_P(WindowIcon, TheViewersCornersAreTransparentTheTilersSquareIsNot) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, WindowIcon, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Openbox" : "NoManager"; });
+INSTANTIATE_TEST_SUITE_P(Desktop, WindowIcon, desktop::XvfbSessions(), desktop::SessionName);
 
 }  // namespace

@@ -13,6 +13,14 @@ namespace x11test {
 
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
 
+// Ends a child process of the test's, if it still runs, and reaps it.
+inline void StopProcess(pid_t pid) {
+  if (pid <= 0 || kill(pid, 0) != 0) return;
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
 class XvfbServer {
  public:
   // Empty display() when the server could not start.
@@ -38,12 +46,7 @@ class XvfbServer {
     if (!number.empty()) display_ = ":" + number;
   }
 
-  ~XvfbServer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
+  ~XvfbServer() { StopProcess(pid_); }
 
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;

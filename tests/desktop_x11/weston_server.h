@@ -1,0 +1,94 @@
+// Weston with Xwayland, as a GNOME or KDE Wayland session offers X programs:
+// the compositor's own window manager, no _NET_WORKAREA, and a panel that
+// is no X window. Weston shows its output in a window of an Xvfb of its own
+// (its X11 back end), which gives it a seat with a pointer and a keyboard as
+// a real session has: on the headless back end there is no seat, and Weston
+// 10 crashes as soon as an X program takes the clipboard
+// (weston_seat_set_selection) while Xwayland aborts at any pointer motion.
+// The X display is the one Weston's log names once it listens ("xserver
+// listening on display :N"); Xwayland starts at the first connection.
+// Stopped when the object goes.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "xvfb_server.h"
+
+namespace desktop {
+
+constexpr const char* kWeston = "/usr/bin/weston";
+constexpr const char* kXwayland = "/usr/bin/Xwayland";
+
+class WestonServer {
+ public:
+  // screen is WIDTHxHEIGHTxDEPTH; runtimeDir a private (0700) folder for
+  // Weston's socket and log. Empty display() when Weston did not start: the
+  // reason is in log().
+  WestonServer(const std::string& screen, const std::string& runtimeDir)
+      : host_(screen), logPath_(runtimeDir + "/weston.log") {
+    if (host_.display().empty()) return;
+    const size_t x = screen.find('x');
+    const std::string width = screen.substr(0, x);
+    const std::string height = screen.substr(x + 1, screen.find('x', x + 1) - x - 1);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+      setenv("DISPLAY", host_.display().c_str(), 1);
+      unsetenv("WAYLAND_DISPLAY");
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+      const std::string w = "--width=" + width, h = "--height=" + height, log = "--log=" + logPath_;
+      execl(kWeston, "weston", "--backend=x11-backend.so", "--use-pixman", "--xwayland", "--socket=pm-weston",
+            w.c_str(), h.c_str(), "--idle-time=0", log.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const std::string said = "xserver listening on display ";
+    while (std::chrono::steady_clock::now() < limit) {
+      const std::string text = log();
+      if (const size_t at = text.find(said); at != std::string::npos) {
+        display_ = text.substr(at + said.size(), text.find('\n', at) - at - said.size());
+        return;
+      }
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
+  ~WestonServer() { x11test::StopProcess(pid_); }
+
+  WestonServer(const WestonServer&) = delete;
+  WestonServer& operator=(const WestonServer&) = delete;
+
+  const std::string& display() const { return display_; }
+
+  std::string log() const {
+    std::ifstream in(logPath_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  x11test::XvfbServer host_;
+  std::string logPath_;
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+}  // namespace desktop
