@@ -63,6 +63,7 @@ struct InputEvent {
   LONG y = 0;
   LONG cx = 0;  // FramePlaced: the frame's new size
   LONG cy = 0;
+  bool onMap = false;  // FramePlaced: where the manager put the frame as it showed it
   USHORT button = 0;      // 1, 2 or 3 for button events
   USHORT virtualKey = 0;  // VK_* for keys that have one, else 0
   USHORT character = 0;   // the character a key gives, else 0

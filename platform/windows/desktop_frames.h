@@ -23,6 +23,12 @@ RECTL WorkArea(const Window* frame, const RECTL& place);
 // again), a maximised or minimised frame are left as they are.
 void KeepInWorkArea(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy);
 
+// A frame that fits the work area, placed by the desktop's window manager
+// as it showed it so that it reaches past the work area (a manager that
+// ignores the place asked for), is cut to the part on the work area: the
+// program fits its content to the place it got.
+void CutToWorkArea(const Window* frame, RECTL* place);
+
 void AnnounceCreated(const Window* frame, HWND owner, FrameRole role);
 void AnnouncePlace(Window* frame);
 void AnnounceMinimumSize(const Window* frame);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "windows/core_state.h"
+#include "windows/desktop_frames.h"
 #include "windows/file_drops.h"
 #include "windows/monitors.h"
 #include "windows/window_tree.h"
@@ -138,10 +139,14 @@ void FrameEvent(const drv::InputEvent& e) {
   const HWND hwnd = frame->handle;
   core.placedByDesktop = true;
   switch (e.type) {
-    case drv::EventType::FramePlaced:
-      WinSetWindowPos(hwnd, 0, static_cast<SHORT>(e.x), static_cast<SHORT>(e.y), static_cast<SHORT>(e.cx),
-                      static_cast<SHORT>(e.cy), SWP_MOVE | SWP_SIZE);
+    case drv::EventType::FramePlaced: {
+      RECTL place{e.x, e.y, e.x + e.cx, e.y + e.cy};
+      if (e.onMap) CutToWorkArea(frame, &place);
+      WinSetWindowPos(hwnd, 0, static_cast<SHORT>(place.xLeft), static_cast<SHORT>(place.yBottom),
+                      static_cast<SHORT>(place.xRight - place.xLeft), static_cast<SHORT>(place.yTop - place.yBottom),
+                      SWP_MOVE | SWP_SIZE);
       break;
+    }
     case drv::EventType::FrameMaximized:
       if (!frame->maximized) WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
       break;

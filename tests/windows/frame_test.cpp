@@ -1,6 +1,7 @@
 // Standard frames: creation, the client inside the frame, positions,
 // texts and destruction.
 #include "window_session.h"
+#include "windows/input.h"
 
 namespace {
 
@@ -203,6 +204,41 @@ TEST_F(Frames, FramesStayOnTheWorkArea) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.cx << "x" << c.cy);
     WinSetWindowPos(frame, HWND_TOP, c.x, c.y, c.cx, c.cy, SWP_MOVE | SWP_SIZE);
+    ExpectPlace(frame, c.keptX, c.keptY, c.keptCx, c.keptCy);
+  }
+}
+
+// A place the desktop's window manager gives is kept, except that a frame
+// that fits the work area, placed as the manager showed it so that it
+// reaches past the work area, is cut to the part on it.
+TEST_F(Frames, APlaceTheDesktopGaveIsKeptAndOnShowingCutToTheWorkArea) {
+  Start("", "640x480:4:20");
+  const struct {
+    bool onMap;
+    LONG x, y, cx, cy;
+    SHORT keptX, keptY, keptCx, keptCy;
+  } cases[] = {
+      {true, 100, -100, 328, 296, 100, -4, 328, 200},   // below the screen
+      {true, 500, 100, 328, 296, 500, 100, 144, 296},   // past its right edge
+      {false, 100, -100, 328, 296, 100, -100, 328, 296},  // moved later: kept
+      {true, 0, 0, 848, 412, 0, 0, 848, 412},           // larger than the work area
+  };
+  HWND client = 0;
+  const HWND frame = CreateShownFrame(100, 100, 328, 296, &client);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.onMap << " " << c.x << "," << c.y << " " << c.cx << "x" << c.cy);
+    drv::InputEvent placed;
+    placed.type = drv::EventType::FramePlaced;
+    placed.window = frame;
+    placed.x = c.x;
+    placed.y = c.y;
+    placed.cx = c.cx;
+    placed.cy = c.cy;
+    placed.onMap = c.onMap;
+    win::HandleInputEvent(placed);
+    ExpectPlace(frame, c.keptX, c.keptY, c.keptCx, c.keptCy);
+    // The program asking for the same place again leaves it there.
+    WinSetWindowPos(frame, HWND_TOP, c.keptX, c.keptY, c.keptCx, c.keptCy, SWP_MOVE | SWP_SIZE);
     ExpectPlace(frame, c.keptX, c.keptY, c.keptCx, c.keptCy);
   }
 }

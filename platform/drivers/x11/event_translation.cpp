@@ -147,6 +147,8 @@ void OnConfigure(X11Display& x, const XEvent& e, TopLevelWindow* f) {
   placed.y = place.yBottom;
   placed.cx = place.xRight - place.xLeft;
   placed.cy = place.yTop - place.yBottom;
+  // Shown but not yet mapped: the manager's placement as it maps it.
+  placed.onMap = f->shown && !f->mapped;
   x.pending.push_back(placed);
 }
 
