@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@
 #include "readers/clipboard_intake.h"
 #include "readers/picture_formats.h"
 #include "readers/reader.h"
-#include "test_env.h"
+#include "isolated_env.h"
+#include "program_output.h"
+#include "program_runner.h"
 #include "xvfb_server.h"
 
 // After the other headers: Xlib's macros would clash.
@@ -28,6 +31,7 @@
 #include <X11/Xutil.h>
 
 #include "x_ping.h"
+#include "x_probe.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -93,63 +97,81 @@ constexpr size_t kNoiseSide = 6000, kBitmap = kNoiseSide * kNoiseSide, kProgram 
 
 class ClipboardX11 : public ::testing::Test {
  protected:
+  // The X selection, not the directory store, is the clipboard.
+  ClipboardX11() { env_.Set("DISPLAY", server_.display()).Set("PM_DISPLAY", "x11").Set("PM_CLIPBOARD", "").Apply(); }
+
   void SetUp() override {
     for (const char* tool : {x11test::kXvfb, "/usr/bin/xclip", "/usr/bin/python3"}) {
       if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is missing";
     }
     ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start";
-    ASSERT_EQ(Run("/usr/bin/python3 " SCRIPTS_DIR "/make_pictures.py " + dir_.str()), 0);
+    ASSERT_EQ(Run({"/usr/bin/python3", SCRIPTS_DIR "/make_pictures.py", env_.root().string()}), 0);
   }
 
   void TearDown() override {
     if (hab_) WinTerminate(hab_);
+    for (pid_t pid : started_) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
   }
 
-  static int Run(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // The exit status of a program.
+  static int Run(const std::vector<std::string>& argv, const std::vector<std::string>& extra = {}) {
+    return testenv::RunProgram(argv, extra).status;
   }
-  static std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-    return out;
+  // What a program writes to its standard output.
+  static std::string Output(const std::vector<std::string>& argv) {
+    testenv::ProgramSetup apart;
+    apart.streamsApart = true;
+    return testenv::RunProgramWith(argv, apart).output;
   }
-  std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
+  // What xclip writes with the words given, for the CLIPBOARD selection.
+  static std::string Clip(const std::vector<std::string>& words) {
+    std::vector<std::string> argv = {"/usr/bin/xclip", "-selection", "clipboard"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return Output(argv);
+  }
+  // Starts a program in the background (ended when the test ends).
+  pid_t Launch(const std::vector<std::string>& argv, const std::vector<std::string>& extra = {},
+               const std::string& log = "") {
+    const pid_t pid = testenv::StartProgram(argv[0], argv, extra, "", log);
+    if (pid > 0) started_.push_back(pid);
+    return pid;
+  }
+  std::string Path(const std::string& name) const { return env_.Path(name); }
 
   // The viewer's clipboard-only mode on the X display.
-  int ViewerCopies(const std::string& picture) { return Run(std::string(QUILVO_PATH) + " '?" + Path(picture) + "'"); }
+  int ViewerCopies(const std::string& picture) { return Run({QUILVO_PATH, "?" + Path(picture)}); }
   // The viewer's bitmap of the picture, as the directory store keeps it.
   std::string ViewerBitmap(const std::string& picture) {
     const std::string store = Path("store-" + picture);
-    Run("PM_DISPLAY=null PM_CLIPBOARD='" + store + "' " QUILVO_PATH " '?" + Path(picture) + "'");
+    Run({QUILVO_PATH, "?" + Path(picture)}, {"PM_DISPLAY=null", "PM_CLIPBOARD=" + store});
     return store + "/bitmap.bmp";
   }
-  // Pillow reads both with the same pixels (b in a at the place given).
-  static void ExpectSamePixels(const std::string& a, const std::string& b, const std::string& at = "") {
-    EXPECT_EQ(Run("/usr/bin/python3 " SAME_PIXELS " '" + a + "' '" + b + "' " + at), 0) << a << " " << b;
+  // Pillow reads both with the same pixels (b in a at the place x, y given).
+  static void ExpectSamePixels(const std::string& a, const std::string& b, const std::vector<std::string>& at = {}) {
+    std::vector<std::string> argv = {"/usr/bin/python3", SAME_PIXELS, a, b};
+    argv.insert(argv.end(), at.begin(), at.end());
+    EXPECT_EQ(Run(argv), 0) << a << " " << b;
   }
   // Sends keys to the program's X windows.
-  static void Keys(const char* program, const std::string& keys) {
-    Run(std::string("for w in $(xdotool search --classname '^") + program + "$'); do xdotool key --window $w " + keys +
-        "; done");
+  void Keys(const char* program, const std::string& keys) {
+    for (::Window w : probe_.WindowsOfClass(program)) probe_.Keys(w, keys);
   }
-  // The centre of the program's X window (its frame's), on the root window.
-  static bool Centre(const char* program, int* x, int* y) {
-    const std::string geometry = Output(std::string("xdotool search --sync --onlyvisible --classname '^") + program +
-                                        "$' getwindowgeometry --shell | head -n 5");
-    int wx = 0, wy = 0, ww = 0, wh = 0;
-    if (std::sscanf(geometry.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &wx, &wy, &ww, &wh) != 4) return false;
-    *x = wx + ww / 2;
-    *y = wy + wh / 2;
+  // The centre of the program's X window (its frame's), on the root window,
+  // once it is shown.
+  bool Centre(const char* program, int* x, int* y) {
+    const ::Window window = probe_.AwaitWindowOfClass(program);
+    if (window == 0) return false;
+    const testenv::XGeometry g = probe_.GeometryOf(window);
+    *x = g.x + g.width / 2;
+    *y = g.y + g.height / 2;
     return true;
   }
   std::string Paste(const std::string& target, const std::string& name) {
-    Run("xclip -o -selection clipboard -t " + target + " > '" + Path(name) + "'");
+    const std::string pasted = Clip({"-o", "-t", target});
+    testenv::WriteFile(Path(name), std::vector<unsigned char>(pasted.begin(), pasted.end()));
     return Path(name);
   }
   // Another program (xclip) owns the selection with the file as the
@@ -161,9 +183,7 @@ class ClipboardX11 : public ::testing::Test {
     const Atom clipboard = XInternAtom(probe, "CLIPBOARD", False);
     const ::Window before = XGetSelectionOwner(probe, clipboard);
     const std::string log = Path("xclip-" + std::to_string(++offers_) + ".log");
-    ASSERT_EQ(Run("xclip -i -verbose -selection clipboard -t " + target + " '" + file + "' > '" + log +
-                  "' 2>&1 &"),
-              0);
+    ASSERT_GT(Launch({"/usr/bin/xclip", "-i", "-verbose", "-selection", "clipboard", "-t", target, file}, {}, log), 0);
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
     auto text = [&] {
       const std::vector<unsigned char> bytes = testenv::ReadFile(log);
@@ -216,9 +236,11 @@ class ClipboardX11 : public ::testing::Test {
   // holder's process directories.
   std::vector<fs::path> CopyNoise() {
     const std::string side = std::to_string(kNoiseSide);
-    EXPECT_EQ(Run("/usr/bin/python3 -c \"import os, sys\nfrom PIL import Image\nside = int(sys.argv[2])\n"
-                  "im = Image.frombytes('P', (side, side), os.urandom(side * side))\n"
-                  "im.putpalette(bytes(range(256)) * 3)\nim.save(sys.argv[1])\" '" + Path("noise.bmp") + "' " + side),
+    EXPECT_EQ(Run({"/usr/bin/python3", "-c",
+                   "import os, sys\nfrom PIL import Image\nside = int(sys.argv[2])\n"
+                   "im = Image.frombytes('P', (side, side), os.urandom(side * side))\n"
+                   "im.putpalette(bytes(range(256)) * 3)\nim.save(sys.argv[1])",
+                   Path("noise.bmp"), side}),
               0);
     EXPECT_EQ(ViewerCopies("noise.bmp"), 0);
     return OnDisplay("quilvo");
@@ -256,21 +278,18 @@ class ClipboardX11 : public ::testing::Test {
   // a second and a half ends the tiler with F3 and hands its screenshot to
   // check.
   void RunTiler(const std::function<void()>& copy, const std::function<void(const std::string&)>& check) {
-    if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is missing";
     const std::string shot = Path("tiler.bmp");
-    ASSERT_EQ(Run("PM_METRICS=1024x768:4:20 PM_SCREENSHOT='" + shot + "' " TESMAR_PATH " '" + Path("save.bmp") +
-                  "' > /dev/null 2>&1 & echo $! > '" + Path("tiler.pid") + "'"),
-              0);
+    const pid_t tiler = Launch({TESMAR_PATH, Path("save.bmp")}, {"PM_METRICS=1024x768:4:20", "PM_SCREENSHOT=" + shot});
+    ASSERT_GT(tiler, 0);
     int x = 0, y = 0;
     ASSERT_TRUE(Centre("tesmar", &x, &y));
     usleep(300 * 1000);  // the tiler has emptied the clipboard
     copy();
     usleep(1500 * 1000);  // the tiler polls once a second
     Keys("tesmar", "F3");
-    const std::string pid = Output("cat '" + Path("tiler.pid") + "'");
     // Ended: gone, or a zombie nobody has reaped yet.
     auto ended = [&] {
-      const std::vector<unsigned char> stat = testenv::ReadFile("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
+      const std::vector<unsigned char> stat = testenv::ReadFile("/proc/" + std::to_string(tiler) + "/stat");
       const std::string text(stat.begin(), stat.end());
       const size_t close = text.rfind(')');
       return close == std::string::npos || text.compare(close, 4, ") Z ") == 0;
@@ -288,13 +307,13 @@ class ClipboardX11 : public ::testing::Test {
                                "a = im.crop((108, " + top + ", 268, " + top + " + 120))\n"
                                "b = im.crop((276, " + top + ", 436, " + top + " + 120))\n"
                                "sys.exit(0 if list(a.getdata()) == list(b.getdata()) else 1)\n";
-    EXPECT_EQ(Run("/usr/bin/python3 -c \"" + script + "\" '" + shot + "'"), 0);
+    EXPECT_EQ(Run({"/usr/bin/python3", "-c", script, shot}), 0);
   }
 
   // Another program (xclip) takes the selection with some text: an owner
   // of the tests loses it and ends.
   void TakeSelectionAway() {
-    testenv::WriteFile(dir_.path() / "away.txt", std::vector<unsigned char>{'a', 'w', 'a', 'y'});
+    testenv::WriteFile(Path("away.txt"), std::vector<unsigned char>{'a', 'w', 'a', 'y'});
     Offer("text/plain", Path("away.txt"));
   }
 
@@ -304,25 +323,21 @@ class ClipboardX11 : public ::testing::Test {
   // screen of 768 rows.
   void TilerTakesIn(const std::function<void()>& copy, const char* shownAs = "photo24.bmp") {
     RunTiler(copy, [&](const std::string& shot) {
-      ExpectSamePixels(shot, ViewerBitmap(shownAs), "109 " + std::to_string(768 - 377 - 93));
+      ExpectSamePixels(shot, ViewerBitmap(shownAs), {"109", std::to_string(768 - 377 - 93)});
     });
   }
 
   x11test::XvfbServer server_{"1280x1024x24"};
-  testenv::TempDir dir_;
-  testenv::ScopedEnv display_{"DISPLAY", server_.display()};
-  testenv::ScopedEnv driver_{"PM_DISPLAY", "x11"};
-  testenv::ScopedEnv store_{"PM_CLIPBOARD", ""};
-  testenv::ScopedEnv input_{"PM_INPUT", ""};
-  testenv::ScopedEnv runtime_{"XDG_RUNTIME_DIR", dir_.str()};
-  testenv::ScopedEnv home_{"HOME", dir_.str()};
+  testenv::IsolatedEnvironment env_;
+  testenv::XProbe probe_{server_.display()};
+  std::vector<pid_t> started_;
   HAB hab_ = 0;
   int offers_ = 0;
 };
 
 TEST_F(ClipboardX11, TheViewersCopyIsServedAsPngAndBmpAfterItEnded) {
   ASSERT_EQ(ViewerCopies("photo24.bmp"), 0);  // the clipboard-only mode ends at once
-  const std::string targets = Output("xclip -o -selection clipboard -t TARGETS");
+  const std::string targets = Clip({"-o", "-t", "TARGETS"});
   EXPECT_NE(targets.find("image/png\n"), std::string::npos) << targets;
   EXPECT_NE(targets.find("image/bmp\n"), std::string::npos) << targets;
   const std::string bitmap = ViewerBitmap("photo24.bmp");
@@ -331,21 +346,21 @@ TEST_F(ClipboardX11, TheViewersCopyIsServedAsPngAndBmpAfterItEnded) {
 }
 
 TEST_F(ClipboardX11, ADoubleClickInTheViewerCopiesItsPicture) {
-  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is missing";
-  const std::string viewer = std::string(QUILVO_PATH) + " '" + Path("photo24.bmp") + "'";
-  ASSERT_EQ(Run("PM_METRICS=800x600:4:20 " + viewer + " > /dev/null 2>&1 & echo $! > '" + Path("viewer.pid") + "'"), 0);
+  const pid_t viewer = Launch({QUILVO_PATH, Path("photo24.bmp")}, {"PM_METRICS=800x600:4:20"});
+  ASSERT_GT(viewer, 0);
   int x = 0, y = 0;
   ASSERT_TRUE(Centre("quilvo", &x, &y));
   // The picture area fills the middle of the viewer's frame.
   bool copied = false;
   for (int attempt = 0; attempt < 50 && !copied; ++attempt) {
-    Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat 2 --delay 60 1");
-    copied = Output("xclip -o -selection clipboard -t TARGETS 2>/dev/null").find("image/png") != std::string::npos;
+    probe_.MoveTo(x, y);
+    probe_.Click(1, 2, std::chrono::milliseconds(60));
+    copied = Clip({"-o", "-t", "TARGETS"}).find("image/png") != std::string::npos;
     if (!copied) usleep(100 * 1000);
   }
   ASSERT_TRUE(copied);
-  EXPECT_NE(Output("xclip -o -selection clipboard -t TARGETS").find("image/bmp"), std::string::npos);
-  Run("kill $(cat '" + Path("viewer.pid") + "')");
+  EXPECT_NE(Clip({"-o", "-t", "TARGETS"}).find("image/bmp"), std::string::npos);
+  kill(viewer, SIGTERM);
   usleep(200 * 1000);
   ExpectSamePixels(Paste("image/png", "clicked.png"), ViewerBitmap("photo24.bmp"));  // after the viewer ended
 }
@@ -360,38 +375,34 @@ TEST_F(ClipboardX11, TheTilerTakesAPngOfAnotherProgramAsTheViewerLoadsIt) {
 }
 
 TEST_F(ClipboardX11, TheTilerKeepsRunningAndTakesNothingFromAnOwnerThatNeverAnswers) {
-  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is missing";
-  FILE* owner = nullptr;
+  std::unique_ptr<testenv::ProgramWithOutput> owner;
   RunTiler(
       [&] {
-        owner = popen(MISBEHAVING_OWNER " silent", "r");
-        char line[16] = {};
-        ASSERT_NE(owner, nullptr);
-        ASSERT_NE(fgets(line, sizeof line, owner), nullptr);
+        owner = std::make_unique<testenv::ProgramWithOutput>(std::vector<std::string>{MISBEHAVING_OWNER, "silent"});
+        ASSERT_TRUE(owner->started());
+        ASSERT_NE(owner->ReadLine(), "");
       },
       ExpectNothingTakenIn);
   if (owner) {
     TakeSelectionAway();
-    pclose(owner);
+    owner->Wait();
   }
 }
 
 TEST_F(ClipboardX11, TheTilerAnswersPingsWhileASlowOwnerIsAsked) {
-  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is missing";
-  FILE* owner = nullptr;
+  std::unique_ptr<testenv::ProgramWithOutput> owner;
   RunTiler(
       [&] {
         ::Display* probe = XOpenDisplay(server_.display().c_str());
         ASSERT_NE(probe, nullptr);
         ::Window tiler = 0;
-        for (const std::string& id : Lines(Output("xdotool search --onlyvisible --classname '^tesmar$'"))) {
-          if (HasPingProtocol(probe, std::stoul(id))) tiler = std::stoul(id);
+        for (::Window w : probe_.WindowsOfClass("tesmar")) {
+          if (HasPingProtocol(probe, w)) tiler = w;
         }
         ASSERT_NE(tiler, 0u);
-        owner = popen(MISBEHAVING_OWNER " slow", "r");
-        char line[16] = {};
-        ASSERT_NE(owner, nullptr);
-        ASSERT_NE(fgets(line, sizeof line, owner), nullptr);
+        owner = std::make_unique<testenv::ProgramWithOutput>(std::vector<std::string>{MISBEHAVING_OWNER, "slow"});
+        ASSERT_TRUE(owner->started());
+        ASSERT_NE(owner->ReadLine(), "");
         // The tiler polls once a second: a poll that waited for the owner
         // (0.9 s an answer) would keep the pings waiting for seconds.
         const auto longest = testenv::LongestPingAnswer(probe, tiler, std::chrono::seconds(4), std::chrono::seconds(10));
@@ -402,34 +413,33 @@ TEST_F(ClipboardX11, TheTilerAnswersPingsWhileASlowOwnerIsAsked) {
       ExpectNothingTakenIn);
   if (owner) {
     TakeSelectionAway();
-    pclose(owner);
+    owner->Wait();
   }
 }
 
 TEST_F(ClipboardX11, TheTilersStartLeavesAnotherProgramsTextOnTheClipboard) {
-  if (Run("/usr/bin/python3 -c \"import gi; gi.require_version('Gtk', '3.0')\" 2>/dev/null") != 0)
+  if (Run({"/usr/bin/python3", "-c", "import gi; gi.require_version('Gtk', '3.0')"}) != 0)
     GTEST_SKIP() << "python3-gi with GTK 3 is missing";
   const std::string text = "Copied in an editor";
-  FILE* editor = popen(("/usr/bin/python3 " SCRIPTS_DIR "/gtk_text_owner.py '" + text + "' 2>/dev/null").c_str(), "r");
-  ASSERT_NE(editor, nullptr);
-  char line[32] = {};
-  ASSERT_NE(fgets(line, sizeof line, editor), nullptr);
+  testenv::ProgramWithOutput editor({"/usr/bin/python3", SCRIPTS_DIR "/gtk_text_owner.py", text});
+  ASSERT_TRUE(editor.started());
+  const std::string line = editor.ReadLine();
   int pid = 0;
-  ASSERT_EQ(std::sscanf(line, "ready %d", &pid), 1) << line;
-  const std::string paste = "xclip -o -selection clipboard 2>/dev/null";
-  for (int i = 0; i < 100 && Output(paste) != text; ++i) usleep(50 * 1000);
-  ASSERT_EQ(Output(paste), text);
-  RunTiler([&] { EXPECT_EQ(Output(paste), text) << "while the tiler runs"; }, ExpectNothingTakenIn);
-  EXPECT_EQ(Output(paste), text) << "after the tiler ended";
+  ASSERT_EQ(std::sscanf(line.c_str(), "ready %d", &pid), 1) << line;
+  const std::vector<std::string> paste = {"-o"};
+  for (int i = 0; i < 100 && Clip(paste) != text; ++i) usleep(50 * 1000);
+  ASSERT_EQ(Clip(paste), text);
+  RunTiler([&] { EXPECT_EQ(Clip(paste), text) << "while the tiler runs"; }, ExpectNothingTakenIn);
+  EXPECT_EQ(Clip(paste), text) << "after the tiler ended";
   kill(pid, SIGTERM);
-  pclose(editor);
+  editor.Wait();
 }
 
 TEST_F(ClipboardX11, APictureOnTheClipboardBeforeTheTilersStartStaysThereAndIsNotTakenIn) {
   if (!ReadersTakePng()) GTEST_SKIP() << "the readers take no PNG files";
   Offer("image/png", Path("photo.png"));
   RunTiler([] {}, ExpectNothingTakenIn);
-  EXPECT_NE(Output("xclip -o -selection clipboard -t TARGETS").find("image/png"), std::string::npos);
+  EXPECT_NE(Clip({"-o", "-t", "TARGETS"}).find("image/png"), std::string::npos);
   ExpectSamePixels(Paste("image/png", "still.png"), Path("photo.png"));
 }
 
@@ -469,7 +479,7 @@ TEST_F(ClipboardX11, AHolderFetchedByAManagerThatNeverTakesOverKeepsOnlyItsBitma
   SKIP_UNDER_SANITIZER();
   const std::vector<fs::path> holders = CopyNoise();
   ASSERT_EQ(holders.size(), 1u);
-  for (const std::string& target : Lines(Output("xclip -o -selection clipboard -t TARGETS"))) {
+  for (const std::string& target : Lines(Clip({"-o", "-t", "TARGETS"}))) {
     if (target != "TARGETS" && target != "TIMESTAMP") Paste(target, "fetched");
   }
   auto settles = [&] {
@@ -535,7 +545,7 @@ TEST_F(ClipboardX11, HandlesFollowTheSelection) {
   ASSERT_TRUE(WinSetClipbrdData(hab_, mine, CF_BITMAP, CFI_HANDLE));
   WinCloseClipbrd(hab_);
   EXPECT_EQ(Query(), mine);
-  const std::string targets = Output("xclip -o -selection clipboard -t TARGETS");
+  const std::string targets = Clip({"-o", "-t", "TARGETS"});
   EXPECT_NE(targets.find("image/png"), std::string::npos);
 
   ASSERT_TRUE(WinOpenClipbrd(hab_));
@@ -555,31 +565,30 @@ TEST_F(ClipboardX11, AtMostOneHolderIsLeft) {
 }
 
 TEST_F(ClipboardX11, AClipboardManagerIsHandedTheCopy) {
-  FILE* manager = popen(CLIPBOARD_MANAGER, "r");
-  ASSERT_NE(manager, nullptr);
-  char line[64] = {};
-  ASSERT_NE(fgets(line, sizeof line, manager), nullptr);
+  testenv::ProgramWithOutput manager({CLIPBOARD_MANAGER});
+  ASSERT_TRUE(manager.started());
+  const std::string ready = manager.ReadLine();
   int pid = 0;
-  ASSERT_EQ(std::sscanf(line, "ready %d", &pid), 1) << line;
+  ASSERT_EQ(std::sscanf(ready.c_str(), "ready %d", &pid), 1) << ready;
   ASSERT_EQ(ViewerCopies("photo24.bmp"), 0);
-  ASSERT_NE(fgets(line, sizeof line, manager), nullptr);  // the holder asked it to save
-  EXPECT_EQ(std::string(line).rfind("saved ", 0), 0u) << line;
-  EXPECT_NE(std::string(line), "saved 0\n");
+  const std::string line = manager.ReadLine();  // the holder asked it to save
+  ASSERT_NE(line, "");
+  EXPECT_EQ(line.rfind("saved ", 0), 0u) << line;
+  EXPECT_NE(line, "saved 0\n");
   usleep(300 * 1000);
   EXPECT_EQ(CountOnDisplay("quilvo"), 0);  // the holder ended: the manager holds the picture
   ExpectSamePixels(Paste("image/png", "managed.png"), ViewerBitmap("photo24.bmp"));
   kill(pid, SIGTERM);
-  pclose(manager);
+  manager.Wait();
 }
 
 TEST_F(ClipboardX11, OwnersThatMisbehaveGiveNoBitmapInABoundedTime) {
   StartLayer();
   for (const char* mode : {"silent", "garbage", "huge", "truncated", "slow"}) {
     SCOPED_TRACE(mode);
-    FILE* owner = popen((std::string(MISBEHAVING_OWNER) + " " + mode).c_str(), "r");
-    ASSERT_NE(owner, nullptr);
-    char line[16] = {};
-    ASSERT_NE(fgets(line, sizeof line, owner), nullptr);
+    testenv::ProgramWithOutput owner({MISBEHAVING_OWNER, mode});
+    ASSERT_TRUE(owner.started());
+    ASSERT_NE(owner.ReadLine(), "");
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(Query(), 0u);
     // All the requests for one content within 2 s (a slow owner answers
@@ -589,7 +598,7 @@ TEST_F(ClipboardX11, OwnersThatMisbehaveGiveNoBitmapInABoundedTime) {
     EXPECT_EQ(Query(), 0u);  // the same content is not asked for again
     EXPECT_LT(Clock::now() - again, std::chrono::milliseconds(100));
     TakeSelectionAway();
-    pclose(owner);
+    owner.Wait();
   }
 }
 
