@@ -96,8 +96,9 @@ std::string HostName() {
   return gethostname(host, sizeof host - 1) == 0 ? host : "";
 }
 
-// The list of the drag's source, its local regular files kept.
-void FetchFiles(Display* display, const DropAtoms& atoms, Time time) {
+// The list of the drag's source, its local regular files kept; false when
+// the source did not answer at all.
+bool FetchFiles(Display* display, const DropAtoms& atoms, Time time) {
   drag.fetched = true;
   XEvent stale;
   XSync(display, False);
@@ -107,7 +108,8 @@ void FetchFiles(Display* display, const DropAtoms& atoms, Time time) {
   XConvertSelection(display, atoms.selection, atoms.uriList, atoms.transfer, drag.target, time);
   XFlush(display);
   XEvent answer;
-  if (!AwaitSelection(display, atoms, drag.target, &answer) || answer.xselection.property == None) return;
+  if (!AwaitSelection(display, atoms, drag.target, &answer)) return false;
+  if (answer.xselection.property == None) return true;
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -122,6 +124,7 @@ void FetchFiles(Display* display, const DropAtoms& atoms, Time time) {
     }
   }
   if (data != nullptr) XFree(data);
+  return true;
 }
 
 void Send(Display* display, Window to, Atom type, long l0, long l1, long l2, long l3, long l4) {
@@ -162,11 +165,15 @@ bool HandleDropMessage(X11Display& x, const XEvent& e, TopLevelWindow* f) {
     return true;
   }
   if (source != drag.source || f->window != drag.target) return true;  // not the drag we know
-  const bool accept = [&] {
-    if (type == atoms.position && drag.offersUris && !drag.fetched)
-      FetchFiles(x.d, atoms, static_cast<Time>(m.data.l[3]));
-    return !drag.files.empty();
-  }();
+  if (type == atoms.position && drag.offersUris && !drag.fetched &&
+      !FetchFiles(x.d, atoms, static_cast<Time>(m.data.l[3]))) {
+    // No answer: the source is gone or hung. It gets no status either: its
+    // window's id may already be another program's, a new source's whose
+    // own drag comes next.
+    drag = Drag{};
+    return true;
+  }
+  const bool accept = !drag.files.empty();
   if (type == atoms.position) {
     Send(x.d, source, atoms.status, static_cast<long>(f->window), accept ? 1 : 0, 0, 0,
          accept ? static_cast<long>(atoms.actionCopy) : 0);
