@@ -52,10 +52,35 @@ inline std::string Output(const std::string& command) {
   return out;
 }
 
+// What a program (argv[0] a file) writes to its standard output.
+inline std::string OutputOf(const std::vector<std::string>& argv) {
+  testenv::ProgramSetup apart;
+  apart.streamsApart = true;
+  return testenv::RunProgramWith(argv, apart).output;
+}
+
+// The words of a text, parted by spaces.
+inline std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  for (size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) words.push_back(text.substr(at, end - at));
+  }
+  return words;
+}
+
+// Whether a window manager has named its check window on the root.
+inline bool ManagerAnnounced() {
+  return OutputOf({"/usr/bin/xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos;
+}
+
 // The colour of a pixel of a picture file, as Pillow reads it ("r g b").
 inline std::string PixelOf(const std::string& file, int x, int y) {
-  return Output("/usr/bin/python3 -c \"from PIL import Image; print(*Image.open('" + file +
-                "').convert('RGB').getpixel((" + std::to_string(x) + "," + std::to_string(y) + ")))\"");
+  return OutputOf({"/usr/bin/python3", "-c",
+                   "import sys; from PIL import Image; "
+                   "print(*Image.open(sys.argv[1]).convert('RGB').getpixel((int(sys.argv[2]), int(sys.argv[3]))))",
+                   file, std::to_string(x), std::to_string(y)});
 }
 
 enum class Session { Bare, Openbox, Weston };
@@ -108,8 +133,7 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
       weston_ = std::make_unique<WestonServer>(screen_, env_.root().string());
       if (weston_->display().empty()) GTEST_SKIP() << "weston cannot start here:\n" << weston_->log();
       display_ = std::make_unique<testenv::ScopedEnv>("DISPLAY", weston_->display());
-      ASSERT_TRUE(WaitFor([&] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
-                                       std::string::npos; }, 20000))
+      ASSERT_TRUE(WaitFor(ManagerAnnounced, 20000))
           << "Xwayland or Weston's window manager did not start:\n" << weston_->log();
       return;
     }
@@ -120,19 +144,19 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
     display_ = std::make_unique<testenv::ScopedEnv>("DISPLAY", server_->display());
     for (const std::string& monitor : monitors_) {
       if (access(kXrandr, X_OK) != 0) GTEST_SKIP() << kXrandr << " is missing (Debian package x11-xserver-utils)";
-      Output(std::string(kXrandr) + " --setmonitor " + monitor);
+      std::vector<std::string> argv = {kXrandr, "--setmonitor"};
+      for (const std::string& word : Words(monitor)) argv.push_back(word);
+      OutputOf(argv);
     }
     if (!monitors_.empty()) {
       ASSERT_TRUE(WaitFor([&] {
-        return Output(std::string(kXrandr) + " --listmonitors").find("Monitors: " + std::to_string(monitors_.size())) !=
+        return OutputOf({kXrandr, "--listmonitors"}).find("Monitors: " + std::to_string(monitors_.size())) !=
                std::string::npos;
-      })) << Output(std::string(kXrandr) + " --listmonitors");
+      })) << OutputOf({kXrandr, "--listmonitors"});
     }
     if (WithManager()) {
       manager_ = Start({kOpenbox, "--sm-disable"}, {});
-      ASSERT_TRUE(WaitFor([&] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
-                                       std::string::npos; }))
-          << "openbox did not start";
+      ASSERT_TRUE(WaitFor(ManagerAnnounced)) << "openbox did not start";
       // It names itself before it has taken the screen over.
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
@@ -178,14 +202,14 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
 
   // The id of the window whose title is exactly title (0: none mapped).
   static unsigned long WindowNamed(const std::string& title) {
-    const std::string out = Output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n 1");
-    return std::strtoul(out.c_str(), nullptr, 10);
+    const std::string out = OutputOf({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
+    return std::strtoul(out.c_str(), nullptr, 10);  // the first line's
   }
 
   // xwininfo's absolute place and size of a window.
   static Geometry GeometryOf(unsigned long window) {
     Geometry g;
-    const std::string info = Output("xwininfo -id " + std::to_string(window) + " 2>/dev/null");
+    const std::string info = OutputOf({"/usr/bin/xwininfo", "-id", std::to_string(window)});
     auto number = [&](const char* label) {
       const size_t at = info.find(label);
       return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(label));
@@ -199,16 +223,20 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
   }
 
   static std::string Property(unsigned long window, const std::string& name) {
-    return Output("xprop -id " + std::to_string(window) + " " + name + " 2>/dev/null");
+    return OutputOf({"/usr/bin/xprop", "-id", std::to_string(window), name});
   }
 
   // Types keys into the window once it has the keyboard focus, as a user
   // would: keys sent while the focus is still on its way (a window just
   // mapped again) go where the focus was.
   static void Keys(unsigned long window, const std::string& keys) {
-    WaitFor([&] { return std::strtoul(Output("xdotool getwindowfocus 2>/dev/null").c_str(), nullptr, 10) == window; },
-            2000);
-    Output("xdotool key --window " + std::to_string(window) + " " + keys);
+    auto focused = [&] {
+      return std::strtoul(OutputOf({"/usr/bin/xdotool", "getwindowfocus"}).c_str(), nullptr, 10) == window;
+    };
+    WaitFor(focused, 2000);
+    std::vector<std::string> argv = {"/usr/bin/xdotool", "key", "--window", std::to_string(window)};
+    for (const std::string& key : Words(keys)) argv.push_back(key);
+    OutputOf(argv);
   }
 
   // The window manager's close (WM_DELETE_WINDOW), as its close button sends it.
@@ -221,7 +249,7 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
   // Where the X pointer is (xdotool's getmouselocation).
   static std::pair<int, int> PointerAt() {
     int x = -1, y = -1;
-    std::sscanf(Output("xdotool getmouselocation").c_str(), "x:%d y:%d", &x, &y);
+    std::sscanf(OutputOf({"/usr/bin/xdotool", "getmouselocation"}).c_str(), "x:%d y:%d", &x, &y);
     return {x, y};
   }
 
@@ -235,8 +263,8 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
     Start({TESMAR_PATH, Path("save.bmp")}, all);
     unsigned long window = 0;
     EXPECT_TRUE(WaitFor([&] {
-      const std::string id = Output("xdotool search --onlyvisible --classname '^tesmar$' 2>/dev/null | head -n 1");
-      window = std::strtoul(id.c_str(), nullptr, 10);
+      const std::string id = OutputOf({"/usr/bin/xdotool", "search", "--onlyvisible", "--classname", "^tesmar$"});
+      window = std::strtoul(id.c_str(), nullptr, 10);  // the first line's
       if (window == 0) return false;
       const Geometry g = GeometryOf(window);
       return g.width == 848 || (OnWeston() && g.viewable);
@@ -248,7 +276,7 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
   // window): the window, which the start must leave the pointer as it was.
   template <typename StartProgram>
   unsigned long StartUnderThePointer(StartProgram start) {
-    Output("xdotool mousemove 10 10");
+    OutputOf({"/usr/bin/xdotool", "mousemove", "10", "10"});
     EXPECT_EQ(PointerAt(), std::make_pair(10, 10));
     const unsigned long window = start();
     EXPECT_EQ(PointerAt(), std::make_pair(10, 10));
@@ -260,8 +288,8 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
   static std::pair<int, int> ClickInside(unsigned long window, int dx, int dy) {
     const Geometry g = GeometryOf(window);
     const std::pair<int, int> at{g.x + dx, g.y + dy};
-    Output("xdotool mousemove " + std::to_string(at.first) + " " + std::to_string(at.second) +
-           " sleep 0.2 click 1 sleep 0.3");
+    OutputOf({"/usr/bin/xdotool", "mousemove", std::to_string(at.first), std::to_string(at.second), "sleep", "0.2",
+              "click", "1", "sleep", "0.3"});
     return at;
   }
 

@@ -110,11 +110,13 @@ TEST_F(Installed, ValidatorsAcceptTheMenuEntriesAndMetainfo) {
 TEST_F(Installed, ManualPagesFormatWithoutWarnings) {
   for (const char* program : {"quilvo", "tesmar"}) {
     const std::string page = (tree_ / ("share/man/man1/" + std::string(program) + ".1.gz")).string();
-    const testenv::ProgramResult result =
-        RunTool({"sh", "-c", "man --warnings -E UTF-8 -l -Tutf8 -Z \"$0\" >/dev/null", page},
-                {"LC_ALL=C.UTF-8", "MANWIDTH=80"});
-    EXPECT_EQ(0, result.status) << program << ": " << result.output;
-    EXPECT_EQ("", result.output) << program;
+    // The formatted page on the output stream, the warnings on the error stream.
+    testenv::ProgramSetup warnings{{"LC_ALL=C.UTF-8", "MANWIDTH=80"}};
+    warnings.streamsApart = true;
+    const testenv::ProgramResult result = testenv::RunProgramWith(
+        {"/usr/bin/env", "man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", page}, warnings);
+    EXPECT_EQ(0, result.status) << program << ": " << result.errors;
+    EXPECT_EQ("", result.errors) << program;
     const testenv::ProgramResult shown = RunTool({"man", "-l", page}, {"MANWIDTH=80", "MAN_KEEP_FORMATTING="});
     for (const char* section : {"SYNOPSIS", "OPTIONS", "KEYS", "MOUSE", "ENVIRONMENT", "FILES", "EXIT STATUS"}) {
       EXPECT_NE(std::string::npos, shown.output.find(section)) << program << " lacks " << section;
