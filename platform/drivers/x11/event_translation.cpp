@@ -268,6 +268,7 @@ constexpr std::array<Handler, LASTEvent> kHandlers = [] {
   table[FocusIn] = OnFocusIn;
   table[FocusOut] = OnFocusOut;
   table[ClientMessage] = OnClientMessage;
+  table[SelectionNotify] = HandleDropAnswer;
   return table;
 }();
 

@@ -1,11 +1,9 @@
 #include "drivers/x11/xdnd_target.h"
 
 #include <X11/Xatom.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 
 #include "drivers/x11/uri_list.h"
 
@@ -14,8 +12,6 @@ namespace {
 
 constexpr long kVersion = 5;
 constexpr long kOldestVersion = 3;
-// The source waits for our answers: the list must come well within that.
-constexpr auto kFetchLimit = std::chrono::milliseconds(1500);
 constexpr long kLargestList = 1 << 20;  // bytes
 constexpr size_t kMostFiles = 1024;
 
@@ -40,15 +36,29 @@ const DropAtoms& AtomsOf(Display* display) {
 }
 
 // The drag over one of our windows, from XdndEnter to its drop or leave.
+// Its list is asked for once, at the first XdndPosition, into a window of
+// our own made for that request alone, so that an answer to an earlier
+// drag (of a source that went away) is never taken for this one's; the
+// status, or the drop's end, waits for the answer, and the event loop
+// never does.
 struct Drag {
   Window source = 0;
   Window target = 0;
+  HWND frame = 0;
   long version = 0;
   bool offersUris = false;
-  bool fetched = false;
+  Window requestor = 0;  // 0 until the list is asked for
+  bool answered = false;
+  bool statusOwed = false;  // a position waits for its status
+  bool dropped = false;     // the drop came before the answer
   std::vector<std::string> files;  // the local regular files of its list
 };
 Drag drag;
+
+void Forget(Display* display) {
+  if (drag.requestor != 0) XDestroyWindow(display, drag.requestor);
+  drag = Drag{};
+}
 
 bool HasUriList(Display* display, const DropAtoms& atoms, const XClientMessageEvent& enter) {
   if ((enter.data.l[1] & 1) == 0) {
@@ -71,51 +81,28 @@ bool HasUriList(Display* display, const DropAtoms& atoms, const XClientMessageEv
   return found;
 }
 
-// Waits for the source's answer to our request, at most kFetchLimit; other
-// events stay queued for the driver, answers to earlier requests (of a
-// source that went away in the middle) are passed over.
-bool AwaitSelection(Display* display, const DropAtoms& atoms, Window window, XEvent* answer) {
-  const auto end = std::chrono::steady_clock::now() + kFetchLimit;
-  for (;;) {
-    while (XCheckTypedWindowEvent(display, window, SelectionNotify, answer)) {
-      const XSelectionEvent& notice = answer->xselection;
-      if (notice.selection == atoms.selection && notice.target == atoms.uriList &&
-          (notice.property == None || notice.property == atoms.transfer))
-        return true;
-    }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd fd{ConnectionNumber(display), POLLIN, 0};
-    poll(&fd, 1, static_cast<int>(std::min<long>(left.count(), 50)));
-    XEventsQueued(display, QueuedAfterReading);
-  }
-}
-
 std::string HostName() {
   char host[256] = {};
   return gethostname(host, sizeof host - 1) == 0 ? host : "";
 }
 
-// The list of the drag's source, its local regular files kept; false when
-// the source did not answer at all.
-bool FetchFiles(Display* display, const DropAtoms& atoms, Time time) {
-  drag.fetched = true;
-  XEvent stale;
-  XSync(display, False);
-  while (XCheckTypedWindowEvent(display, drag.target, SelectionNotify, &stale)) {
-  }
-  XDeleteProperty(display, drag.target, atoms.transfer);
-  XConvertSelection(display, atoms.selection, atoms.uriList, atoms.transfer, drag.target, time);
+void RequestFiles(Display* display, const DropAtoms& atoms, Time time) {
+  drag.requestor = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0,
+                                 nullptr);
+  XConvertSelection(display, atoms.selection, atoms.uriList, atoms.transfer, drag.requestor, time);
   XFlush(display);
-  XEvent answer;
-  if (!AwaitSelection(display, atoms, drag.target, &answer)) return false;
-  if (answer.xselection.property == None) return true;
+}
+
+// The answer's list, its local regular files kept.
+void TakeAnswer(Display* display, const XSelectionEvent& answer) {
+  drag.answered = true;
+  if (answer.property == None) return;
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, drag.target, atoms.transfer, 0, kLargestList / 4, True, AnyPropertyType, &type,
-                         &format, &count, &after, &data) == Success &&
+  if (XGetWindowProperty(display, drag.requestor, answer.property, 0, kLargestList / 4, True, AnyPropertyType,
+                         &type, &format, &count, &after, &data) == Success &&
       data != nullptr && format == 8 && after == 0) {
     const std::string list(reinterpret_cast<const char*>(data), count);
     for (const std::string& path : LocalFilesOfUriList(list, HostName(), kMostFiles)) {
@@ -124,7 +111,6 @@ bool FetchFiles(Display* display, const DropAtoms& atoms, Time time) {
     }
   }
   if (data != nullptr) XFree(data);
-  return true;
 }
 
 void Send(Display* display, Window to, Atom type, long l0, long l1, long l2, long l3, long l4) {
@@ -138,6 +124,29 @@ void Send(Display* display, Window to, Atom type, long l0, long l1, long l2, lon
   for (int i = 0; i < 5; ++i) e.xclient.data.l[i] = values[i];
   XSendEvent(display, to, False, NoEventMask, &e);
   XFlush(display);
+}
+
+void SendStatus(Display* display, const DropAtoms& atoms) {
+  const bool accept = !drag.files.empty();
+  Send(display, drag.source, atoms.status, static_cast<long>(drag.target), accept ? 1 : 0, 0, 0,
+       accept ? static_cast<long>(atoms.actionCopy) : 0);
+  drag.statusOwed = false;
+}
+
+// The drop's end: the files to the core when there are any, XdndFinished
+// to the source.
+void FinishDrop(X11Display& x, const DropAtoms& atoms) {
+  const bool accept = !drag.files.empty();
+  if (accept) {
+    InputEvent dropped;
+    dropped.type = EventType::FilesDropped;
+    dropped.window = drag.frame;
+    dropped.files = drag.files;
+    x.pending.push_back(dropped);
+  }
+  Send(x.d, drag.source, atoms.finished, static_cast<long>(drag.target), accept ? 1 : 0,
+       accept ? static_cast<long>(atoms.actionCopy) : 0, 0, 0);
+  Forget(x.d);
 }
 
 }  // namespace
@@ -156,42 +165,39 @@ bool HandleDropMessage(X11Display& x, const XEvent& e, TopLevelWindow* f) {
   if (f == nullptr || m.format != 32) return true;
   const auto source = static_cast<Window>(m.data.l[0]);
   if (type == atoms.enter) {
-    drag = Drag{};
+    Forget(x.d);
     drag.version = std::min<long>((m.data.l[1] >> 24) & 0xFF, kVersion);
     if (drag.version < kOldestVersion) return true;
     drag.source = source;
     drag.target = f->window;
+    drag.frame = f->frame;
     drag.offersUris = HasUriList(x.d, atoms, m);
     return true;
   }
   if (source != drag.source || f->window != drag.target) return true;  // not the drag we know
-  if (type == atoms.position && drag.offersUris && !drag.fetched &&
-      !FetchFiles(x.d, atoms, static_cast<Time>(m.data.l[3]))) {
-    // No answer: the source is gone or hung. It gets no status either: its
-    // window's id may already be another program's, a new source's whose
-    // own drag comes next.
-    drag = Drag{};
-    return true;
-  }
-  const bool accept = !drag.files.empty();
   if (type == atoms.position) {
-    Send(x.d, source, atoms.status, static_cast<long>(f->window), accept ? 1 : 0, 0, 0,
-         accept ? static_cast<long>(atoms.actionCopy) : 0);
+    if (drag.offersUris && drag.requestor == 0) RequestFiles(x.d, atoms, static_cast<Time>(m.data.l[3]));
+    drag.statusOwed = true;
+    if (!drag.offersUris || drag.answered) SendStatus(x.d, atoms);
   } else if (type == atoms.drop) {
-    if (accept) {
-      InputEvent dropped;
-      dropped.type = EventType::FilesDropped;
-      dropped.window = f->frame;
-      dropped.files = drag.files;
-      x.pending.push_back(dropped);
-    }
-    Send(x.d, source, atoms.finished, static_cast<long>(f->window), accept ? 1 : 0,
-         accept ? static_cast<long>(atoms.actionCopy) : 0, 0, 0);
-    drag = Drag{};
+    drag.dropped = true;
+    if (!drag.offersUris || drag.answered) FinishDrop(x, atoms);
   } else {
-    drag = Drag{};  // XdndLeave
+    Forget(x.d);  // XdndLeave
   }
   return true;
+}
+
+void HandleDropAnswer(X11Display& x, const XEvent& e, TopLevelWindow*) {
+  const XSelectionEvent& answer = e.xselection;
+  if (drag.requestor == 0 || answer.requestor != drag.requestor || drag.answered) return;
+  const DropAtoms& atoms = AtomsOf(x.d);
+  TakeAnswer(x.d, answer);
+  if (drag.dropped) {
+    FinishDrop(x, atoms);
+  } else if (drag.statusOwed) {
+    SendStatus(x.d, atoms);
+  }
 }
 
 }  // namespace drv
