@@ -11,7 +11,7 @@ packages=(
   libpng-dev libgif-dev libwebp-dev libtiff-dev libexif-dev
   python3 python3-pil python3-gi gir1.2-gtk-3.0
   xvfb openbox x11-utils x11-xserver-utils xclip xdotool imagemagick weston xwayland
-  webp giflib-tools libtiff-tools netpbm feh
+  webp giflib-tools libtiff-tools netpbm feh nsxiv
   desktop-file-utils appstream lintian dpkg-dev fakeroot file man-db debootstrap
 )
 

@@ -7,9 +7,10 @@
 
 namespace {
 
-// Long enough for the message loop to find nothing due and present the
-// paint before the tick.
-constexpr USHORT IdleDelayMs = 20;
+// Long enough for the message loop to present the paint and for a window
+// manager to map the frame and have it exposed before the tick (the full
+// decode would hold that up); short enough to come before a user's copy.
+constexpr USHORT IdleDelayMs = 100;
 
 }  // namespace
 

@@ -1,10 +1,15 @@
 #!/usr/bin/python3
 """Runs the desktop benchmarks under private Xvfb servers and prints the figures.
 
-Start: per round, in this order, the viewer on the X server from its start
-to its picture's pixels on the screen, the same start, load and paint on the
-null display (viewer_paint_bench), and feh's start to its picture for the
-same file; the medians of the rounds and their ratios.
+Start: per case, in rounds, the viewer on the X server from its start to its
+picture's pixels on the screen, the same start, load and paint on the null
+display (viewer_paint_bench), and the peers (feh, nsxiv) from their start to
+their picture of the same file; the medians of the rounds, and each ratio
+next to its goal. The cases: a 12-megapixel JPEG fitted on 1600 x 1000
+(feh --scale-down, nsxiv fitting it into a window of the screen's size), the
+same at its own size on a screen large enough, an 800 x 533 JPEG, and the
+X start against the null display's for colour JPEG, 24-bit and 8-bit BMP and
+PNG pictures of 0.4, 2.3 and 12.2 megapixels.
 Present: the X11 display's own frame image of 2 megapixels put on a window
 until the server has it, next to one memory copy of its pixels; and from
 outside, the viewer showing a 2-megapixel picture on a screen just larger
@@ -24,6 +29,22 @@ START_GOAL = 1.10
 PRESENT_GOAL = 2.0
 PRESENT_PICTURE = (1700, 1180)  # 2.0 megapixels
 PRESENT_SCREEN = "1800x1300"
+FITTED_SCREEN = "1600x1000"
+LARGE_SCREEN = "4400x3100"
+SMALL_PICTURE = (800, 533)
+MIDDLE_PICTURE = (1856, 1237)  # 2.3 megapixels
+# (the case's name, screen, picture file, peers: (name, command before the file, goal of quilvo / peer))
+PEER_CASES = [
+    ("12.2 MP JPEG fitted", FITTED_SCREEN, "colour.jpg",
+     [("feh --scale-down", ["feh", "--scale-down"], 0.8),
+      ("nsxiv fitted", ["nsxiv", "-s", "d", "-g", FITTED_SCREEN + "+0+0"], 0.8)]),
+    ("12.2 MP JPEG own size", LARGE_SCREEN, "colour.jpg", [("feh", ["feh"], 1.0)]),
+    ("800 x 533 JPEG", FITTED_SCREEN, "small-colour.jpg", [("feh", ["feh"], 1.0)]),
+]
+# The formats and sizes of the X start against the null display's.
+FORMATS = [("colour JPEG", "colour.jpg"), ("24-bit BMP", "rgb24.bmp"), ("8-bit BMP", "pal8.bmp"),
+           ("PNG", "rgb.png")]
+SIZES = [("0.4 MP", "small-"), ("2.3 MP", "middle-"), ("12.2 MP", "")]
 
 
 def viewer_pictures():
@@ -88,71 +109,119 @@ def measure_present(poll, present_bench, quilvo, big_picture, work, runs):
         server.wait()
 
 
+def make_formats(work):
+    """The viewer benchmark's 12-megapixel photograph in every format and
+    size the cases take."""
+    from PIL import Image
+    viewer = viewer_pictures()
+    viewer.make_pictures(work)
+    with Image.open(os.path.join(work, "colour.jpg")) as photo:
+        photo = photo.convert("RGB")
+        for prefix, size in (("small-", SMALL_PICTURE), ("middle-", MIDDLE_PICTURE), ("", None)):
+            picture = photo if size is None else photo.resize(size, Image.LANCZOS)
+            if size is not None:
+                picture.save(os.path.join(work, prefix + "colour.jpg"), "JPEG", quality=90)
+                picture.save(os.path.join(work, prefix + "rgb24.bmp"), "BMP")
+            picture.quantize(256).save(os.path.join(work, prefix + "pal8.bmp"), "BMP")
+            picture.save(os.path.join(work, prefix + "rgb.png"), "PNG")
+
+
+def time_start(tools, work, screen, picture, peers, runs):
+    """Medians of the X start, the null display's start and each peer's, in
+    interleaved rounds: {name: ms}."""
+    server, display = start_xvfb(screen)
+    try:
+        env = viewer_env(work, display, screen)
+        programs = {"quilvo": [tools["quilvo"], picture]}
+        programs.update((name, command + [picture]) for name, command, _ in peers)
+        patches = {name: os.path.join(work, "%d.patches" % i) for i, name in enumerate(programs)}
+        for name, command in programs.items():
+            run([tools["poll"], "reference", patches[name], "--"] + command, env)
+        times = {name: [] for name in ["null"] + list(programs)}
+        for _ in range(runs):
+            for name in times:
+                if name == "null":
+                    fields = dict(kv.split("=") for kv in run([tools["paint"], "1", picture], env).split())
+                    times[name].append(float(fields["viewer_ms"]))
+                else:
+                    command = [tools["poll"], "start", patches[name], "--"] + programs[name]
+                    times[name].append(float(run(command, env)))
+    finally:
+        server.terminate()
+        server.wait()
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
+def verdict(ratio, goal):
+    return "met" if ratio <= goal else "MISSED"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
-    parser.add_argument("--screen", default="4400x3100",
-                        help="the X screen and the layer's screen, WIDTHxHEIGHT (default: room for the "
-                             "picture at its own size)")
+    parser.add_argument("--only", choices=["peers", "formats", "present"],
+                        help="one part of the benchmark (default: all)")
     args = parser.parse_args()
     runs = int(os.environ.get("BENCH_RUNS", "5"))
-    quilvo = os.path.join(args.build, "viewer", "quilvo")
-    paint = os.path.join(args.build, "bench", "viewer", "viewer_paint_bench")
-    poll = os.path.join(args.build, "bench", "desktop", "desk_screen_poll")
+    tools = {"quilvo": os.path.join(args.build, "viewer", "quilvo"),
+             "paint": os.path.join(args.build, "bench", "viewer", "viewer_paint_bench"),
+             "poll": os.path.join(args.build, "bench", "desktop", "desk_screen_poll")}
     present_bench = os.path.join(args.build, "bench", "desktop", "desk_present_bench")
+    missed = 0
     with tempfile.TemporaryDirectory() as work:
-        print("making a 12-megapixel colour JPEG in", work, flush=True)
-        viewer = viewer_pictures()
-        viewer.make_pictures(work)
-        picture = os.path.join(work, "colour.jpg")
-        server, display = start_xvfb(args.screen)
-        try:
-            env = viewer_env(work, display, args.screen)
-            programs = {"quilvo": [quilvo, picture], "feh": ["feh", picture]}
-            for name, command in programs.items():
-                run([poll, "reference", os.path.join(work, name + ".patches"), "--"] + command, env)
-            times = {"quilvo": [], "null": [], "feh": []}
-            for _ in range(runs):
-                for name in ("quilvo", "null", "feh"):
-                    if name == "null":
-                        fields = dict(kv.split("=") for kv in run([paint, "1", picture], env).split())
-                        times[name].append(float(fields["viewer_ms"]))
-                    else:
-                        command = [poll, "start", os.path.join(work, name + ".patches"), "--"] + programs[name]
-                        times[name].append(float(run(command, env)))
-        finally:
-            server.terminate()
-            server.wait()
-        present = measure_present(poll, present_bench, quilvo, picture, work, runs)
-    median = {name: statistics.median(values) for name, values in times.items()}
-    ratio = median["quilvo"] / median["null"]
-    verdict = "met" if ratio <= START_GOAL else "MISSED"
-    print(f"12.2 MP colour JPEG on a {args.screen} screen, medians of {runs} rounds")
-    print(f"  quilvo start to picture on X  {median['quilvo']:8.1f} ms")
-    print(f"  quilvo start to paint on null {median['null']:8.1f} ms   X / null {ratio:.2f}"
-          f"  goal <= {START_GOAL:.2f} {verdict}")
-    print(f"  feh start to picture on X     {median['feh']:8.1f} ms   quilvo / feh "
-          f"{median['quilvo'] / median['feh']:.2f}")
-    for name, values in times.items():
-        print(f"  {name} runs: " + " ".join(f"{v:.1f}" for v in values))
+        print("making the pictures in", work, flush=True)
+        make_formats(work)
+        print(f"medians of {runs} rounds, start to the picture's pixels on the X server (Xvfb, no window "
+              f"manager); null: the viewer's start, load and paint on the null display", flush=True)
+        if args.only in (None, "peers"):
+            print("| case | screen | quilvo X ms | null ms | X / null | peer | peer ms | quilvo / peer | goal |")
+            print("|---|---|---|---|---|---|---|---|---|")
+            for case, screen, name, peers in PEER_CASES:
+                median = time_start(tools, work, screen, os.path.join(work, name), peers, runs)
+                x_null = median["quilvo"] / median["null"]
+                missed += x_null > START_GOAL
+                print(f"| {case} | {screen} | {median['quilvo']:.1f} | {median['null']:.1f} | {x_null:.2f} "
+                      f"(<= {START_GOAL:.1f} {verdict(x_null, START_GOAL)}) | | | | |", flush=True)
+                for peer, _, goal in peers:
+                    ratio = median["quilvo"] / median[peer]
+                    missed += ratio > goal
+                    print(f"| | | | | | {peer} | {median[peer]:.1f} | {ratio:.2f} | <= {goal:.1f} "
+                          f"{verdict(ratio, goal)} |", flush=True)
+        if args.only in (None, "formats"):
+            print(f"| picture | screen | quilvo X ms | null ms | X / null | goal |")
+            print("|---|---|---|---|---|---|")
+            for size, prefix in SIZES:
+                for label, name in FORMATS:
+                    median = time_start(tools, work, LARGE_SCREEN, os.path.join(work, prefix + name), [], runs)
+                    x_null = median["quilvo"] / median["null"]
+                    missed += x_null > START_GOAL
+                    print(f"| {size} {label} | {LARGE_SCREEN} | {median['quilvo']:.1f} | {median['null']:.1f} | "
+                          f"{x_null:.2f} | <= {START_GOAL:.1f} {verdict(x_null, START_GOAL)} |", flush=True)
+        if args.only in (None, "present"):
+            present = measure_present(tools["poll"], present_bench, tools["quilvo"],
+                                      os.path.join(work, "colour.jpg"), work, runs)
+            missed += report_present(present)
+    return 1 if missed else 0
+
+
+def report_present(present):
+    """Prints the present figures; the number of goals missed."""
     pixels = int(present["width"]) * int(present["height"])
     present_ratio = float(present["repaint_ms"]) / float(present["copy_ms"])
-    present_verdict = "met" if present_ratio <= PRESENT_GOAL else "MISSED"
     print(f"2.0 MP picture on a {PRESENT_SCREEN} screen, top-level window {present['width']} x "
           f"{present['height']} ({pixels / 1e6:.2f} MP), medians of {present['runs']} runs")
     print(f"  uncovered to pixels back      {float(present['repaint_ms']):8.2f} ms")
     print(f"  one copy of its X pixels      {float(present['copy_ms']):8.2f} ms   repaint / copy "
-          f"{present_ratio:.2f}  goal <= {PRESENT_GOAL:.1f} {present_verdict}")
+          f"{present_ratio:.2f}  goal <= {PRESENT_GOAL:.1f} {verdict(present_ratio, PRESENT_GOAL)}")
     direct_ratio = float(present["direct_present_ms"]) / float(present["direct_copy_ms"])
-    direct_verdict = "met" if direct_ratio <= PRESENT_GOAL else "MISSED"
     put = "XShmPutImage" if present["direct_shared"] == "1" else "XPutImage"
     print(f"{PRESENT_PICTURE[0]} x {PRESENT_PICTURE[1]} frame image of the X11 display, {put}, "
           f"medians of {present['runs']} runs")
     print(f"  present, until the server has it {float(present['direct_present_ms']):6.2f} ms")
     print(f"  screen turned into it and put    {float(present['direct_take_present_ms']):6.2f} ms")
     print(f"  one copy of its X pixels         {float(present['direct_copy_ms']):6.2f} ms   present / copy "
-          f"{direct_ratio:.2f}  goal <= {PRESENT_GOAL:.1f} {direct_verdict}")
-    return 0 if ratio <= START_GOAL and direct_ratio <= PRESENT_GOAL else 1
+          f"{direct_ratio:.2f}  goal <= {PRESENT_GOAL:.1f} {verdict(direct_ratio, PRESENT_GOAL)}")
+    return int(present_ratio > PRESENT_GOAL) + int(direct_ratio > PRESENT_GOAL)
 
 
 if __name__ == "__main__":

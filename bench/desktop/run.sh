@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The desktop benchmarks in one command: builds the viewer, its first-paint
 # benchmark, the X pixel poller and the present benchmark (Release, in
-# build-bench/ or BENCH_BUILD_DIR) and runs run.py, which makes a
-# 12-megapixel colour JPEG, starts private Xvfb servers and prints the
-# figures against the goals.
-# BENCH_RUNS sets the rounds (default 5); --screen WIDTHxHEIGHT the screen.
+# build-bench/ or BENCH_BUILD_DIR) and runs run.py, which makes the
+# pictures, starts private Xvfb servers, runs feh and nsxiv beside the
+# viewer and prints each ratio next to its goal.
+# BENCH_RUNS sets the rounds (default 5); --only peers|formats|present one part.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${BENCH_BUILD_DIR:-build-bench}
