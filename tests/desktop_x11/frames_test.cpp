@@ -55,9 +55,9 @@ void SetMaximized(unsigned long window, bool on) {
   SendToManager(window, "_NET_WM_STATE", {on ? 1 : 0, vertical, horizontal, 2});
 }
 
-class Frames : public DesktopSession {
+class FrameSession : public DesktopSession {
  protected:
-  Frames() { screen_ = "1600x1000x24"; }
+  FrameSession() { screen_ = "1600x1000x24"; }
 
   // The viewer on a picture of width x height whose pels are never black,
   // its screen written to shot.bmp when it ends.
@@ -74,9 +74,9 @@ class Frames : public DesktopSession {
   }
 
   // The part of the root the window covers, as the X server shows it, once
-  // it stays the same for a while (the program has painted).
+  // it stays the same for a while (the program has painted). Under Weston,
+  // whose Xwayland keeps no root of pixels, the window's own.
   std::string SettledCapture(unsigned long window, Geometry* shown) {
-    std::string last;
     const std::string file = Path("window.png"), before = Path("before.png");
     WaitFor([&] {
       const Geometry g = GeometryOf(window);
@@ -89,8 +89,11 @@ class Frames : public DesktopSession {
       shown->height = y1 - y0;
       std::filesystem::remove(before);
       if (std::filesystem::exists(file)) std::filesystem::rename(file, before);
-      Output("import -window root -crop " + std::to_string(x1 - x0) + "x" + std::to_string(y1 - y0) + "+" +
-             std::to_string(x0) + "+" + std::to_string(y0) + " +repage '" + file + "'");
+      if (OnWeston())
+        Output("import -window " + std::to_string(window) + " '" + file + "'");
+      else
+        Output("import -window root -crop " + std::to_string(x1 - x0) + "x" + std::to_string(y1 - y0) + "+" +
+               std::to_string(x0) + "+" + std::to_string(y0) + " +repage '" + file + "'");
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       return std::filesystem::exists(before) &&
              Output("/usr/bin/python3 " SAME_PIXELS " '" + before + "' '" + file + "' && echo same") == "same\n";
@@ -112,6 +115,9 @@ class Frames : public DesktopSession {
                   std::to_string(shown.x) + " " + std::to_string(shown.y) + " 2>&1 && echo same");
   }
 };
+
+class Frames : public FrameSession {};
+class FramesOnEveryDesktop : public FrameSession {};
 
 // The picture of width x height as the viewer fits it into the window g: at
 // its own size when it fits the picture area, else shrunk keeping its
@@ -244,6 +250,42 @@ TEST_P(Frames, AQuickClickNeverMovesTheFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, Frames, desktop::XvfbSessions(), desktop::SessionName);
+
+// Under openbox, without a manager and under Weston's Xwayland: a size
+// given to the viewer's window by another client (xdotool windowsize, which
+// the manager carries out), and the frame's own maximise box, give the
+// frame a size it keeps, the picture fitted into it; the window shows the
+// layer's pels of the frame there.
+TEST_P(FramesOnEveryDesktop, AGivenSizeIsKeptAndThePictureFittedIntoIt) {
+  for (const bool maximise : {false, true}) {
+    SCOPED_TRACE(maximise ? "maximised" : "resized");
+    const unsigned long window = StartViewer(1200, 600);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).viewable && GeometryOf(window).width == 1208; }));
+    if (maximise) {
+      ClickInside(window, GeometryOf(window).width - kBorder - kTitle / 2, kBorder + kTitle / 2);
+      ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width > 1500; })) << GeometryOf(window).width;
+      if (WithManager()) {
+        EXPECT_TRUE(WaitFor([&] { return Property(window, "_NET_WM_STATE").find("MAXIMIZED_HORZ") != std::string::npos; }));
+      }
+    } else {
+      Output("xdotool windowsize " + std::to_string(window) + " 700 500");
+      ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 700 && GeometryOf(window).height == 500; }))
+          << GeometryOf(window).width << "x" << GeometryOf(window).height;
+    }
+    WaitFor([&] { return std::strtoul(Output("xdotool getwindowfocus").c_str(), nullptr, 10) == window; }, 2000);
+    Geometry shown;
+    const std::string capture = SettledCapture(window, &shown);
+    const Geometry g = GeometryOf(window);
+    // The capture's own place: the window's on Weston, the part on the root elsewhere.
+    if (OnWeston()) shown = g;
+    ExpectFitted(capture, Geometry{g.x - shown.x, g.y - shown.y, g.width, g.height}, 1200, 600);
+    Quit(window);
+    EXPECT_EQ(SameAsTheLayer(capture, shown), "same\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, FramesOnEveryDesktop, desktop::AllSessions(), desktop::SessionName);
 
 class SmallScreen : public DesktopSession {
  protected:

@@ -105,10 +105,30 @@ void StateChanged(X11Display& x, TopLevelWindow& f) {
   f.managerMaximized = maximized;
 }
 
+void QueuePlaced(X11Display& x, TopLevelWindow& f, int rootX, int rootY, int width, int height);
+
+// A manager's frame on the root moved: the window in it moved with it, of
+// which a manager that sends no synthetic ConfigureNotify (Weston's) says
+// nothing else.
+void FrameParentConfigured(X11Display& x, const XConfigureEvent& c) {
+  for (auto& [hwnd, f] : x.frames) {
+    if (f.parent != c.window || !f.reparented) continue;
+    if (f.state == FrameState::FullScreen || f.state == FrameState::Minimized || f.overrideRedirect) return;
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(x.d, f.window, x.root, 0, 0, &rootX, &rootY, &child);
+    if (rootX != f.x || rootY != f.y) QueuePlaced(x, f, rootX, rootY, f.width, f.height);
+    return;
+  }
+}
+
 // Where the manager put the window, in root pixels. Its own moves (the
 // program's, full screen, an icon) are not passed on.
 void OnConfigure(X11Display& x, const XEvent& e, TopLevelWindow* f) {
-  if (f == nullptr) return;
+  if (f == nullptr) {
+    if (e.xconfigure.event == x.root) FrameParentConfigured(x, e.xconfigure);
+    return;
+  }
   const XConfigureEvent& c = e.xconfigure;
   // A real event of a window in a manager's frame has its place in the
   // frame; only its size says which request it answers.
@@ -135,25 +155,32 @@ void OnConfigure(X11Display& x, const XEvent& e, TopLevelWindow* f) {
   // A manager that maximises may place the window before it says so: the
   // state is read first, so the place comes as the maximised one.
   StateChanged(x, *f);
-  f->x = rootX;
-  f->y = rootY;
-  f->width = c.width;
-  f->height = c.height;
-  const RECTL place = x.geometry.FromRoot(RootRect{rootX, rootY, c.width, c.height});
+  QueuePlaced(x, *f, rootX, rootY, c.width, c.height);
+}
+
+// The manager's place of the window, for the layer.
+void QueuePlaced(X11Display& x, TopLevelWindow& f, int rootX, int rootY, int width, int height) {
+  f.x = rootX;
+  f.y = rootY;
+  f.width = width;
+  f.height = height;
+  const RECTL place = x.geometry.FromRoot(RootRect{rootX, rootY, width, height});
   InputEvent placed;
   placed.type = EventType::FramePlaced;
-  placed.window = f->frame;
+  placed.window = f.frame;
   placed.x = place.xLeft;
   placed.y = place.yBottom;
   placed.cx = place.xRight - place.xLeft;
   placed.cy = place.yTop - place.yBottom;
   // Shown but not yet mapped: the manager's placement as it maps it.
-  placed.onMap = f->shown && !f->mapped;
+  placed.onMap = f.shown && !f.mapped;
   x.pending.push_back(placed);
 }
 
 void OnReparent(X11Display& x, const XEvent& e, TopLevelWindow* f) {
-  if (f != nullptr) f->reparented = e.xreparent.parent != x.root;
+  if (f == nullptr) return;
+  f->reparented = e.xreparent.parent != x.root;
+  f->parent = f->reparented ? e.xreparent.parent : 0;
 }
 
 // Another program's window on the root came or went: its struts with it.

@@ -40,6 +40,7 @@ struct TopLevelWindow {
   };
   std::deque<Place> asked;
   bool reparented = false;  // a manager's frame holds it
+  Window parent = 0;        // that frame, a window on the root
 };
 
 // Creates the window (unmapped) for the frame with the events of eventMask.
