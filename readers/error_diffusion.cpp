@@ -30,8 +30,8 @@ int LimitError(int error) {
   return error < 0 ? -limited : limited;
 }
 
-// The pel's value with the error it receives: errors of -256 to 256 (the
-// most the shares of 255 can add up to, rounded) limited, and the sum
+// The pel's value with the error it receives: errors of -256 to 256 (more
+// than the shares of errors of 255 can add up to) limited, and the sum
 // clamped to 0 to 255, through tables: the pels' chain of errors is the
 // loop's whole cost, and a branch mispredicted in a noisy picture would
 // lengthen every link.
@@ -109,8 +109,8 @@ inline void DiffusePel(Chain& chain, const BYTE* row, BYTE* indices, int* below,
   int value[3];
   for (int c = 0; c < 3; ++c) {
     // The errors this pel receives: from the row above and from the pel
-    // before it.
-    const int error = std::clamp((here[c] + chain.ahead[c] + 8) >> 4, -256, 256);
+    // before it (9 and 7 sixteenths of errors of at most 255: at most 255).
+    const int error = (here[c] + chain.ahead[c] + 8) >> 4;
     value[c] = Tables.clamped[pel[c] + Tables.limited[error + 256] + 32];
   }
   const ULONG cell = HistogramCell(static_cast<BYTE>(value[0]), static_cast<BYTE>(value[1]),
