@@ -21,10 +21,18 @@ FramePlacement FitPlacement(FramePosition position, LONG w, LONG h) {
                         Short(2 * m.borderY + h + m.titleHeight)};
 }
 
+// The client covers the whole screen (fullWidth by fullHeight and a title
+// bar), or on a screen of several monitors the frame's monitor.
 FramePlacement DesktopPlacement() {
   const FrameMetrics& m = Tiler.metrics;
-  return FramePlacement{Short(-m.borderX), Short(-m.borderY), Short(2 * m.borderX + m.fullWidth),
-                        Short(2 * m.borderY + m.fullHeight + 2 * m.titleHeight)};
+  RECTL monitor{0, 0, m.fullWidth, m.fullHeight + m.titleHeight};
+  RECTL own{};
+  if (WinQueryMonitorArea(Tiler.frame, &own) &&
+      (own.xRight - own.xLeft < m.fullWidth || own.yTop - own.yBottom < m.fullHeight + m.titleHeight))
+    monitor = own;
+  return FramePlacement{Short(monitor.xLeft - m.borderX), Short(monitor.yBottom - m.borderY),
+                        Short(2 * m.borderX + monitor.xRight - monitor.xLeft),
+                        Short(2 * m.borderY + monitor.yTop - monitor.yBottom + m.titleHeight)};
 }
 
 void SetFrameTo(const FramePlacement& p) {

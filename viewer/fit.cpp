@@ -16,11 +16,12 @@ LONG DecorationHeight() {
 }
 
 // The largest picture area: the work area less the frame's decoration, the
-// area of the size the frame was given, or the whole screen.
+// area of the size the frame was given, or the whole of the frame's monitor.
 POINTL AreaLimit(const SWP& frame, RECTL* work) {
   if (ViewerState.fullScreen) {
-    *work = RECTL{0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
-    return POINTL{std::max<LONG>(1, work->xRight), std::max<LONG>(1, work->yTop)};
+    if (!WinQueryMonitorArea(ViewerState.frame, work))
+      *work = RECTL{0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
+    return POINTL{std::max<LONG>(1, work->xRight - work->xLeft), std::max<LONG>(1, work->yTop - work->yBottom)};
   }
   if (ViewerState.givenSize) {
     const SIZEL least = SmallestFrame();
@@ -87,9 +88,9 @@ PictureView ComputeView(ULONG width, ULONG height, const SWP& frame) {
   v.bottom = Corner(v.drawHeight, v.areaHeight, &ViewerState.viewY);
 
   if (ViewerState.fullScreen) {
-    // The frame around a client that is exactly the screen.
-    v.frame.x = -ViewerState.sizeBorderX;
-    v.frame.y = -ViewerState.sizeBorderY;
+    // The frame around a client that is exactly the monitor.
+    v.frame.x = work.xLeft - ViewerState.sizeBorderX;
+    v.frame.y = work.yBottom - ViewerState.sizeBorderY;
     v.frame.cx = limit.x + 2 * ViewerState.sizeBorderX;
     v.frame.cy = limit.y + 2 * ViewerState.sizeBorderY + ViewerState.titleBarHeight;
     return v;

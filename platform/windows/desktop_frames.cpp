@@ -22,7 +22,7 @@ bool NeedsPainting(const Window* w) {
 drv::FrameState StateOf(const Window* frame) {
   if (frame->minimized) return drv::FrameState::Minimized;
   if (frame->maximized) return drv::FrameState::Maximized;
-  if (CoversScreen(frame, frame->x, frame->y, frame->cx, frame->cy)) return drv::FrameState::FullScreen;
+  if (CoversMonitor(frame, frame->x, frame->y, frame->cx, frame->cy)) return drv::FrameState::FullScreen;
   return drv::FrameState::Normal;
 }
 
@@ -30,16 +30,19 @@ drv::FrameState StateOf(const Window* frame) {
 
 bool IsDesktopFrame(const Window* w) { return IsFrame(w) && w->parent == HWND_DESKTOP; }
 
-bool CoversScreen(const Window* frame, LONG x, LONG y, LONG cx, LONG cy) {
+bool CoversMonitor(const Window* frame, LONG x, LONG y, LONG cx, LONG cy) {
   const LONG b = FrameBorder(frame), t = FrameTitleHeight(frame);
-  const drv::Metrics& m = Core().metrics;
-  return x + b == 0 && y + b == 0 && cx - 2 * b == m.screenWidth && cy - 2 * b - t == m.screenHeight;
+  const RECTL client{x + b, y + b, x + cx - b, y + cy - b - t};
+  return std::any_of(Core().monitors.begin(), Core().monitors.end(), [&](const drv::Monitor& m) {
+    return m.area.xLeft == client.xLeft && m.area.yBottom == client.yBottom && m.area.xRight == client.xRight &&
+           m.area.yTop == client.yTop;
+  });
 }
 
 RECTL WorkArea(const Window* frame, const RECTL& place) { return FrameMonitor(frame, place).work; }
 
 void KeepInWorkArea(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy) {
-  if (!IsDesktopFrame(frame) || Core().placedByDesktop || CoversScreen(frame, *x, *y, *cx, *cy)) return;
+  if (!IsDesktopFrame(frame) || Core().placedByDesktop || CoversMonitor(frame, *x, *y, *cx, *cy)) return;
   // Where the frame is already (a place the desktop gave it) it stays.
   if (*x == frame->x && *y == frame->y && *cx == frame->cx && *cy == frame->cy) return;
   // The sizing border may lie outside, as a maximised frame's does: the

@@ -10,16 +10,17 @@
 namespace win {
 
 bool IsDesktopFrame(const Window* w);
-// The frame's client covers exactly the whole screen (full-screen play).
-bool CoversScreen(const Window* frame, LONG x, LONG y, LONG cx, LONG cy);
+// The frame's client covers exactly one monitor, the whole screen where
+// there is one (full-screen play).
+bool CoversMonitor(const Window* frame, LONG x, LONG y, LONG cx, LONG cy);
 // The work area of the monitor the frame at place belongs to: the monitor
 // less the desktop's panels (see windows/monitors.h).
 RECTL WorkArea(const Window* frame, const RECTL& place);
 
 // Keeps a frame's new place within the work area (its sizing border may lie
 // just outside), moved onto it; a frame larger than the work area keeps its
-// size with its title bar on it. A frame whose client covers the whole
-// screen, a place the desktop gave (also when the program asks for it
+// size with its title bar on it. A frame whose client covers a whole
+// monitor, a place the desktop gave (also when the program asks for it
 // again), a maximised or minimised frame are left as they are.
 void KeepInWorkArea(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy);
 

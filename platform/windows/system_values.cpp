@@ -74,13 +74,29 @@ HPOINTER WinQueryPointer(HWND) { return Initialized() ? Core().pointerShape : 0;
 
 // The desktop's: the work area of the active frame's monitor (else the
 // pointer's); a window's: its frame's monitor's.
+namespace {
+
+// The monitor of hwnd's frame, or for the desktop the active frame's (else
+// the pointer's); nullptr for a window that is none.
+const drv::Monitor* MonitorOf(HWND hwnd) {
+  if (!Initialized()) return nullptr;
+  if (hwnd == HWND_DESKTOP || hwnd == 0) return &FrameMonitor(nullptr, RECTL{0, 0, 0, 0});
+  const Window* frame = TopLevelFrame(Find(hwnd));
+  return frame != nullptr ? &FrameMonitor(frame, PlaceOf(frame)) : nullptr;
+}
+
+}  // namespace
+
 BOOL WinQueryWorkArea(HWND hwnd, PRECTL prclWork) {
-  if (!Initialized() || prclWork == nullptr) return FALSE;
-  const Window* frame = nullptr;
-  if (hwnd != HWND_DESKTOP && hwnd != 0) {
-    frame = TopLevelFrame(Find(hwnd));
-    if (frame == nullptr) return FALSE;
-  }
-  *prclWork = WorkArea(frame, frame != nullptr ? PlaceOf(frame) : RECTL{0, 0, 0, 0});
+  const drv::Monitor* monitor = MonitorOf(hwnd);
+  if (monitor == nullptr || prclWork == nullptr) return FALSE;
+  *prclWork = monitor->work;
+  return TRUE;
+}
+
+BOOL WinQueryMonitorArea(HWND hwnd, PRECTL prclMonitor) {
+  const drv::Monitor* monitor = MonitorOf(hwnd);
+  if (monitor == nullptr || prclMonitor == nullptr) return FALSE;
+  *prclMonitor = monitor->area;
   return TRUE;
 }

@@ -240,6 +240,35 @@ TEST_P(TwoMonitors, AMessageBoxOpensOnItsOwnersMonitor) {
   EXPECT_EQ(Wait(programs_.back()), 0);
 }
 
+// Full screen covers the frame's monitor alone: the tiler's play and the
+// viewer's full screen, each started on the right monitor.
+TEST_P(TwoMonitors, FullScreenCoversTheFramesMonitorOnly) {
+  Output("xdotool mousemove 2880 540");
+  const unsigned long tiler = StartTiler();
+  ASSERT_NE(tiler, 0u);
+  Keys(tiler, "F5");
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(tiler).width == 1920; })) << GeometryOf(tiler).width;
+  Geometry g = GeometryOf(tiler);
+  EXPECT_EQ(g.x, 1920);
+  EXPECT_EQ(g.y, 0);
+  EXPECT_EQ(g.height, 1080);
+  Keys(tiler, "F5");
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(tiler).width == 848; }));
+  ExpectOnTheRightMonitor(GeometryOf(tiler));
+  SendClose(tiler);
+
+  WritePicture("pic.bmp", 200, 150, 255, 0, 0);
+  Start({QUILVO_PATH, "pic.bmp"}, {});
+  unsigned long viewer = 0;
+  ASSERT_TRUE(WaitFor([&] { return (viewer = WindowNamed("pic.bmp")) != 0; }));
+  Keys(viewer, "f");
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(viewer).width == 1920; })) << GeometryOf(viewer).width;
+  g = GeometryOf(viewer);
+  EXPECT_EQ(g.x, 1920);
+  EXPECT_EQ(g.y, 0);
+  EXPECT_EQ(g.height, 1080);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, TwoMonitors, desktop::XvfbSessions(), desktop::SessionName);
 
 class Tiler : public DesktopSession {

@@ -18,8 +18,11 @@ void SetOverrideRedirect(X11Display& x, TopLevelWindow& f, bool on) {
 }  // namespace
 
 void EnterFullScreen(X11Display& x, TopLevelWindow& f) {
+  const size_t monitor = x.MonitorHolding(f.place);
   if (x.facts.Supports(x.atoms.netWmStateFullscreen)) {
     if (f.mapped) {
+      if (x.facts.Supports(x.atoms.netWmFullscreenMonitors))
+        x.manager.FullScreenMonitor(f.window, static_cast<long>(monitor));
       x.manager.SetState(f.window, true, x.atoms.netWmStateFullscreen);
     } else {
       Atom state = x.atoms.netWmStateFullscreen;
@@ -30,7 +33,7 @@ void EnterFullScreen(X11Display& x, TopLevelWindow& f) {
     return;
   }
   SetOverrideRedirect(x, f, true);
-  x.Ask(f, x.geometry.ToRoot(x.geometry.Screen()));
+  x.Ask(f, x.geometry.ToRoot(x.geometry.InnerFromRoot(x.monitors[monitor])));
   if (f.shown) {
     XMapRaised(x.d, f.window);
     x.Focus(f.frame);

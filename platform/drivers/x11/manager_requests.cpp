@@ -21,6 +21,10 @@ void ManagerRequests::MoveResize(Window window, int rootX, int rootY, long direc
   Send(window, atoms_.netWmMoveresize, rootX, rootY, direction, Button1, kNormalProgram);
 }
 
+void ManagerRequests::FullScreenMonitor(Window window, long monitor) {
+  Send(window, atoms_.netWmFullscreenMonitors, monitor, monitor, monitor, monitor, kNormalProgram);
+}
+
 void ManagerRequests::Activate(Window window, Time time) {
   Send(window, atoms_.netActiveWindow, kNormalProgram, static_cast<long>(time));
 }

@@ -20,6 +20,9 @@ class ManagerRequests {
   // pointer at root x, y, in direction (its protocol's numbers), button 1
   // held.
   void MoveResize(Window window, int rootX, int rootY, long direction);
+  // _NET_WM_FULLSCREEN_MONITORS: full screen covers the monitor of that
+  // index (as Xinerama counts them) alone.
+  void FullScreenMonitor(Window window, long monitor);
   // _NET_ACTIVE_WINDOW, at the time of the user's last input.
   void Activate(Window window, Time time);
   // Answers the manager's _NET_WM_PING.

@@ -37,7 +37,7 @@ std::vector<RECTL> Uncovered(const RECTL& r, const std::vector<RECTL>& front) {
 }  // namespace
 
 RECTL ShownPart(const X11Display& x, const TopLevelWindow& f) {
-  if (f.state == FrameState::FullScreen) return x.geometry.Screen();
+  if (f.state == FrameState::FullScreen) return x.geometry.InnerFromRoot(x.monitors[x.MonitorHolding(f.place)]);
   return f.place;
 }
 

@@ -8,8 +8,8 @@
 
 namespace drv {
 
-// What the frame's window shows of the layer's screen: the frame, or the
-// whole screen in full-screen play.
+// What the frame's window shows of the layer's screen: the frame, or in
+// full-screen play the whole of its monitor.
 RECTL ShownPart(const X11Display& x, const TopLevelWindow& f);
 
 // Puts the rectangle (layer screen, exclusive right and top) to the frames'

@@ -1,5 +1,7 @@
 #include "drivers/x11/x11_display.h"
 
+#include <algorithm>
+
 namespace drv {
 namespace {
 
@@ -17,6 +19,22 @@ X11Display::X11Display(Display* display, int scale)
       manager(display, atoms),
       monitorReader(display),
       monitors(monitorReader.Read()) {}
+
+size_t X11Display::MonitorHolding(const RECTL& place) const {
+  size_t best = 0;
+  long long most = -1;
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    const RECTL m = geometry.InnerFromRoot(monitors[i]);
+    const long long w = std::min(m.xRight, place.xRight) - std::max(m.xLeft, place.xLeft);
+    const long long h = std::min(m.yTop, place.yTop) - std::max(m.yBottom, place.yBottom);
+    const long long overlap = w > 0 && h > 0 ? w * h : 0;
+    if (overlap > most) {
+      most = overlap;
+      best = i;
+    }
+  }
+  return best;
+}
 
 TopLevelWindow* X11Display::FrameOf(Window window) {
   auto it = byWindow.find(window);

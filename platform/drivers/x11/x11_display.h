@@ -48,6 +48,9 @@ struct X11Display {
   POINTL lastPointer{0, 0};
   Time lastTime = CurrentTime;
 
+  // The monitor (its index in monitors) holding most of a place on the
+  // layer's screen.
+  size_t MonitorHolding(const RECTL& place) const;
   // The frame whose top-level window this is, or nullptr.
   TopLevelWindow* FrameOf(Window window);
   // Gives the frame's window the keyboard: through the manager where it

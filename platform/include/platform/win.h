@@ -304,6 +304,9 @@ HPOINTER WinQueryPointer(HWND hwndDesktop);
 // panels), screen coordinates with exclusive right and top: the monitor of
 // hwnd's frame, or for HWND_DESKTOP of the active frame (else the pointer's).
 BOOL WinQueryWorkArea(HWND hwnd, PRECTL prclWork);
+// The whole of that monitor, which a frame's client covers in full-screen
+// play (the whole screen where there is one monitor).
+BOOL WinQueryMonitorArea(HWND hwnd, PRECTL prclMonitor);
 
 // Tracking, message boxes.
 BOOL WinTrackRect(HWND hwnd, HPS hps, PTRACKINFO pti);
