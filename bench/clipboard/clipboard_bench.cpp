@@ -3,6 +3,16 @@
 //   clipboard_bench copy FILE RUNS     the load, and the copy to the
 //                                      clipboard after it (CopyBitmap and
 //                                      WinSetClipbrdData, as the viewer's)
+//   clipboard_bench pasteable FILE RUNS
+//                                      on X: from the copy request (the
+//                                      viewer's first: the clipboard not
+//                                      yet opened in the process) to its
+//                                      return, when another program can
+//                                      paste the picture
+//   clipboard_bench offer FILE TYPE RUNS
+//                                      on X, the peer of pasteable: from the
+//                                      start of `xclip -i` of FILE as TYPE
+//                                      until the server names it the owner
 //   clipboard_bench export FILE RUNS   on X: from the copy to `xclip -o` of
 //                                      image/png done
 //   clipboard_bench import FILE TYPE RUNS
@@ -10,6 +20,7 @@
 //                                      to the bitmap taken from the clipboard
 // Each prints medians in milliseconds, one "name value" a line.
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -66,6 +77,23 @@ int Copy(const char* file, int runs) {
   return 0;
 }
 
+int Pasteable(const char* file, int runs) {
+  const HBITMAP picture = Load(file);
+  if (!picture) return 1;
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const bench::Clock::time_point start = bench::Clock::now();
+    CopyToClipboard(picture);
+    times.push_back(bench::Milliseconds(start));
+    // The next copy is a first one again.
+    WinTerminate(hab);
+    hab = WinInitialize(0);
+    if (!hab) return 1;
+  }
+  std::printf("pasteable %.3f\n", bench::Median(times));
+  return 0;
+}
+
 int Export(const char* file, int runs) {
   const HBITMAP picture = Load(file);
   if (!picture) return 1;
@@ -80,22 +108,61 @@ int Export(const char* file, int runs) {
   return 0;
 }
 
+// An xclip offering a file: its process and what it says.
+struct Offering {
+  pid_t pid = -1;
+  FILE* said = nullptr;
+};
+
 // Starts xclip offering the file; returns once it owns the selection (it
-// has said so, and the server names an owner: the clipboard was emptied
-// before).
-FILE* Offer(Display* probe, const char* file, const char* type) {
-  const std::string command =
-      std::string("exec xclip -i -verbose -selection clipboard -t ") + type + " '" + file + "' 2>&1";
-  FILE* out = popen(command.c_str(), "r");
-  char line[256];
-  while (out && fgets(line, sizeof line, out)) {
-    if (!std::strstr(line, "Waiting for selection requests")) continue;
-    const Atom clipboard = XInternAtom(probe, "CLIPBOARD", False);
-    while (XGetSelectionOwner(probe, clipboard) == None) usleep(1000);
-    return out;
+// has said so, and the server names it the owner).
+Offering Offer(Display* probe, const char* file, const char* type) {
+  Offering offering;
+  int said[2];
+  if (pipe(said) != 0) return offering;
+  const Atom clipboard = XInternAtom(probe, "CLIPBOARD", False);
+  const Window before = XGetSelectionOwner(probe, clipboard);
+  offering.pid = fork();
+  if (offering.pid == 0) {
+    dup2(said[1], 1);
+    dup2(said[1], 2);
+    execlp("xclip", "xclip", "-i", "-verbose", "-selection", "clipboard", "-t", type, file, nullptr);
+    _exit(127);
   }
-  if (out) pclose(out);
-  return nullptr;
+  close(said[1]);
+  offering.said = fdopen(said[0], "r");
+  char line[256];
+  while (offering.pid > 0 && offering.said && fgets(line, sizeof line, offering.said)) {
+    if (!std::strstr(line, "Waiting for selection requests")) continue;
+    Window owner = None;
+    while ((owner = XGetSelectionOwner(probe, clipboard)) == None || owner == before) usleep(1000);
+    return offering;
+  }
+  return offering;
+}
+
+void EndOffer(Offering& offering) {
+  if (offering.pid > 0) {
+    kill(offering.pid, SIGTERM);
+    waitpid(offering.pid, nullptr, 0);
+  }
+  if (offering.said) fclose(offering.said);
+}
+
+int OfferTime(const char* file, const char* type, int runs) {
+  Display* probe = XOpenDisplay(nullptr);
+  if (!probe) return 1;
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const bench::Clock::time_point start = bench::Clock::now();
+    Offering offer = Offer(probe, file, type);
+    if (offer.pid <= 0) return 1;
+    times.push_back(bench::Milliseconds(start));
+    EndOffer(offer);
+  }
+  XCloseDisplay(probe);
+  std::printf("offer %.3f\n", bench::Median(times));
+  return 0;
 }
 
 int Import(const char* file, const char* type, int runs) {
@@ -104,16 +171,13 @@ int Import(const char* file, const char* type, int runs) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     const bench::Clock::time_point start = bench::Clock::now();
-    FILE* offer = Offer(probe, file, type);
-    if (!offer) return 1;
+    Offering offer = Offer(probe, file, type);
+    if (offer.pid <= 0) return 1;
     WinOpenClipbrd(hab);
     const HBITMAP taken = WinQueryClipbrdData(hab, CF_BITMAP);
     WinCloseClipbrd(hab);
     times.push_back(bench::Milliseconds(start));
-    WinOpenClipbrd(hab);
-    WinEmptyClipbrd(hab);  // xclip loses the selection and ends
-    WinCloseClipbrd(hab);
-    pclose(offer);
+    EndOffer(offer);
     if (!taken) return 1;
   }
   XCloseDisplay(probe);
@@ -131,7 +195,9 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   int result = 2;
   if (mode == "copy") result = Copy(argv[2], std::atoi(argv[3]));
+  if (mode == "pasteable") result = Pasteable(argv[2], std::atoi(argv[3]));
   if (mode == "export") result = Export(argv[2], std::atoi(argv[3]));
+  if (mode == "offer" && argc >= 5) result = OfferTime(argv[2], argv[3], std::atoi(argv[4]));
   if (mode == "import" && argc >= 5) result = Import(argv[2], argv[3], std::atoi(argv[4]));
   WinTerminate(hab);
   return result;

@@ -116,6 +116,11 @@ def main():
                 with open(name, "wb") as out:
                     subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target], env=xenv,
                                    check=True, stdout=out)
+            pasteable = bench_values(bench, ["pasteable", photo, str(runs)], xenv)["pasteable"]
+            peer = bench_values(bench, ["offer", served, "image/png", str(runs)], xenv)["offer"]
+            print("X copy, the copy request to a paste possible: %.1f ms; xclip -i of the same PNG"
+                  " until the server names it the owner: %.1f ms: %.2f x (goal <= 1.5: %s)"
+                  % (pasteable, peer, pasteable / peer, "met" if pasteable / peer <= 1.5 else "missed"))
             peer = statistics.median(xclip_peer(served, "image/png", xenv) for _ in range(runs))
             print("X copy, WinSetClipbrdData to xclip -o done: %.1f ms; xclip to xclip, the same"
                   " %.1f MB PNG: %.1f ms: %.2f x (goal <= 2: %s)"

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/bmp_file.h"
@@ -44,6 +45,9 @@ constexpr off_t kLargestImage = off_t{512} << 20;
 struct DirectoryState {
   std::string dir;  // the directory of the session in progress
   int lockFd = -1;
+  // Removes the picture a copy replaced, beside the program: freeing its
+  // memory (the directory is usually a tmpfs) costs a fifth of the copy.
+  std::thread releasing;
 };
 DirectoryState state;
 
@@ -148,6 +152,10 @@ ReadResult ReadBitmap(HAB hab, const ContentId* known, ContentId* id, HBITMAP* b
   return ReadResult::New;
 }
 
+void JoinReleasing() {
+  if (state.releasing.joinable()) state.releasing.join();
+}
+
 bool WriteBitmap(HAB hab, HBITMAP hbm, ContentId* id) {
   BmpForm form;
   ULONG stamp = 0;
@@ -159,11 +167,24 @@ bool WriteBitmap(HAB hab, HBITMAP hbm, ContentId* id) {
   const std::vector<BYTE> head = CoreFileHead(form, stamp);
   auto write = [&](const BYTE* p, size_t size) { return WriteAll(fd.get(), p, size); };
   struct stat st;
-  if (head.empty() || !write(head.data(), head.size()) || !SendRows(hab, hbm, form, write) || fstat(fd.get(), &st) != 0 ||
-      rename(temp.c_str(), PathOf(kBitmapFile).c_str()) != 0) {
+  if (head.empty() || !write(head.data(), head.size()) || !SendRows(hab, hbm, form, write) ||
+      fstat(fd.get(), &st) != 0) {
     unlink(temp.c_str());
     return false;
   }
+  // The picture replaced keeps a name of its own (a temporary one, which an
+  // opening removes should this process end first) and goes after the
+  // rename, beside the program.
+  JoinReleasing();
+  const std::string bitmapPath = PathOf(kBitmapFile);
+  std::string replaced = temp + "-replaced";
+  if (link(bitmapPath.c_str(), replaced.c_str()) != 0) replaced.clear();
+  if (rename(temp.c_str(), bitmapPath.c_str()) != 0) {
+    unlink(temp.c_str());
+    if (!replaced.empty()) unlink(replaced.c_str());
+    return false;
+  }
+  if (!replaced.empty()) state.releasing = std::thread([replaced] { unlink(replaced.c_str()); });
   *id = Identity(st, head.data() + BmpStamp);
   return true;
 }
@@ -173,7 +194,10 @@ bool Clear() {
   return unlink(PathOf(kBitmapFile).c_str()) == 0 || errno == ENOENT;
 }
 
-void Release() { Unlock(); }
+void Release() {
+  JoinReleasing();
+  Unlock();
+}
 
 const Store kDirectoryStore = {Lock, Unlock, ReadBitmap, WriteBitmap, Clear, Release};
 

@@ -389,6 +389,7 @@ TEST_F(ClipboardTest, ReadersNeverSeeAPartlyWrittenFile) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   close(toParent[0]);
   close(toParent[1]);
+  clip::ReleaseClipboard();  // the last replaced picture's removal is done
   for (const auto& entry : fs::directory_iterator(store_)) {
     const std::string name = entry.path().filename().string();
     EXPECT_TRUE(name == "bitmap.bmp" || name == "lock" || name == "stop") << name;  // no temporary left

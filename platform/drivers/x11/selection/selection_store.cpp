@@ -31,11 +31,12 @@ namespace {
 constexpr auto kPollWait = std::chrono::milliseconds(150);
 
 struct SelectionState {
-  Link link;
+  Link link;  // opened by the first session that reads or empties
   int fixesEvent = -1;  // XFixes' first event number, -1 without XFixes
   Window owner = None;
   Time ownerTime = 0;
-  Window holder = None;  // the window of the holder this process started last
+  Window holder = None;  // the holder this process started last, and its time
+  Time holderTime = 0;
   // A content of another program that was emptied: it stays the owner's
   // and reads as no content here until the selection changes.
   std::optional<clip::ContentId> emptied;
@@ -67,18 +68,12 @@ void CatchUp() {
   }
 }
 
-// A poll learns of a new owner from the events already sent; any other
-// opening makes one round trip to the server (not to the owner), after
-// which every change made before it has reached this connection.
-bool Lock(clip::Wait wait) {
-  if (state) {
-    state->polling = wait == clip::Wait::Poll;
-    if (wait == clip::Wait::Bounded) XSync(state->link.display(), False);
-    return true;
-  }
-  auto made = std::make_unique<SelectionState>();
-  if (!made->link.Open()) return false;
-  state = std::move(made);
+// The connection that follows the owner, opened when first needed: a copy
+// needs none (its holder has its own), so the first copy of a program waits
+// for one connection only. False when there is no display.
+bool LinkOpen() {
+  if (state->link.IsOpen()) return true;
+  if (!state->link.Open()) return false;
   Display* d = state->link.display();
   int fixesEvent = 0, fixesError = 0;
   if (XFixesQueryExtension(d, &fixesEvent, &fixesError)) {
@@ -88,7 +83,17 @@ bool Lock(clip::Wait wait) {
                                    XFixesSelectionClientCloseNotifyMask);
   }
   state->owner = XGetSelectionOwner(d, state->link.atoms().clipboard);
+  state->ownerTime = state->owner != None && state->owner == state->holder ? state->holderTime : 0;
+  return true;
+}
+
+// A poll learns of a new owner from the events already sent; any other
+// opening makes one round trip to the server (not to the owner), after
+// which every change made before it has reached this connection.
+bool Lock(clip::Wait wait) {
+  if (!state) state = std::make_unique<SelectionState>();
   state->polling = wait == clip::Wait::Poll;
+  if (wait == clip::Wait::Bounded && state->link.IsOpen()) XSync(state->link.display(), False);
   return true;
 }
 
@@ -136,7 +141,7 @@ void DropImport() {
 }
 
 clip::ReadResult ReadBitmap(HAB hab, const clip::ContentId* known, clip::ContentId* id, HBITMAP* bitmap) {
-  if (!state) return clip::ReadResult::Absent;
+  if (!state || !LinkOpen()) return clip::ReadResult::Absent;
   CatchUp();
   if (state->owner == None) return clip::ReadResult::Absent;
   *id = IdOfOwner();
@@ -166,13 +171,16 @@ bool WriteBitmap(HAB hab, HBITMAP hbm, clip::ContentId* id) {
   // The holder is a fork: no thread of an import may run at that moment.
   DropImport();
   if (!StartHolder(hab, hbm, &owner, &time)) return false;
-  // The holder's change of owner reaches this connection before the round
-  // trip's answer.
-  XSync(state->link.display(), False);
-  CatchUp();
+  if (state->link.IsOpen()) {
+    // The holder's change of owner reaches this connection before the
+    // round trip's answer.
+    XSync(state->link.display(), False);
+    CatchUp();
+  }
   state->owner = owner;
   state->ownerTime = time;
   state->holder = owner;
+  state->holderTime = time;
   *id = IdOfOwner();
   return true;
 }
@@ -181,7 +189,7 @@ bool WriteBitmap(HAB hab, HBITMAP hbm, clip::ContentId* id) {
 // owns (text, a picture, another program's copy) is the user's and stays,
 // seen as emptied by this process until the selection changes.
 bool Clear() {
-  if (!state) return false;
+  if (!state || !LinkOpen()) return false;
   CatchUp();
   if (state->owner == None) return true;
   if (state->owner != state->holder) {
