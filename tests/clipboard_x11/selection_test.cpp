@@ -196,15 +196,6 @@ class ClipboardX11 : public ::testing::Test {
     }
     XCloseDisplay(probe);
   }
-  static std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (size_t at = 0, end; at < text.size(); at = end + 1) {
-      end = text.find('\n', at);
-      if (end == std::string::npos) end = text.size();
-      if (end > at) lines.push_back(text.substr(at, end - at));
-    }
-    return lines;
-  }
   // Whether the window's WM_PROTOCOLS name _NET_WM_PING.
   static bool HasPingProtocol(::Display* d, ::Window w) {
     Atom* protocols = nullptr;
@@ -479,7 +470,7 @@ TEST_F(ClipboardX11, AHolderFetchedByAManagerThatNeverTakesOverKeepsOnlyItsBitma
   SKIP_UNDER_SANITIZER();
   const std::vector<fs::path> holders = CopyNoise();
   ASSERT_EQ(holders.size(), 1u);
-  for (const std::string& target : Lines(Clip({"-o", "-t", "TARGETS"}))) {
+  for (const std::string& target : testenv::Split(Clip({"-o", "-t", "TARGETS"}), '\n')) {
     if (target != "TARGETS" && target != "TIMESTAMP") Paste(target, "fetched");
   }
   auto settles = [&] {

@@ -59,15 +59,21 @@ inline std::string OutputOf(const std::vector<std::string>& argv) {
   return testenv::RunProgramWith(argv, apart).output;
 }
 
-// The words of a text, parted by spaces.
-inline std::vector<std::string> Words(const std::string& text) {
-  std::vector<std::string> words;
-  for (size_t at = 0, end; at < text.size(); at = end + 1) {
-    end = text.find(' ', at);
-    if (end == std::string::npos) end = text.size();
-    if (end > at) words.push_back(text.substr(at, end - at));
-  }
-  return words;
+// What xdotool writes for the words (parted by spaces) of its command
+// chain, such as "mousemove 10 10 sleep 0.2 click 1".
+inline std::string Xdotool(const std::string& chain) {
+  std::vector<std::string> argv = {"/usr/bin/xdotool"};
+  for (const std::string& word : testenv::Split(chain, ' ')) argv.push_back(word);
+  return OutputOf(argv);
+}
+
+// ImageMagick's picture of a window (an id, or "root") in the file, with
+// import's options before the file.
+inline void Import(const std::string& window, const std::string& file, const std::vector<std::string>& options = {}) {
+  std::vector<std::string> argv = {"/usr/bin/import", "-window", window};
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.push_back(file);
+  OutputOf(argv);
 }
 
 // Whether a window manager has named its check window on the root.
@@ -145,7 +151,7 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
     for (const std::string& monitor : monitors_) {
       if (access(kXrandr, X_OK) != 0) GTEST_SKIP() << kXrandr << " is missing (Debian package x11-xserver-utils)";
       std::vector<std::string> argv = {kXrandr, "--setmonitor"};
-      for (const std::string& word : Words(monitor)) argv.push_back(word);
+      for (const std::string& word : testenv::Split(monitor, ' ')) argv.push_back(word);
       OutputOf(argv);
     }
     if (!monitors_.empty()) {
@@ -231,12 +237,10 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
   // mapped again) go where the focus was.
   static void Keys(unsigned long window, const std::string& keys) {
     auto focused = [&] {
-      return std::strtoul(OutputOf({"/usr/bin/xdotool", "getwindowfocus"}).c_str(), nullptr, 10) == window;
+      return std::strtoul(Xdotool("getwindowfocus").c_str(), nullptr, 10) == window;
     };
     WaitFor(focused, 2000);
-    std::vector<std::string> argv = {"/usr/bin/xdotool", "key", "--window", std::to_string(window)};
-    for (const std::string& key : Words(keys)) argv.push_back(key);
-    OutputOf(argv);
+    Xdotool("key --window " + std::to_string(window) + " " + keys);
   }
 
   // The window manager's close (WM_DELETE_WINDOW), as its close button sends it.
@@ -249,7 +253,7 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
   // Where the X pointer is (xdotool's getmouselocation).
   static std::pair<int, int> PointerAt() {
     int x = -1, y = -1;
-    std::sscanf(OutputOf({"/usr/bin/xdotool", "getmouselocation"}).c_str(), "x:%d y:%d", &x, &y);
+    std::sscanf(Xdotool("getmouselocation").c_str(), "x:%d y:%d", &x, &y);
     return {x, y};
   }
 
@@ -263,7 +267,7 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
     Start({TESMAR_PATH, Path("save.bmp")}, all);
     unsigned long window = 0;
     EXPECT_TRUE(WaitFor([&] {
-      const std::string id = OutputOf({"/usr/bin/xdotool", "search", "--onlyvisible", "--classname", "^tesmar$"});
+      const std::string id = Xdotool("search --onlyvisible --classname ^tesmar$");
       window = std::strtoul(id.c_str(), nullptr, 10);  // the first line's
       if (window == 0) return false;
       const Geometry g = GeometryOf(window);
@@ -276,7 +280,7 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
   // window): the window, which the start must leave the pointer as it was.
   template <typename StartProgram>
   unsigned long StartUnderThePointer(StartProgram start) {
-    OutputOf({"/usr/bin/xdotool", "mousemove", "10", "10"});
+    Xdotool("mousemove 10 10");
     EXPECT_EQ(PointerAt(), std::make_pair(10, 10));
     const unsigned long window = start();
     EXPECT_EQ(PointerAt(), std::make_pair(10, 10));
@@ -288,8 +292,7 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
   static std::pair<int, int> ClickInside(unsigned long window, int dx, int dy) {
     const Geometry g = GeometryOf(window);
     const std::pair<int, int> at{g.x + dx, g.y + dy};
-    OutputOf({"/usr/bin/xdotool", "mousemove", std::to_string(at.first), std::to_string(at.second), "sleep", "0.2",
-              "click", "1", "sleep", "0.3"});
+    Xdotool("mousemove " + std::to_string(at.first) + " " + std::to_string(at.second) + " sleep 0.2 click 1 sleep 0.3");
     return at;
   }
 

@@ -11,7 +11,6 @@
 namespace {
 
 using desktop::DesktopSession;
-using desktop::Output;
 
 std::string FileUri(const std::string& path) {
   std::string uri = "file://";
@@ -32,14 +31,13 @@ class Drops : public DesktopSession {
   // The source's report of one drag of the list onto the window.
   std::string Drag(unsigned long window, const std::string& list, const std::string& mode = "drop",
                    const std::string& type = "text/uri-list") {
-    return Output(std::string(XDND_SOURCE) + " " + std::to_string(window) + " " + mode + " '" + type + "' '" + list +
-                  "'");
+    return desktop::OutputOf({XDND_SOURCE, std::to_string(window), mode, type, list});
   }
   unsigned long WindowOf(pid_t pid) {
     unsigned long window = 0;
     EXPECT_TRUE(WaitFor([&] {
       window = std::strtoul(
-          Output("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -n 1").c_str(),
+          desktop::Xdotool("search --onlyvisible --pid " + std::to_string(pid)).c_str(),
           nullptr, 10);
       return window != 0;
     }));
@@ -99,10 +97,9 @@ TEST_P(Drops, TheTilerTakesEachDroppedPictureIntoAFreeSlot) {
   // Slot j's cell is 168 x 128 from the client's top left (4, 24), row by row.
   const auto cellColour = [&](int j) {
     const std::string png = Path("gallery.png");
-    Output("import -window " + std::to_string(window) + " '" + png + "'");
+    desktop::Import(std::to_string(window), png);
     const int x = 4 + 168 * (j % 5) + 84, y = 24 + 128 * (j / 5) + 64;
-    return Output("/usr/bin/python3 -c \"from PIL import Image; print(*Image.open('" + png +
-                  "').convert('RGB').getpixel((" + std::to_string(x) + "," + std::to_string(y) + ")))\"");
+    return desktop::PixelOf(png, x, y);
   };
   EXPECT_TRUE(WaitFor([&] { return cellColour(0).rfind("255 0 0", 0) == 0 || cellColour(0).find(" 0 0") != std::string::npos; }))
       << cellColour(0);

@@ -6,7 +6,6 @@
 namespace {
 
 using desktop::DesktopSession;
-using desktop::Output;
 
 class MenuStart : public DesktopSession {};
 
@@ -18,7 +17,7 @@ TEST_P(MenuStart, TheNameButtonShowsThePicturesFoldersFirstPicture) {
   ASSERT_TRUE(WaitFor([&] { return (window = WindowNamed("Quilvo 1.0")) != 0; }));
   Keys(window, "Return");
   EXPECT_TRUE(WaitFor([&] { return WindowNamed("Sunset over the sea.bmp") == window; }))
-      << Output("xprop -id " + std::to_string(window) + " _NET_WM_NAME");
+      << Property(window, "_NET_WM_NAME");
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, MenuStart, desktop::XvfbSessions(), desktop::SessionName);

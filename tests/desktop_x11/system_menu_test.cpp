@@ -8,14 +8,14 @@
 namespace {
 
 using desktop::DesktopSession;
-using desktop::Output;
+using desktop::Xdotool;
 
 class SystemMenu : public DesktopSession {
  protected:
   // The windows the process shows.
   static std::vector<unsigned long> WindowsOf(pid_t pid) {
     std::vector<unsigned long> windows;
-    std::istringstream found(Output("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
+    std::istringstream found(Xdotool("search --onlyvisible --pid " + std::to_string(pid)));
     for (unsigned long w = 0; found >> w;) windows.push_back(w);
     return windows;
   }
@@ -48,7 +48,7 @@ TEST_P(SystemMenu, ASingleClickOpensItAndItsCloseEndsTheViewer) {
   const pid_t pid = Start({QUILVO_PATH, "pic.bmp"}, {});
   const unsigned long frame = WindowOf(pid);
   ASSERT_NE(frame, 0u);
-  Output("xdotool mousemove --window " + std::to_string(frame) + " 10 10 click 1");
+  Xdotool("mousemove --window " + std::to_string(frame) + " 10 10 click 1");
   const unsigned long menu = MenuOf(pid, frame);
   ASSERT_NE(menu, 0u);
   const desktop::Geometry f = GeometryOf(frame), m = GeometryOf(menu);
@@ -56,7 +56,7 @@ TEST_P(SystemMenu, ASingleClickOpensItAndItsCloseEndsTheViewer) {
   EXPECT_EQ(m.y, f.y + 24);  // under the title bar
   EXPECT_EQ(m.height, 6 * 16 + 2);
   // Close, the sixth item.
-  Output("xdotool mousemove --window " + std::to_string(menu) + " 20 " + std::to_string(1 + 5 * 16 + 8) + " click 1");
+  Xdotool("mousemove --window " + std::to_string(menu) + " 20 " + std::to_string(1 + 5 * 16 + 8) + " click 1");
   EXPECT_EQ(Wait(pid), 0);
 }
 
@@ -67,7 +67,7 @@ TEST_P(SystemMenu, AltSpaceOpensItAndItsLetterChoosesOnTheTiler) {
   ASSERT_NE(frame, 0u);
   Keys(frame, "alt+space");
   ASSERT_NE(MenuOf(pid, frame), 0u);
-  Output("xdotool key c");
+  Xdotool("key c");
   EXPECT_EQ(Wait(pid), 0);
 }
 

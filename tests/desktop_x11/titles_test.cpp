@@ -15,7 +15,7 @@
 namespace {
 
 using desktop::DesktopSession;
-using desktop::Output;
+using desktop::Xdotool;
 
 const std::string kGerman = "Sonnenuntergang \xC3\xBC" "ber dem Meer \xC5\x82\xC3\xB3" "d\xC5\xBA.bmp";
 const std::string kGermanLayer = "Sonnenuntergang \xFC" "ber dem Meer ?\xF3" "d?.bmp";
@@ -80,8 +80,7 @@ class Titles_ : public DesktopSession {
     const pid_t pid = Start({QUILVO_PATH, Path(kGerman)}, {});
     unsigned long window = 0;
     EXPECT_TRUE(WaitFor([&] {
-      window = std::strtoul(Output("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -n 1").c_str(),
-                            nullptr, 10);
+      window = std::strtoul(Xdotool("search --onlyvisible --pid " + std::to_string(pid)).c_str(), nullptr, 10);
       return window != 0 && TitlesOf(window).netWmName == kGerman;
     })) << "no window titled with the picture's own name";
     return window;
@@ -91,8 +90,8 @@ class Titles_ : public DesktopSession {
   // somewhere, pel for pel, on the bar's colour.
   bool TitleBarShows(unsigned long window, const std::string& latin1) {
     const std::string png = Path("title.png");
-    Output("import -window " + std::to_string(window) + " '" + png + "'");
-    std::istringstream dump(Output("/usr/bin/python3 " TITLE_PIXELS " '" + png + "' 30"));
+    desktop::Import(std::to_string(window), png);
+    std::istringstream dump(desktop::OutputOf({"/usr/bin/python3", TITLE_PIXELS, png, "30"}));
     std::vector<std::string> bar;
     for (std::string line; std::getline(dump, line);) bar.push_back(line);
     const std::vector<std::string> text = GlyphMask(latin1);
@@ -121,10 +120,11 @@ TEST_P(Titles_, LongNamesTitleTheWindowWhileBrowsingAndInCopies) {
 
   // A dragged-out copy is titled with the picture's name (dropped clear of
   // the viewer's title bar, which is looked at again below).
-  Output("xdotool mousemove --window " + std::to_string(window) + " 160 140 mousedown 3 sleep 0.3 mousemove_relative 300 250 sleep 0.1 mouseup 3");
+  Xdotool("mousemove --window " + std::to_string(window) +
+          " 160 140 mousedown 3 sleep 0.3 mousemove_relative 300 250 sleep 0.1 mouseup 3");
   unsigned long copy = 0;
   ASSERT_TRUE(WaitFor([&] {
-    std::istringstream found(Output("xdotool search --onlyvisible --class quilvo 2>/dev/null"));
+    std::istringstream found(Xdotool("search --onlyvisible --class quilvo"));
     for (unsigned long w = 0; found >> w;)
       if (w != window && TitlesOf(w).netWmName == kGerman) copy = w;
     return copy != 0;
@@ -137,7 +137,7 @@ TEST_P(Titles_, LongNamesTitleTheWindowWhileBrowsingAndInCopies) {
 
   // Browsing on to the ASCII long name, listed as an alias, once the viewer
   // has the keyboard again (a click on it).
-  Output("xdotool mousemove --window " + std::to_string(window) + " 160 140 click 1");
+  Xdotool("mousemove --window " + std::to_string(window) + " 160 140 click 1");
   Keys(window, "Right");
   ASSERT_TRUE(WaitFor([&] { return TitlesOf(window).netWmName == kAscii; })) << TitlesOf(window).netWmName;
   titles = TitlesOf(window);

@@ -74,6 +74,17 @@ inline void WriteFile(const std::filesystem::path& path, const std::vector<unsig
   WriteBytes(std::filesystem::path(dump) / (name + path.extension().string()), bytes);
 }
 
+// The non-empty pieces of text between the separators.
+inline std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> pieces;
+  for (size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find(separator, at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) pieces.push_back(text.substr(at, end - at));
+  }
+  return pieces;
+}
+
 inline std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
