@@ -1,6 +1,7 @@
 // Frame placements and thumbnail sizes: arithmetic on the metrics and the
 // gallery grid.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <vector>
 
@@ -77,10 +78,10 @@ TEST(ThumbnailTest, PicturesShrinkByAWholeFactorAndAreCentredInTheirBox) {
       {17 * 176, 100, 5, 61, 162, 66},    // d = 19: 157 x 5, as wide pictures fit too
       {3000, 2000, 5, 11, 162, 116},      // d = 19: 157 x 105
       {32767, 32767, 24, 4, 144, 124},    // d = 271: 120 x 120
-      {32767, 1, 4, 64, 164, 64},         // d = 204: 160 x 0
-      {1, 32767, 84, 4, 84, 124},         // d = 271: 0 x 120
+      {32767, 1, 4, 63, 164, 64},         // d = 204: 160 x 1, not 0
+      {1, 32767, 83, 4, 84, 124},         // d = 271: 1 x 120, not 0
       {160, 120, 4, 4, 164, 124},         // fits exactly
-      {161, 1, 44, 64, 124, 64},          // d = 2: 80 x 0
+      {161, 1, 44, 63, 124, 64},          // d = 2: 80 x 1, not 0
       {1, 1, 83, 63, 84, 64},
   };
   const POINTL cell = {CellWidth, CellHeight};
@@ -97,7 +98,8 @@ TEST(ThumbnailTest, PicturesShrinkByAWholeFactorAndAreCentredInTheirBox) {
 }  // namespace
 
 // Every size up to the largest picture: the thumbnail lies in its box, made
-// by the smallest whole factor that brings it there.
+// by the smallest whole factor that brings it there, and never less than one
+// pel either way.
 TEST(ThumbnailTest, EveryPictureSizeFitsTheBoxByTheSmallestFactor) {
   const POINTL cell = {0, 0};
   std::vector<ULONG> sides;
@@ -108,8 +110,8 @@ TEST(ThumbnailTest, EveryPictureSizeFitsTheBoxByTheSmallestFactor) {
       ULONG d = 1;
       while (w / d > ThumbnailWidth || h / d > ThumbnailHeight) ++d;
       const RECTL r = ThumbnailRect(w, h, cell);
-      ASSERT_EQ(r.xRight - r.xLeft, static_cast<LONG>(w / d)) << w << "x" << h;
-      ASSERT_EQ(r.yTop - r.yBottom, static_cast<LONG>(h / d)) << w << "x" << h;
+      ASSERT_EQ(r.xRight - r.xLeft, std::max<LONG>(static_cast<LONG>(w / d), 1)) << w << "x" << h;
+      ASSERT_EQ(r.yTop - r.yBottom, std::max<LONG>(static_cast<LONG>(h / d), 1)) << w << "x" << h;
       ASSERT_GE(r.xLeft, ThumbnailInset);
       ASSERT_GE(r.yBottom, ThumbnailInset);
       ASSERT_LE(r.xRight, ThumbnailInset + ThumbnailWidth);

@@ -264,6 +264,7 @@ TEST_F(PaintTest, ThumbnailsOfEverySizeAreStretchedIntoTheirCells) {
         inside += in && match;
         outside += !in && match;
       }
+    EXPECT_GT(inside, 0) << "the picture shows in its cell";
     EXPECT_EQ(inside, (r.xRight - r.xLeft) * (r.yTop - r.yBottom));
     EXPECT_EQ(outside, 0);
   }
