@@ -13,6 +13,7 @@
 #include "gif_fixtures.h"
 #include "picture_fixtures.h"
 #include "png_fixtures.h"
+#include "picture_cost.h"
 #include "process_memory.h"
 #include "read_helpers.h"
 #include "webp_fixtures.h"
@@ -643,8 +644,11 @@ TEST(HostileFiles, CostsStayWithinTheirRules) {
     const CostMeasured m = MeasureInChild(path, c.kind);
     std::printf("%-34s before %-16s now %6.2f s file, %6.2f s memory, %7ld kB peak: %s\n", c.file, c.before,
                 m.fileSeconds, m.memorySeconds, m.peakKilobytes, c.rule);
-    EXPECT_EQ(m.fromFile, c.shown ? 1 : 0);
-    EXPECT_EQ(m.fromMemory, c.shown ? 1 : 0);
+    // A machine short of memory refuses the largest pictures as it should.
+    if (!c.shown || AffordPicture(c.width, c.height, 0)) {
+      EXPECT_EQ(m.fromFile, c.shown ? 1 : 0);
+      EXPECT_EQ(m.fromMemory, c.shown ? 1 : 0);
+    }
     if (testenv::AddressSanitizer) continue;
     const uint64_t pictureKilobytes = c.shown ? (2 * uint64_t{(c.width + 3) / 4 * 4} * c.height) / 1024 : 0;
     EXPECT_LE(uint64_t(m.peakKilobytes), pictureKilobytes + fileKilobytes + 64 * 1024);

@@ -61,23 +61,23 @@ USHORT LastJpegScaled(ULONG* width, ULONG* height);
 
 // Every colour type and depth, interlaced or not, 16-bit samples scaled to
 // 8, transparency (alpha or tRNS) composited on black. GreyRamp for grey
-// pictures, OwnPalette for colour ones (reduced like a 24-bit BMP), or
-// Failed.
+// pictures, OwnPalette for palette ones (their palette) and colour ones
+// (through the colour reduction, readers/colour_picture.h), or Failed.
 ReadOutcome ReadPng(PSZ name, BYTE** image);
 ReadOutcome ReadPngStream(FILE* stream, int64_t fileSize, BYTE** image);
 
 // ---- GIF files ------------------------------------------------------------
 
 // The first frame on the logical screen, composited on black (transparent
-// pixels and the screen outside the frame are black), reduced like a 24-bit
-// BMP. OwnPalette or Failed.
+// pixels and the screen outside the frame are black), its indices kept with
+// the frame's colour table as the palette. OwnPalette or Failed.
 ReadOutcome ReadGif(PSZ name, BYTE** image);
 ReadOutcome ReadGifStream(FILE* stream, int64_t fileSize, BYTE** image);
 
 // ---- WebP files -----------------------------------------------------------
 
 // Still pictures, lossy or lossless, and the first frame of an animation on
-// its canvas; alpha composited on black, reduced like a 24-bit BMP.
+// its canvas; alpha composited on black, through the colour reduction.
 // OwnPalette or Failed.
 ReadOutcome ReadWebP(PSZ name, BYTE** image);
 ReadOutcome ReadWebPStream(FILE* stream, int64_t fileSize, BYTE** image);
