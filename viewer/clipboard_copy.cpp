@@ -6,6 +6,11 @@
 
 void CopyPictureToClipboard() {
   TakeFullPicture();
+  // Only the whole picture is a copy of it: a smaller decode is never handed on.
+  if (ViewerState.picture != 0 && ViewerState.picture == ViewerState.scaledPicture) {
+    ViewerState.clipboardCopy = 0;
+    return;
+  }
   WinOpenClipbrd(ViewerState.anchorBlock);
   ViewerState.clipboardCopy = CopyBitmap(ViewerState.anchorBlock, ViewerState.picture);
   if (ViewerState.clipboardCopy != 0) {

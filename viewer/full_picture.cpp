@@ -24,9 +24,12 @@ void FullPictureTick() {
 }
 
 void TakeFullPicture() {
-  if (ViewerState.picture == 0 || ViewerState.picture != ViewerState.scaledPicture) return;
+  if (ViewerState.picture == 0 || ViewerState.picture != ViewerState.scaledPicture || ViewerState.wholeFailed) return;
   const HBITMAP whole = LoadWholePictureFile();
-  if (whole == 0) return;
+  if (whole == 0) {
+    ViewerState.wholeFailed = 1;  // not read again at every paint
+    return;
+  }
   ReleaseBitmap(ViewerState.picture);
   ViewerState.picture = whole;
   ViewerState.scaledPicture = 0;

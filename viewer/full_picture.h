@@ -11,5 +11,5 @@ void StartFullPictureTimer();
 void FullPictureTick();
 // Makes picture the whole picture when it is a smaller decode: the file is
 // read again at its own size, and the smaller bitmap released. A read that
-// fails leaves the smaller one.
+// fails leaves the smaller one (wholeFailed, not read again for it).
 void TakeFullPicture();

@@ -72,6 +72,7 @@ HBITMAP LoadWholePictureFile() {
 void ObtainPicture(HPS space) {
   if (ViewerState.picture != 0) return;
   ViewerState.scaledPicture = 0;
+  ViewerState.wholeFailed = 0;
   if (ViewerState.name[0] == '\0') {
     ViewerState.picture = LoadBuiltIn(space, StartPictureBitmap);
     ViewerState.shownName[0] = '\0';

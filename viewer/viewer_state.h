@@ -80,6 +80,7 @@ struct ViewerStateRecord {
   HBITMAP scaledPicture;
   ULONG ownWidth;
   ULONG ownHeight;
+  USHORT wholeFailed;       // 1: the whole picture could not be decoded; not tried again for it
 
   // A load that failed is not tried again until another name is chosen or
   // the name button is pressed: loadFailed 1 while failedName is name.

@@ -193,5 +193,23 @@ TEST_F(ViewerScaledDecode, ACopyRightAfterTheFirstPaintIsTheWholePicture) {
   EXPECT_TRUE(copied.rows == whole.rows);
 }
 
+TEST_F(ViewerScaledDecode, AWholePictureThatCannotBeReadIsNeitherCopiedNorTriedAgain) {
+  ASSERT_TRUE(Start({"photo.jpg"}));
+  Paint();
+  ASSERT_NE(0u, ViewerState.scaledPicture);
+  std::filesystem::rename(work_ / "photo.jpg", work_ / "aside.jpg");  // gone before its whole decode
+  const HBITMAP scaled = ViewerState.picture;
+  CopyPictureToClipboard();
+  EXPECT_EQ(0u, ViewerState.clipboardCopy);
+  EXPECT_FALSE(std::filesystem::exists(ClipboardFile()));
+  EXPECT_EQ(1, ViewerState.wholeFailed);
+  // The smaller decode stays shown, and the file, back again, is not read
+  // again for this picture (as every paint of the own-size view would).
+  std::filesystem::rename(work_ / "aside.jpg", work_ / "photo.jpg");
+  TakeFullPicture();
+  EXPECT_EQ(scaled, ViewerState.picture);
+  EXPECT_EQ(1, ViewerState.wholeFailed);
+}
+
 }  // namespace
 }  // namespace viewertest
