@@ -104,6 +104,42 @@ TEST_F(X11Window, WithoutTheManagersWorkAreaTheStrutsAreLeftOut) {
   EXPECT_EQ(work.yTop, 1024);
 }
 
+// Two monitors of RandR's (the root split by xrandr --setmonitor): a frame
+// belongs to the one holding most of it, and its work area and monitor
+// area are that one's.
+TEST_F(X11Window, AFrameBelongsToTheMonitorHoldingMostOfIt) {
+  if (access("/usr/bin/xrandr", X_OK) != 0) GTEST_SKIP() << "xrandr is missing (Debian package x11-xserver-utils)";
+  for (const char* words : {"left 640/169x1024/271+0+0 screen", "right 640/169x1024/271+640+0 none"}) {
+    ASSERT_EQ(std::system(("/usr/bin/xrandr --setmonitor " + std::string(words) + " > /dev/null").c_str()), 0);
+  }
+  // The pointer on the right monitor: a new frame opens there.
+  XTestFakeMotionEvent(probe_, DefaultScreen(probe_), 1000, 500, CurrentTime);
+  XSync(probe_, False);
+  Start("");
+  // Right of the split, reaching 60 pels into the left monitor.
+  const HWND frame = CreateShownFrame(700, 50, 200, 124);
+  RECTL area{}, work{};
+  ASSERT_TRUE(WinQueryMonitorArea(frame, &area));
+  EXPECT_EQ(area.xLeft, 640);
+  EXPECT_EQ(area.xRight, 1280);
+  EXPECT_EQ(area.yBottom, 0);
+  EXPECT_EQ(area.yTop, 1024);
+  ASSERT_TRUE(WinQueryWorkArea(frame, &work));
+  EXPECT_EQ(work.xLeft, 640);
+  // Maximised, it fills that monitor's work area.
+  WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_MAXIMIZE);
+  SWP swp;
+  WinQueryWindowPos(frame, &swp);
+  EXPECT_EQ(swp.x, 640 - 4);
+  EXPECT_EQ(swp.cx, 640 + 8);
+  WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_RESTORE);
+  // Moved mostly onto the left monitor, it belongs there.
+  WinSetWindowPos(frame, HWND_TOP, 500, 50, 200, 124, SWP_MOVE);
+  ASSERT_TRUE(WinQueryMonitorArea(frame, &area));
+  EXPECT_EQ(area.xLeft, 0);
+  EXPECT_EQ(area.xRight, 640);
+}
+
 TEST_F(X11Window, PaintReachesTheWindowInTheDeviceColoursRowsFlipped) {
   Start();
   // The client's lower half red, its upper half blue.
