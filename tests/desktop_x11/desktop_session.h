@@ -41,17 +41,6 @@ struct Geometry {
   bool viewable = false;
 };
 
-// What a shell command writes to its standard output.
-inline std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
 // What a program (argv[0] a file) writes to its standard output.
 inline std::string OutputOf(const std::vector<std::string>& argv) {
   testenv::ProgramSetup apart;
@@ -74,6 +63,16 @@ inline void Import(const std::string& window, const std::string& file, const std
   argv.insert(argv.end(), options.begin(), options.end());
   argv.push_back(file);
   OutputOf(argv);
+}
+
+// Pillow's judgement of whether picture a holds picture b (at the place
+// given by left and top words, else all of it): "same\n", or what differs
+// and "same\n" never.
+inline std::string SamePixels(const std::string& a, const std::string& b, const std::vector<std::string>& at = {}) {
+  std::vector<std::string> argv = {"/usr/bin/python3", SAME_PIXELS, a, b};
+  argv.insert(argv.end(), at.begin(), at.end());
+  const testenv::ProgramResult r = testenv::RunProgram(argv);
+  return r.status == 0 ? r.output + "same\n" : r.output;
 }
 
 // Whether a window manager has named its check window on the root.

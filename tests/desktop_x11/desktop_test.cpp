@@ -15,7 +15,7 @@
 namespace {
 
 using desktop::DesktopSession;
-using desktop::Output;
+using desktop::Xdotool;
 using desktop::Geometry;
 
 constexpr int kRootHeight = 1024;
@@ -58,7 +58,7 @@ TEST_P(Viewer, TheFrameIsATopLevelWindowWhereTheProgramPutsItTitledWithThePictur
 TEST_P(Viewer, NothingIsMappedBeforeItsFirstPaint) {
   const unsigned long window = StartViewer();
   ASSERT_NE(window, 0u);
-  Output("import -window " + std::to_string(window) + " '" + Path("first.png") + "'");
+  desktop::Import(std::to_string(window), Path("first.png"));
   int r = 0, g = 0, b = 0;
   ASSERT_EQ(std::sscanf(desktop::PixelOf(Path("first.png"), 164, 24 + 120).c_str(), "%d %d %d", &r, &g, &b), 3);
   EXPECT_GT(r, 128);  // the picture's red in the device colours, never black
@@ -111,16 +111,16 @@ TEST_P(ViewerDrags, ARightDragCopyOpensWhereTheOutlineWasDropped) {
   ASSERT_NE(window, 0u);
   const Geometry g = GeometryOf(window);
   // The drag goes on from where the pointer was pressed.
-  Output("xdotool mousemove " + std::to_string(g.x + 160) + " " + std::to_string(g.y + 140) +
+  Xdotool("mousemove " + std::to_string(g.x + 160) + " " + std::to_string(g.y + 140) +
          " mousedown 3 sleep 0.3");
   int cx = 0, cy = 0;
-  ASSERT_EQ(std::sscanf(Output("xdotool getmouselocation").c_str(), "x:%d y:%d", &cx, &cy), 2);
-  Output("xdotool mousemove " + std::to_string(cx + 50) + " " + std::to_string(cy + 25) + " sleep 0.1 mousemove " +
+  ASSERT_EQ(std::sscanf(Xdotool("getmouselocation").c_str(), "x:%d y:%d", &cx, &cy), 2);
+  Xdotool("mousemove " + std::to_string(cx + 50) + " " + std::to_string(cy + 25) + " sleep 0.1 mousemove " +
          std::to_string(cx + 100) + " " + std::to_string(cy + 50) + " sleep 0.1 mouseup 3");
   // The copy is titled with the picture's name, as the viewer is.
   unsigned long copy = 0;
   const auto findCopy = [&] {
-    std::istringstream found(Output("xdotool search --onlyvisible --name '^pic.bmp$' 2>/dev/null"));
+    std::istringstream found(Xdotool("search --onlyvisible --name ^pic.bmp$"));
     for (unsigned long w = 0; found >> w;)
       if (w != window) copy = w;
     return copy != 0;
@@ -209,7 +209,7 @@ class TwoMonitors : public DesktopSession {
 // fitted to that monitor, not to the whole root.
 TEST_P(TwoMonitors, APanoramaIsFittedWithinTheMonitorHoldingThePointer) {
   WritePicture("wide.bmp", 3600, 600, 200, 100, 50);
-  Output("xdotool mousemove 2880 540");
+  Xdotool("mousemove 2880 540");
   Start({QUILVO_PATH, "wide.bmp"}, {});
   unsigned long window = 0;
   ASSERT_TRUE(WaitFor([&] { return (window = WindowNamed("wide.bmp")) != 0; }));
@@ -221,13 +221,13 @@ TEST_P(TwoMonitors, APanoramaIsFittedWithinTheMonitorHoldingThePointer) {
 
 // A message box opens on its owner's monitor, centred on it.
 TEST_P(TwoMonitors, AMessageBoxOpensOnItsOwnersMonitor) {
-  Output("xdotool mousemove 2880 540");
+  Xdotool("mousemove 2880 540");
   const unsigned long window = StartTiler();
   ASSERT_NE(window, 0u);
   const Geometry t = GeometryOf(window);
   ExpectOnTheRightMonitor(t);
   // The pointer goes to the left monitor: the box still follows its owner.
-  Output("xdotool mousemove 500 500");
+  Xdotool("mousemove 500 500");
   Keys(window, "F1");
   unsigned long box = 0;
   ASSERT_TRUE(WaitFor([&] { return (box = WindowNamed("Help of Key assigns / Tesmar")) != 0; }));
@@ -243,7 +243,7 @@ TEST_P(TwoMonitors, AMessageBoxOpensOnItsOwnersMonitor) {
 // Full screen covers the frame's monitor alone: the tiler's play and the
 // viewer's full screen, each started on the right monitor.
 TEST_P(TwoMonitors, FullScreenCoversTheFramesMonitorOnly) {
-  Output("xdotool mousemove 2880 540");
+  Xdotool("mousemove 2880 540");
   const unsigned long tiler = StartTiler();
   ASSERT_NE(tiler, 0u);
   Keys(tiler, "F5");
@@ -304,12 +304,9 @@ TEST_P(Tiler, F5CoversTheWholeRootWithTheTilersPixelsAndF5AgainGoesBack) {
   Keys(window, "F5");
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 1280; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Output("import -window " + (OnWeston() ? std::to_string(window) : std::string("root")) + " '" + Path("root.png") +
-         "'");
+  desktop::Import(OnWeston() ? std::to_string(window) : std::string("root"), Path("root.png"));
   Quit(window);
-  EXPECT_EQ(Output("/usr/bin/python3 " SAME_PIXELS " '" + Path("root.png") + "' '" + Path("shot.bmp") +
-                   "' && echo same"),
-            "same\n");
+  EXPECT_EQ(desktop::SamePixels(Path("root.png"), Path("shot.bmp")), "same\n");
 }
 
 TEST_P(Tiler, AMessageBoxIsATransientOfItsOwner) {
@@ -354,7 +351,7 @@ TEST_P(Tiler, ThePointerStaysWhereTheUserPutItFromStartToClose) {
 TEST_P(Tiler, ASizeGivenThroughTheManagerIsTheFrames) {
   const unsigned long window = StartTiler();
   ASSERT_NE(window, 0u);
-  Output("xdotool windowsize " + std::to_string(window) + " 908 412");
+  Xdotool("windowsize " + std::to_string(window) + " 908 412");
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 908; })) << GeometryOf(window).width;
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const Geometry g = GeometryOf(window);
@@ -372,10 +369,13 @@ TEST_P(Tiler, TheViewersCopyGoesThroughTheXClipboardToOthersAndToTheTiler) {
   const pid_t tiler = programs_.back();
   WritePicture("pic.bmp", 200, 150, 255, 0, 0);
   ASSERT_EQ(Wait(Start({QUILVO_PATH, "?pic.bmp"}, {"PM_CLIPBOARD="})), 0);
-  Output("xclip -o -selection clipboard -t image/png > '" + Path("pasted.png") + "'");
+  const std::string pasted = desktop::OutputOf({"/usr/bin/xclip", "-o", "-selection", "clipboard", "-t", "image/png"});
+  testenv::WriteFile(Path("pasted.png"), std::vector<unsigned char>(pasted.begin(), pasted.end()));
   int w = 0, h = 0, r = 0, g = 0, b = 0;
-  ASSERT_EQ(std::sscanf(Output("/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + Path("pasted.png") +
-                               "'); print(*i.size, *i.convert('RGB').getpixel((100, 75)))\"")
+  ASSERT_EQ(std::sscanf(desktop::OutputOf({"/usr/bin/python3", "-c",
+                                          "import sys; from PIL import Image; i = Image.open(sys.argv[1]); "
+                                          "print(*i.size, *i.convert('RGB').getpixel((100, 75)))",
+                                          Path("pasted.png")})
                             .c_str(),
                         "%d %d %d %d %d", &w, &h, &r, &g, &b),
             5);
@@ -385,9 +385,12 @@ TEST_P(Tiler, TheViewersCopyGoesThroughTheXClipboardToOthersAndToTheTiler) {
   EXPECT_EQ(g + b, 0);
   // The gallery's first cell shows the picture once the tiler's poll took it.
   ASSERT_TRUE(WaitFor([&] {
-    Output("import -window " + std::to_string(window) + " '" + Path("tiler.png") + "'");
-    const std::string red = Output("/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + Path("tiler.png") +
-                                   "').convert('RGB'); print(sum(1 for p in i.getdata() if p[0] > 128 and p[1] + p[2] < 64))\"");
+    desktop::Import(std::to_string(window), Path("tiler.png"));
+    const std::string red = desktop::OutputOf(
+        {"/usr/bin/python3", "-c",
+         "import sys; from PIL import Image; i = Image.open(sys.argv[1]).convert('RGB'); "
+         "print(sum(1 for p in i.getdata() if p[0] > 128 and p[1] + p[2] < 64))",
+         Path("tiler.png")});
     return std::atoi(red.c_str()) > 1000;
   })) << "the tiler took no picture in";
   SendClose(window);
@@ -409,7 +412,7 @@ TEST_P(TilerDrags, TitleBarDragAndBorderResizeMoveTheWindowAndTheRecordsFollow) 
   const unsigned long window = StartTiler();
   ASSERT_NE(window, 0u);
   const Geometry g = GeometryOf(window);
-  Output("xdotool mousemove " + std::to_string(g.x + 400) + " " + std::to_string(g.y + 12) +
+  Xdotool("mousemove " + std::to_string(g.x + 400) + " " + std::to_string(g.y + 12) +
          " mousedown 1 sleep 0.2 mousemove_relative -- 20 10 sleep 0.1 mousemove_relative -- 40 20 sleep 0.2 mouseup 1");
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).x == g.x + 60; })) << GeometryOf(window).x;
   EXPECT_EQ(GeometryOf(window).y, g.y + 30);
@@ -418,7 +421,7 @@ TEST_P(TilerDrags, TitleBarDragAndBorderResizeMoveTheWindowAndTheRecordsFollow) 
   EXPECT_EQ(GeometryOf(window).x, g.x + 60);
   // The right border, 2 pels in from the window's right edge.
   const Geometry moved = GeometryOf(window);
-  Output("xdotool mousemove " + std::to_string(moved.x + moved.width - 2) + " " +
+  Xdotool("mousemove " + std::to_string(moved.x + moved.width - 2) + " " +
          std::to_string(moved.y + 200) +
          " mousedown 1 sleep 0.2 mousemove_relative -- 30 0 sleep 0.1 mousemove_relative -- 30 0 sleep 0.2 mouseup 1");
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 908; })) << GeometryOf(window).width;
@@ -438,11 +441,11 @@ TEST_P(TilerDrags, TheMaximiseAndMinimiseBoxesAndTheManagersCloseWork) {
   const int boxY = g.y + 4 + 10;
   // It asks the manager to maximise, which fills the work area with the
   // window; without one the layer puts the frame's border just outside it.
-  Output("xdotool mousemove " + std::to_string(g.x + g.width - 4 - 10) + " " + std::to_string(boxY) + " sleep 0.3 click 1");
+  Xdotool("mousemove " + std::to_string(g.x + g.width - 4 - 10) + " " + std::to_string(boxY) + " sleep 0.3 click 1");
   const int outside = WithManager() ? 0 : 4;
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 1280 + 2 * outside; }))
       << GeometryOf(window).x << "," << GeometryOf(window).y << " " << GeometryOf(window).width << "x"
-      << GeometryOf(window).height << " " << Output("cat " + Path("program.log"));
+      << GeometryOf(window).height << " " << testenv::ReadText(Path("program.log"));
   EXPECT_EQ(GeometryOf(window).x, -outside);
   EXPECT_EQ(GeometryOf(window).height, kRootHeight + 2 * outside);
   if (WithManager()) {
@@ -450,12 +453,12 @@ TEST_P(TilerDrags, TheMaximiseAndMinimiseBoxesAndTheManagersCloseWork) {
               std::string::npos);
   }
   // Restored by the same box, now at the screen's top right.
-  Output("xdotool mousemove " + std::to_string(1280 + outside - 4 - 10) + " " + std::to_string(4 - outside + 10) +
+  Xdotool("mousemove " + std::to_string(1280 + outside - 4 - 10) + " " + std::to_string(4 - outside + 10) +
          " sleep 0.3 click 1");
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 848; }));
   EXPECT_EQ(GeometryOf(window).x, g.x);
   // The minimise box, left of the maximise box.
-  Output("xdotool mousemove " + std::to_string(g.x + g.width - 4 - 30) + " " + std::to_string(boxY) + " sleep 0.3 click 1");
+  Xdotool("mousemove " + std::to_string(g.x + g.width - 4 - 30) + " " + std::to_string(boxY) + " sleep 0.3 click 1");
   if (WithManager()) {
     EXPECT_TRUE(WaitFor([&] { return Property(window, "WM_STATE").find("Iconic") != std::string::npos; }))
         << Property(window, "WM_STATE") << GeometryOf(window).x << "," << GeometryOf(window).y << " "

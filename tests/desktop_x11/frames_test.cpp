@@ -15,7 +15,7 @@ namespace {
 
 using desktop::DesktopSession;
 using desktop::Geometry;
-using desktop::Output;
+using desktop::Xdotool;
 
 constexpr int kBorder = 4, kTitle = 20, kButtons = 28;
 
@@ -90,13 +90,15 @@ class FrameSession : public DesktopSession {
       std::filesystem::remove(before);
       if (std::filesystem::exists(file)) std::filesystem::rename(file, before);
       if (OnWeston())
-        Output("import -window " + std::to_string(window) + " '" + file + "'");
+        desktop::Import(std::to_string(window), file);
       else
-        Output("import -window root -crop " + std::to_string(x1 - x0) + "x" + std::to_string(y1 - y0) + "+" +
-               std::to_string(x0) + "+" + std::to_string(y0) + " +repage '" + file + "'");
+        desktop::Import("root", file,
+                        {"-crop", std::to_string(x1 - x0) + "x" + std::to_string(y1 - y0) + "+" + std::to_string(x0) +
+                                      "+" + std::to_string(y0),
+                         "+repage"});
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       return std::filesystem::exists(before) &&
-             Output("/usr/bin/python3 " SAME_PIXELS " '" + before + "' '" + file + "' && echo same") == "same\n";
+             desktop::SamePixels(before, file) == "same\n";
     });
     return file;
   }
@@ -111,8 +113,7 @@ class FrameSession : public DesktopSession {
 
   // The layer's screenshot holds at (shown.x, shown.y) what capture shows.
   std::string SameAsTheLayer(const std::string& capture, const Geometry& shown) {
-    return Output("/usr/bin/python3 " SAME_PIXELS " '" + Path("shot.bmp") + "' '" + capture + "' " +
-                  std::to_string(shown.x) + " " + std::to_string(shown.y) + " 2>&1 && echo same");
+    return desktop::SamePixels(Path("shot.bmp"), capture, {std::to_string(shown.x), std::to_string(shown.y)});
   }
 };
 
@@ -218,7 +219,7 @@ TEST_P(Frames, AfterEveryConfigureTheWindowShowsTheLayersPixels) {
     if (WithManager() && c.change == Change::Maximise) {
       EXPECT_NE(Property(window, "_NET_WM_STATE").find("MAXIMIZED_VERT"), std::string::npos);
     }
-    WaitFor([&] { return std::strtoul(Output("xdotool getwindowfocus").c_str(), nullptr, 10) == window; }, 2000);
+    WaitFor([&] { return std::strtoul(Xdotool("getwindowfocus").c_str(), nullptr, 10) == window; }, 2000);
     Geometry shown;
     const std::string capture = SettledCapture(window, &shown);
     const Geometry g = GeometryOf(window);
@@ -238,13 +239,13 @@ TEST_P(Frames, AQuickClickNeverMovesTheFrame) {
   const Geometry g = GeometryOf(window);
   for (const auto& [dx, dy] : std::vector<std::pair<int, int>>{{200, 200}, {g.width - 50, 100}, {300, g.height - 200}}) {
     for (int i = 0; i < 3; ++i) {
-      Output("xdotool mousemove " + std::to_string(g.x + dx) + " " + std::to_string(g.y + dy) + " click 1 sleep 0.7");
+      Xdotool("mousemove " + std::to_string(g.x + dx) + " " + std::to_string(g.y + dy) + " click 1 sleep 0.7");
       const Geometry now = GeometryOf(window);
       EXPECT_EQ(now.x, g.x) << dx << "," << dy;
       EXPECT_EQ(now.y, g.y) << dx << "," << dy;
     }
   }
-  Output("xdotool mousemove " + std::to_string(g.x + 400) + " " + std::to_string(g.y + 400) +
+  Xdotool("mousemove " + std::to_string(g.x + 400) + " " + std::to_string(g.y + 400) +
          " mousedown 1 sleep 0.3 mousemove_relative -- -30 0 sleep 0.3 mouseup 1");
   EXPECT_TRUE(WaitFor([&] { return GeometryOf(window).x == g.x - 30; })) << GeometryOf(window).x;
 }
@@ -269,11 +270,11 @@ TEST_P(FramesOnEveryDesktop, AGivenSizeIsKeptAndThePictureFittedIntoIt) {
         EXPECT_TRUE(WaitFor([&] { return Property(window, "_NET_WM_STATE").find("MAXIMIZED_HORZ") != std::string::npos; }));
       }
     } else {
-      Output("xdotool windowsize " + std::to_string(window) + " 700 500");
+      Xdotool("windowsize " + std::to_string(window) + " 700 500");
       ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 700 && GeometryOf(window).height == 500; }))
           << GeometryOf(window).width << "x" << GeometryOf(window).height;
     }
-    WaitFor([&] { return std::strtoul(Output("xdotool getwindowfocus").c_str(), nullptr, 10) == window; }, 2000);
+    WaitFor([&] { return std::strtoul(Xdotool("getwindowfocus").c_str(), nullptr, 10) == window; }, 2000);
     Geometry shown;
     const std::string capture = SettledCapture(window, &shown);
     const Geometry g = GeometryOf(window);
@@ -299,7 +300,7 @@ TEST_P(SmallScreen, TheGalleryFrameStaysWhole) {
   Start({TESMAR_PATH, Path("save.bmp")}, {"PM_SCREENSHOT=" + Path("shot.bmp")});
   unsigned long window = 0;
   ASSERT_TRUE(WaitFor([&] {
-    const std::string id = Output("xdotool search --onlyvisible --classname '^tesmar$' 2>/dev/null | head -n 1");
+    const std::string id = Xdotool("search --onlyvisible --classname ^tesmar$");
     window = std::strtoul(id.c_str(), nullptr, 10);
     return window != 0 && GeometryOf(window).width == 848;
   })) << "no tiler window";
@@ -313,17 +314,17 @@ TEST_P(SmallScreen, TheGalleryFrameStaysWhole) {
   g = GeometryOf(window);
   EXPECT_EQ(g.width, 848);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  Output("import -window root '" + Path("root.png") + "'");
+  desktop::Import("root", Path("root.png"));
   SendClose(window);
   EXPECT_EQ(Wait(programs_.back()), 0);
   // The frame's visible part, the fifth column's cell at the right edge
   // included, is the layer's, pel for pel.
   const int top = std::max(0, g.y);
-  Output("/usr/bin/python3 -c \"from PIL import Image; Image.open('" + Path("root.png") + "').crop((0, " +
-         std::to_string(top) + ", 640, " + std::to_string(g.y + g.height) + ")).save('" + Path("part.png") + "')\"");
-  EXPECT_EQ(Output("/usr/bin/python3 " SAME_PIXELS " '" + Path("shot.bmp") + "' '" + Path("part.png") + "' 0 " +
-                   std::to_string(top) + " 2>&1 && echo same"),
-            "same\n");
+  desktop::OutputOf({"/usr/bin/python3", "-c",
+                     "import sys; from PIL import Image; "
+                     "Image.open(sys.argv[1]).crop((0, int(sys.argv[3]), 640, int(sys.argv[4]))).save(sys.argv[2])",
+                     Path("root.png"), Path("part.png"), std::to_string(top), std::to_string(g.y + g.height)});
+  EXPECT_EQ(desktop::SamePixels(Path("shot.bmp"), Path("part.png"), {"0", std::to_string(top)}), "same\n");
   // The last cell's raised frame ends 8 pels inside the right border.
   EXPECT_NE(desktop::PixelOf(Path("root.png"), 640 - 8, g.y + kBorder + kTitle + 60), "0 0 0\n");
 }

@@ -9,7 +9,6 @@
 namespace {
 
 using desktop::DesktopSession;
-using desktop::Output;
 
 class WindowIcon : public DesktopSession {
  protected:

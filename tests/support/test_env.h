@@ -90,4 +90,9 @@ inline std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
   return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+inline std::string ReadText(const std::filesystem::path& path) {
+  const std::vector<unsigned char> bytes = ReadFile(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
 }  // namespace testenv
