@@ -1,6 +1,7 @@
 // The Debian package made by CPack from the build: lintian finds no error in
 // it, its Depends name the libraries the programs link, and the viewer runs
 // from the tree the package unpacks to.
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -16,6 +17,36 @@ std::filesystem::path OnlyDeb(const std::filesystem::path& dir) {
     if (entry.path().extension() == ".deb") found = entry.path();
   }
   return found;
+}
+
+// The Debian packages that hold the shared libraries the programs name
+// themselves (their NEEDED entries, found where the dynamic loader finds
+// them, as ldd lists them); a library not found is added to missing.
+std::set<std::string> LinkedPackages(const std::vector<std::string>& programs, std::string* missing) {
+  std::set<std::string> packages;
+  for (const std::string& program : programs) {
+    std::map<std::string, std::string> found;
+    for (const std::string& line : testenv::Split(RunTool({"ldd", program}).output, '\n')) {
+      std::istringstream words(line);
+      std::string soname, arrow, path;
+      if (words >> soname >> arrow >> path && arrow == "=>" && path.rfind('/', 0) == 0) found[soname] = path;
+    }
+    for (const std::string& line : testenv::Split(RunTool({"readelf", "-d", program}).output, '\n')) {
+      const size_t open = line.find('['), close = line.rfind(']');
+      if (line.find("(NEEDED)") == std::string::npos || open == std::string::npos || close < open) continue;
+      const std::string soname = line.substr(open + 1, close - open - 1);
+      if (found.count(soname) == 0) {
+        *missing += program + ": " + soname + " not found\n";
+        continue;
+      }
+      testenv::ProgramResult owner = RunTool({"dpkg", "-S", found[soname]});
+      if (owner.status != 0) owner = RunTool({"dpkg", "-S", std::filesystem::canonical(found[soname]).string()});
+      if (owner.status != 0) continue;
+      for (const std::string& entry : testenv::Split(owner.output, '\n'))
+        packages.insert(entry.substr(0, entry.find(':')));
+    }
+  }
+  return packages;
 }
 
 // The package is built once and checked in several ways in one test, as the
@@ -45,9 +76,10 @@ TEST(Package, BuildsPassesLintianAndRunsWhereItUnpacks) {
   // that Depends names.
   const testenv::ProgramResult depends = RunTool({"dpkg-deb", "--field", deb.string(), "Depends"});
   ASSERT_EQ(0, depends.status) << depends.output;
-  const testenv::ProgramResult owners = RunTool(
-      {"sh", LINKED_PACKAGES_SCRIPT, (root / "usr/bin/quilvo").string(), (root / "usr/bin/tesmar").string()});
-  ASSERT_EQ(0, owners.status) << owners.output;
+  std::string missing;
+  const std::set<std::string> owners =
+      LinkedPackages({(root / "usr/bin/quilvo").string(), (root / "usr/bin/tesmar").string()}, &missing);
+  ASSERT_EQ("", missing);
   std::set<std::string> named;
   std::istringstream field(depends.output);
   for (std::string item; std::getline(field, item, ',');) {
@@ -55,12 +87,10 @@ TEST(Package, BuildsPassesLintianAndRunsWhereItUnpacks) {
     std::string name;
     if (words >> name) named.insert(name);
   }
-  std::istringstream packages(owners.output);
-  int count = 0;
-  for (std::string package; std::getline(packages, package); ++count) {
+  for (const std::string& package : owners) {
     EXPECT_EQ(1u, named.count(package)) << package << " missing in " << depends.output;
   }
-  EXPECT_GE(count, 3) << owners.output;
+  EXPECT_GE(owners.size(), 3u);
 
   const std::filesystem::path picture = work.path() / "pic.bmp";
   testenv::WriteFile(picture, SolidBmp24(2, 2, 128, 128, 128));
