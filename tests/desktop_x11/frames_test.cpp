@@ -106,9 +106,9 @@ class FrameSession : public DesktopSession {
   // Ends the viewer with the manager's close; its screenshot is the layer's
   // screen then. (A key typed with xdotool to a window that closes on its
   // press leaves the key held in the server, repeating into the next one.)
-  void Quit(unsigned long window) {
+  void Quit(unsigned long window, pid_t viewer) {
     SendClose(window);
-    EXPECT_EQ(Wait(programs_.back()), 0);
+    EXPECT_EQ(Wait(viewer), 0);
   }
 
   // The layer's screenshot holds at (shown.x, shown.y) what capture shows.
@@ -154,15 +154,19 @@ void ExpectFitted(const std::string& capture, const Geometry& g, int width, int 
   }
 }
 
-// A 1200 x 600 picture: its frame 1208 x 656 at (100, 100). After each
-// change the frame's window shows the layer's own pels, the picture fitted
-// into the size the window was given.
+// A 1200 x 600 picture: its frame 1208 x 656 at (100, 100). As first
+// shown and after each change (a configure that changes nothing, a restack,
+// moves, sizes, maximise and restore) the frame's window shows the layer's
+// own pels, the picture fitted into the size the window was given.
 TEST_P(Frames, AfterEveryConfigureTheWindowShowsTheLayersPixels) {
-  enum class Change { Move, MovePast, Resize, TooSmall, Maximise, MaximiseAndRestore };
+  enum class Change { AsShown, Same, Restack, Move, MovePast, Resize, TooSmall, Maximise, MaximiseAndRestore };
   const struct {
     const char* what;
     Change change;
-  } cases[] = {{"moved", Change::Move},
+  } cases[] = {{"as first shown", Change::AsShown},
+               {"configured at its own place and size", Change::Same},
+               {"covered by another program's window, then raised", Change::Restack},
+               {"moved", Change::Move},
                {"moved partly past the screen, which is kept", Change::MovePast},
                {"resized", Change::Resize},
                {"resized below the smallest frame", Change::TooSmall},
@@ -171,6 +175,7 @@ TEST_P(Frames, AfterEveryConfigureTheWindowShowsTheLayersPixels) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const unsigned long window = StartViewer(1200, 600);
+    const pid_t viewer = programs_.back();
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 1208; })) << GeometryOf(window).width;
     const Geometry start = GeometryOf(window);
@@ -183,6 +188,20 @@ TEST_P(Frames, AfterEveryConfigureTheWindowShowsTheLayersPixels) {
     };
     Geometry wanted = start;
     switch (c.change) {
+      case Change::AsShown:
+        break;
+      case Change::Same:
+        PlaceWindow(window, WithManager(), start.x, start.y, start.width, start.height);
+        break;
+      case Change::Restack: {
+        Start({TESMAR_PATH, Path("save.bmp")}, {});  // its gallery frame over the viewer's
+        ASSERT_TRUE(WaitFor([&] {
+          return Output("xdotool search --onlyvisible --classname '^tesmar$' 2>/dev/null").size() > 1;
+        }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Output("xdotool windowraise " + std::to_string(window));
+        break;
+      }
       case Change::Move:
         wanted.x += 37;
         wanted.y += 23;
@@ -224,8 +243,9 @@ TEST_P(Frames, AfterEveryConfigureTheWindowShowsTheLayersPixels) {
     const std::string capture = SettledCapture(window, &shown);
     const Geometry g = GeometryOf(window);
     ExpectFitted(capture, Geometry{g.x - shown.x, g.y - shown.y, g.width, g.height}, 1200, 600);
-    Quit(window);
+    Quit(window, viewer);
     EXPECT_EQ(SameAsTheLayer(capture, shown), "same\n");
+    if (programs_.back() != viewer) Stop(programs_.back());  // the tiler that covered it
   }
 }
 
@@ -261,6 +281,7 @@ TEST_P(FramesOnEveryDesktop, AGivenSizeIsKeptAndThePictureFittedIntoIt) {
   for (const bool maximise : {false, true}) {
     SCOPED_TRACE(maximise ? "maximised" : "resized");
     const unsigned long window = StartViewer(1200, 600);
+    const pid_t viewer = programs_.back();
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).viewable && GeometryOf(window).width == 1208; }));
     if (maximise) {
@@ -281,7 +302,7 @@ TEST_P(FramesOnEveryDesktop, AGivenSizeIsKeptAndThePictureFittedIntoIt) {
     // The capture's own place: the window's on Weston, the part on the root elsewhere.
     if (OnWeston()) shown = g;
     ExpectFitted(capture, Geometry{g.x - shown.x, g.y - shown.y, g.width, g.height}, 1200, 600);
-    Quit(window);
+    Quit(window, viewer);
     EXPECT_EQ(SameAsTheLayer(capture, shown), "same\n");
   }
 }
