@@ -196,10 +196,10 @@ TEST_P(Frames, AfterEveryConfigureTheWindowShowsTheLayersPixels) {
       case Change::Restack: {
         Start({TESMAR_PATH, Path("save.bmp")}, {});  // its gallery frame over the viewer's
         ASSERT_TRUE(WaitFor([&] {
-          return Output("xdotool search --onlyvisible --classname '^tesmar$' 2>/dev/null").size() > 1;
+          return desktop::Xdotool("search --onlyvisible --classname ^tesmar$").size() > 1;
         }));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        Output("xdotool windowraise " + std::to_string(window));
+        desktop::Xdotool("windowraise " + std::to_string(window));
         break;
       }
       case Change::Move:
