@@ -43,8 +43,10 @@ bool EncodeBmp(HAB hab, HBITMAP hbm, Encoding encoding, std::vector<unsigned cha
 // the programs' pictures are dithered palette pictures, where filters do not
 // pay), deflated at zlib's fastest level in bands of rows side by side, each
 // band a raw deflate stream ended on a byte boundary (the last one
-// finished), joined into one zlib stream whose Adler-32 is combined from the
-// bands'. 24-bit rows go from blue, green, red to red, green, blue.
+// finished), straight from the bitmap's rows (24-bit rows go from blue,
+// green, red to red, green, blue a row at a time). The bands are written as
+// IDAT chunks in order: one zlib stream, its Adler-32 combined from the
+// bands'.
 struct Band {
   LONG firstRow, rows;
   std::vector<unsigned char> deflated;
@@ -54,62 +56,85 @@ struct Band {
 
 void DeflateBand(const gfx::Surface& surface, Band* band, bool last) {
   const size_t rowBytes = surface.Stride();
-  std::vector<unsigned char> raw((rowBytes + 1) * static_cast<size_t>(band->rows));
-  unsigned char* out = raw.data();
-  for (LONG r = 0; r < band->rows; ++r) {
-    const BYTE* row = surface.Row(surface.height - 1 - (band->firstRow + r));
-    *out++ = 0;
-    if (surface.Indexed()) {
-      std::memcpy(out, row, rowBytes);
-    } else {
-      for (size_t x = 0; x < rowBytes; x += 3) {
-        out[x] = row[x + 2];
-        out[x + 1] = row[x + 1];
-        out[x + 2] = row[x];
-      }
-    }
-    out += rowBytes;
-  }
-  band->adler = adler32(adler32(0, nullptr, 0), raw.data(), static_cast<uInt>(raw.size()));
   z_stream z{};
   band->ok = deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
   if (!band->ok) return;
-  band->deflated.resize(deflateBound(&z, raw.size()) + 16);
-  z.next_in = raw.data();
-  z.avail_in = static_cast<uInt>(raw.size());
+  band->deflated.resize(deflateBound(&z, (rowBytes + 1) * static_cast<size_t>(band->rows)) + 16);
   z.next_out = band->deflated.data();
   z.avail_out = static_cast<uInt>(band->deflated.size());
-  const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-  band->ok = last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0;
+  std::vector<unsigned char> swapped(surface.Indexed() ? 0 : rowBytes);
+  unsigned char filter = 0;
+  uLong adler = adler32(0, nullptr, 0);
+  auto feed = [&](const unsigned char* bytes, size_t size) {
+    adler = adler32(adler, bytes, static_cast<uInt>(size));
+    z.next_in = const_cast<unsigned char*>(bytes);
+    z.avail_in = static_cast<uInt>(size);
+    return deflate(&z, Z_NO_FLUSH) == Z_OK && z.avail_in == 0;
+  };
+  for (LONG r = 0; r < band->rows && band->ok; ++r) {
+    const BYTE* row = surface.Row(surface.height - 1 - (band->firstRow + r));
+    if (!surface.Indexed()) {
+      for (size_t x = 0; x < rowBytes; x += 3) {
+        swapped[x] = row[x + 2];
+        swapped[x + 1] = row[x + 1];
+        swapped[x + 2] = row[x];
+      }
+      row = swapped.data();
+    }
+    band->ok = feed(&filter, 1) && feed(row, rowBytes);
+  }
+  band->adler = adler;
+  const int result = band->ok ? deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH) : Z_STREAM_ERROR;
+  band->ok = last ? result == Z_STREAM_END : result == Z_OK;
   band->deflated.resize(band->deflated.size() - z.avail_out);
   deflateEnd(&z);
 }
 
-bool DeflateRows(const gfx::Surface& surface, std::vector<unsigned char>* stream) {
+// The bands of the whole picture, deflated side by side; false when one
+// failed.
+bool DeflateRows(const gfx::Surface& surface, std::vector<Band>* parts, uLong* adler) {
   const size_t rawBytes = (surface.Stride() + 1) * static_cast<size_t>(surface.height);
   const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostBands);
   const LONG bands = static_cast<LONG>(std::min<size_t>(
       {threads, std::max<size_t>(1, rawBytes / kSmallestBand), static_cast<size_t>(surface.height)}));
-  std::vector<Band> parts(static_cast<size_t>(bands));
+  parts->resize(static_cast<size_t>(bands));
   for (LONG b = 0; b < bands; ++b) {
-    parts[b].firstRow = surface.height * b / bands;
-    parts[b].rows = surface.height * (b + 1) / bands - parts[b].firstRow;
+    (*parts)[b].firstRow = surface.height * b / bands;
+    (*parts)[b].rows = surface.height * (b + 1) / bands - (*parts)[b].firstRow;
   }
   std::vector<std::thread> workers;
-  for (LONG b = 1; b < bands; ++b) workers.emplace_back(DeflateBand, std::cref(surface), &parts[b], b == bands - 1);
-  DeflateBand(surface, &parts[0], bands == 1);
+  for (LONG b = 1; b < bands; ++b) workers.emplace_back(DeflateBand, std::cref(surface), &(*parts)[b], b == bands - 1);
+  DeflateBand(surface, &(*parts)[0], bands == 1);
   for (std::thread& w : workers) w.join();
-
-  stream->assign({0x78, 0x01});  // deflate, 32 KB window, fastest level
-  uLong adler = 0;
-  for (size_t b = 0; b < parts.size(); ++b) {
-    if (!parts[b].ok) return false;
-    stream->insert(stream->end(), parts[b].deflated.begin(), parts[b].deflated.end());
-    const z_off_t length = static_cast<z_off_t>((surface.Stride() + 1) * static_cast<size_t>(parts[b].rows));
-    adler = b == 0 ? parts[b].adler : adler32_combine(adler, parts[b].adler, length);
+  for (size_t b = 0; b < parts->size(); ++b) {
+    const Band& part = (*parts)[b];
+    if (!part.ok) return false;
+    const z_off_t length = static_cast<z_off_t>((surface.Stride() + 1) * static_cast<size_t>(part.rows));
+    *adler = b == 0 ? part.adler : adler32_combine(*adler, part.adler, length);
   }
-  for (int shift = 24; shift >= 0; shift -= 8) stream->push_back(static_cast<unsigned char>(adler >> shift));
   return true;
+}
+
+// The zlib stream as IDAT chunks: its header, the bands, its Adler-32; no
+// chunk longer than a chunk may be.
+void WriteImageData(png_structp png, const std::vector<Band>& parts, uLong adler) {
+  static const unsigned char kHeader[2] = {0x78, 0x01};  // deflate, 32 KB window, fastest level
+  const unsigned char check[4] = {static_cast<unsigned char>(adler >> 24), static_cast<unsigned char>(adler >> 16),
+                                  static_cast<unsigned char>(adler >> 8), static_cast<unsigned char>(adler)};
+  std::vector<std::pair<const unsigned char*, size_t>> pieces{{kHeader, 2}};
+  for (const Band& part : parts) pieces.emplace_back(part.deflated.data(), part.deflated.size());
+  pieces.emplace_back(check, 4);
+  // A chunk holds at most 2^31 - 1 bytes.
+  constexpr size_t kLargestChunk = size_t{1} << 30;
+  static const png_byte kIdat[5] = "IDAT";
+  for (const auto& [data, size] : pieces) {
+    for (size_t at = 0; at < size; at += kLargestChunk) {
+      const size_t length = std::min(kLargestChunk, size - at);
+      png_write_chunk_start(png, kIdat, static_cast<png_uint_32>(length));
+      png_write_chunk_data(png, data + at, length);
+      png_write_chunk_end(png);
+    }
+  }
 }
 
 }  // namespace
@@ -118,8 +143,9 @@ bool EncodePng(HBITMAP hbm, std::vector<unsigned char>* out) {
   const gfx::BitmapObject* bitmap = gfx::Bitmaps().Find(hbm);
   if (!bitmap) return false;
   const gfx::Surface& surface = bitmap->surface;
-  std::vector<unsigned char> imageData;
-  if (!DeflateRows(surface, &imageData)) return false;
+  std::vector<Band> parts;
+  uLong adler = 0;
+  if (!DeflateRows(surface, &parts, &adler)) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -128,6 +154,10 @@ bool EncodePng(HBITMAP hbm, std::vector<unsigned char>* out) {
     return false;
   }
   out->clear();
+  size_t imageBytes = 0;
+  for (const Band& part : parts) imageBytes += part.deflated.size();
+  // The signature, the header, the palette and the chunks' own bytes.
+  out->reserve(imageBytes + 2048 + 12 * (parts.size() + 2));
   png_set_write_fn(png, out, Append, NoFlush);
   const auto width = static_cast<png_uint_32>(surface.width);
   const auto height = static_cast<png_uint_32>(surface.height);
@@ -144,12 +174,8 @@ bool EncodePng(HBITMAP hbm, std::vector<unsigned char>* out) {
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   }
   png_write_info(png, info);
-  static const png_byte kIdat[5] = "IDAT";
+  WriteImageData(png, parts, adler);
   static const png_byte kIend[5] = "IEND";
-  // A chunk holds at most 2^31 - 1 bytes.
-  constexpr size_t kLargestChunk = size_t{1} << 30;
-  for (size_t at = 0; at < imageData.size(); at += kLargestChunk)
-    png_write_chunk(png, kIdat, imageData.data() + at, std::min(kLargestChunk, imageData.size() - at));
   png_write_chunk(png, kIend, nullptr, 0);
   png_destroy_write_struct(&png, &info);
   return true;

@@ -1,0 +1,78 @@
+// The PNG value the holder serves, judged by Pillow against the BMP file of
+// the same bitmap: 8-bit pictures large enough to be deflated in several
+// bands side by side, and 24-bit ones, whose rows change their byte order.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "drivers/x11/selection/selection_encodings.h"
+#include "graphics/bitmap_io.h"
+#include "platform/platform.h"
+#include "test_env.h"
+
+namespace {
+
+// A bitmap of width x height at the depth, its pels a pattern of both
+// coordinates.
+HBITMAP MakePattern(HAB hab, LONG width, LONG height, USHORT bits) {
+  HDC dc = DevOpenDC(hab, OD_MEMORY, "*", 0, nullptr, 0);
+  SIZEL size{0, 0};
+  HPS ps = GpiCreatePS(hab, dc, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+  BITMAPINFOHEADER header{};
+  header.cbFix = sizeof header;
+  header.cx = static_cast<USHORT>(width);
+  header.cy = static_cast<USHORT>(height);
+  header.cPlanes = 1;
+  header.cBitCount = bits;
+  const HBITMAP hbm = GpiCreateBitmap(ps, &header, 0, nullptr, nullptr);
+  GpiSetBitmap(ps, hbm);
+  const size_t rowBytes = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
+  std::vector<BYTE> rows(rowBytes * height);
+  for (LONG y = 0; y < height; ++y)
+    for (size_t i = 0; i < static_cast<size_t>(width) * bits / 8; ++i)
+      rows[y * rowBytes + i] = static_cast<BYTE>((i * 7 + y * 13 + (i * y) / 5) & 0xFF);
+  struct {
+    BITMAPINFOHEADER header;
+    RGB colours[256];
+  } info{};
+  info.header = header;
+  for (int i = 0; i < 256; ++i) info.colours[i] = RGB{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 3)};
+  GpiSetBitmapBits(ps, 0, height, rows.data(), reinterpret_cast<PBITMAPINFO>(&info));
+  GpiSetBitmap(ps, 0);
+  GpiDestroyPS(ps);
+  DevCloseDC(dc);
+  return hbm;
+}
+
+TEST(PngValue, EqualsTheBitmapInEveryDepthAndBandCount) {
+  if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "python3 is missing";
+  const HAB hab = WinInitialize(0);
+  ASSERT_NE(hab, 0u);
+  testenv::TempDir dir;
+  const struct {
+    LONG width, height;
+    USHORT bits;
+  } cases[] = {{37, 23, 8}, {2000, 1500, 8}, {41, 17, 24}, {1300, 900, 24}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" + std::to_string(c.bits));
+    const HBITMAP hbm = MakePattern(hab, c.width, c.height, c.bits);
+    ASSERT_NE(hbm, 0u);
+    std::vector<unsigned char> png;
+    ASSERT_TRUE(xsel::EncodePng(hbm, &png));
+    std::vector<BYTE> bmp;
+    ASSERT_TRUE(bmpio::QueryBitmapImage(hab, hbm, 0, &bmp));
+    testenv::WriteFile(dir.path() / "value.png", png);
+    testenv::WriteFile(dir.path() / "bitmap.bmp", bmp);
+    const std::string command = "/usr/bin/python3 " SAME_PIXELS " '" + (dir.path() / "value.png").string() + "' '" +
+                                (dir.path() / "bitmap.bmp").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    GpiDeleteBitmap(hbm);
+  }
+  WinTerminate(hab);
+}
+
+}  // namespace
