@@ -330,27 +330,32 @@ TEST(ReadJpeg, UnreadableFilesFailWithoutOutputOrOpenFiles) {
 }
 
 // A CMYK file (Pillow writes Adobe's inverted inks) reads exactly as the
-// plain PNG of Pillow's own conversion of it to red, green and blue.
+// plain PNG of Pillow's own conversion of it to red, green and blue: a small
+// one, and one of more than 64 MB of rows, which both readers decode twice
+// instead of holding.
 TEST(ReadJpeg, CmykFileReadsAsItsRgbConversion) {
-  testenv::TempDir dir;
-  const fs::path cmyk = dir.path() / "cmyk.jpg";
-  const fs::path png = dir.path() / "rgb.png";
-  ASSERT_EQ(RunTool({"/usr/bin/python3", "-c",
-                     "import sys; from PIL import Image; "
-                     "g = Image.linear_gradient('L').resize((70, 50)); "
-                     "r = Image.radial_gradient('L').resize((70, 50)); "
-                     "Image.merge('CMYK', (g, r, g.rotate(90), r.point(lambda v: v // 3)))"
-                     ".save(sys.argv[1], quality=95); "
-                     "Image.open(sys.argv[1]).convert('RGB').save(sys.argv[2])",
-                     cmyk.string(), png.string()}),
-            0);
-  const JpegResult ours = Read(cmyk);
-  ASSERT_EQ(ours.outcome, OwnPalette);
-  BYTE* image = nullptr;
-  ASSERT_EQ(ReadPng(png.string().c_str(), &image), OwnPalette);
-  const Bytes theirs(image, image + GetU32(image + BmpFileSize));
-  FreeHuge();
-  EXPECT_EQ(ours.image, theirs);
+  for (const char* size : {"70, 50", "6000, 4000"}) {
+    SCOPED_TRACE(size);
+    testenv::TempDir dir;
+    const fs::path cmyk = dir.path() / "cmyk.jpg";
+    const fs::path png = dir.path() / "rgb.png";
+    ASSERT_EQ(RunTool({"/usr/bin/python3", "-c",
+                       std::string("import sys; from PIL import Image; ") +
+                           "g = Image.linear_gradient('L').resize((" + size + ")); "
+                           "r = Image.radial_gradient('L').resize((" + size + ")); "
+                           "Image.merge('CMYK', (g, r, g.rotate(90), r.point(lambda v: v // 3)))"
+                           ".save(sys.argv[1], quality=95); "
+                           "Image.open(sys.argv[1]).convert('RGB').save(sys.argv[2])",
+                       cmyk.string(), png.string()}),
+              0);
+    const JpegResult ours = Read(cmyk);
+    ASSERT_EQ(ours.outcome, OwnPalette);
+    BYTE* image = nullptr;
+    ASSERT_EQ(ReadPng(png.string().c_str(), &image), OwnPalette);
+    const Bytes theirs(image, image + GetU32(image + BmpFileSize));
+    FreeHuge();
+    EXPECT_TRUE(ours.image == theirs);
+  }
 }
 
 // The scans of a file: the offset of each start-of-scan marker.
