@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "bmp_builders.h"
 #include "isolated_env.h"
 #include "program_runner.h"
 #include "weston_server.h"
@@ -303,31 +304,16 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
     WritePicture(name, width, height, [&](int, int, unsigned char* rgb) { rgb[0] = r, rgb[1] = g, rgb[2] = b; });
   }
 
-  // A BMP file of 24 bits made here, each pel's red, green and blue from
-  // colour(x, y, rgb), rows from the bottom.
+  // A BMP file of 24 bits (the core form) made here, each pel's red, green
+  // and blue from colour(x, y, rgb), rows from the bottom.
   template <typename Colour>
   void WritePicture(const std::string& name, int width, int height, Colour colour) {
-    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
-    std::vector<unsigned char> file(26 + stride * height, 0);
-    auto put16 = [&](size_t at, unsigned v) { file[at] = v & 0xFF, file[at + 1] = (v >> 8) & 0xFF; };
-    auto put32 = [&](size_t at, unsigned long v) { put16(at, v & 0xFFFF), put16(at + 2, (v >> 16) & 0xFFFF); };
-    file[0] = 'B', file[1] = 'M';
-    put32(2, file.size());
-    put32(10, 26);
-    put32(14, 12);
-    put16(18, static_cast<unsigned>(width));
-    put16(20, static_cast<unsigned>(height));
-    put16(22, 1);
-    put16(24, 24);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        unsigned char rgb[3];
-        colour(x, y, rgb);
-        unsigned char* p = file.data() + 26 + stride * y + 3 * x;
-        p[0] = rgb[2], p[1] = rgb[1], p[2] = rgb[0];
-      }
-    }
-    testenv::WriteFile(Path(name), file);
+    const fixtures::TruePicture picture = fixtures::MakeTruePicture(width, height, [&](int x, int y) {
+      unsigned char rgb[3];
+      colour(x, height - 1 - y, rgb);
+      return fixtures::Rgb{rgb[0], rgb[1], rgb[2]};
+    });
+    testenv::WriteFile(Path(name), fixtures::Bmp24(picture, BmpCoreHeaderBytes));
   }
 
   std::string screen_ = "1280x1024x24";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bmp_builders.h"
 #include "program_runner.h"
 #include "test_env.h"
 
@@ -51,29 +52,9 @@ inline std::vector<std::string> ExecWords(const std::string& entry, const std::s
 // A Windows BMP of width x height, 24 bits, every pel of one colour.
 inline std::vector<unsigned char> SolidBmp24(int width, int height, unsigned char red, unsigned char green,
                                              unsigned char blue) {
-  const int rowBytes = (width * 3 + 3) / 4 * 4;
-  const int size = 54 + rowBytes * height;
-  std::vector<unsigned char> bmp(static_cast<size_t>(size), 0);
-  auto put32 = [&](int at, int value) {
-    for (int i = 0; i < 4; ++i) bmp[static_cast<size_t>(at + i)] = static_cast<unsigned char>(value >> (8 * i));
-  };
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  put32(2, size);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, width);
-  put32(22, height);
-  bmp[26] = 1;
-  bmp[28] = 24;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      unsigned char* pel = &bmp[static_cast<size_t>(54 + y * rowBytes + 3 * x)];
-      pel[0] = blue;
-      pel[1] = green;
-      pel[2] = red;
-    }
-  }
+  const fixtures::Rgb colour{red, green, blue};
+  fixtures::Bytes bmp = fixtures::Bmp24(fixtures::MakeTruePicture(width, height, [&](int, int) { return colour; }));
+  fixtures::Put32(bmp, BmpInfoImageSize, 0);  // as many writers leave it for rows not compressed
   return bmp;
 }
 
