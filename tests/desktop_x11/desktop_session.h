@@ -278,12 +278,18 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
 
   // Puts the pointer at (10, 10), then starts a program (start gives its
   // window): the window, which the start must leave the pointer as it was.
+  // Under Weston the compositor's seat owns the pointer and puts Xwayland's
+  // back where the seat's is when a window maps, so there the pointer is
+  // taken where it is, not moved through XTEST.
   template <typename StartProgram>
   unsigned long StartUnderThePointer(StartProgram start) {
-    Xdotool("mousemove 10 10");
-    EXPECT_EQ(PointerAt(), std::make_pair(10, 10));
+    if (!OnWeston()) {
+      Xdotool("mousemove 10 10");
+      EXPECT_EQ(PointerAt(), std::make_pair(10, 10));
+    }
+    const std::pair<int, int> before = PointerAt();
     const unsigned long window = start();
-    EXPECT_EQ(PointerAt(), std::make_pair(10, 10));
+    EXPECT_EQ(PointerAt(), before);
     return window;
   }
 
