@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "display/huge.h"
 #include "platform/kernel.h"
@@ -19,13 +21,29 @@ constexpr int HostPathSize = 4096;
 constexpr int CreateAttempts = 8;
 constexpr const char* FileSizeLimitProblem = "it is larger than the file-size limit allows";
 
+// How many bytes of target's last name the temporary name keeps before its
+// suffix: all of them, unless the name and the suffix together would pass
+// the longest name a directory holds; then as many as fit, cut before a
+// UTF-8 character rather than within it.
+size_t KeptNameBytes(const char* target, size_t suffixLength) {
+  const char* slash = std::strrchr(target, '/');
+  const size_t directory = slash == nullptr ? 0 : static_cast<size_t>(slash + 1 - target);
+  const size_t name = std::strlen(target) - directory;
+  if (name + suffixLength <= NAME_MAX) return directory + name;
+  size_t kept = NAME_MAX > suffixLength ? NAME_MAX - suffixLength : 0;
+  while (kept > 0 && (static_cast<unsigned char>(target[directory + kept]) & 0xC0) == 0x80) --kept;
+  return directory + kept;
+}
+
 // Creates a new file named after target with a suffix unique to this
 // process and attempt; fails rather than open a name that already exists.
 bool CreateBeside(const char* target, char* temporary, HFILE* file) {
   static unsigned serial = 0;
   for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
-    const int length = std::snprintf(temporary, HostPathSize, "%s.%ld-%u.tmp", target,
-                                     static_cast<long>(getpid()), ++serial);
+    char suffix[48];
+    const int suffixLength = std::snprintf(suffix, sizeof suffix, ".%ld-%u.tmp", static_cast<long>(getpid()), ++serial);
+    const size_t kept = KeptNameBytes(target, static_cast<size_t>(suffixLength));
+    const int length = std::snprintf(temporary, HostPathSize, "%.*s%s", static_cast<int>(kept), target, suffix);
     if (length < 0 || length >= HostPathSize) return false;
     USHORT action = 0;
     const USHORT rc = DosOpen(temporary, file, &action, 0, FILE_NORMAL, FILE_CREATE,
@@ -39,12 +57,14 @@ bool CreateBeside(const char* target, char* temporary, HFILE* file) {
 
 enum class Target { Missing, Writable, Link, Refused };
 
-// What stands at target. A regular file is writable only with a write
-// permission bit set and the access check passed: the superuser passes the
-// check for any file, and a read-only file must stay.
-Target Examine(const char* target) {
+// What stands at target, and for a file its permission bits. A regular file
+// is writable only with a write permission bit set and the access check
+// passed: the superuser passes the check for any file, and a read-only file
+// must stay.
+Target Examine(const char* target, mode_t* permissions) {
   struct stat st;
   if (lstat(target, &st) != 0) return Target::Missing;
+  *permissions = st.st_mode & 0777;
   if (S_ISLNK(st.st_mode)) return Target::Link;
   const bool writable = S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
                         access(target, W_OK) == 0;
@@ -97,7 +117,8 @@ USHORT WriteReplacingFile(PSZ fileName, BYTE* start, ULONG size, bool* blockFree
   char temporary[HostPathSize];
   HFILE file = 0;
   if (PlatformHostPath(fileName, target, sizeof target) != NO_ERROR) return 0;
-  const Target standing = Examine(target);
+  mode_t permissions = 0;
+  const Target standing = Examine(target, &permissions);
   if (standing == Target::Refused) return 0;
   if (!WithinFileSizeLimit(size)) {
     *problem = FileSizeLimitProblem;
@@ -111,7 +132,10 @@ USHORT WriteReplacingFile(PSZ fileName, BYTE* start, ULONG size, bool* blockFree
     unlink(temporary);
     return 0;
   }
-  if (CloseFile(file) != NO_ERROR || std::rename(temporary, target) != 0) {
+  // The new file takes the place of the old one with its permissions: a
+  // private file stays private, a shared one stays writable to its group.
+  const bool keptPermissions = standing != Target::Writable || chmod(temporary, permissions) == 0;
+  if (CloseFile(file) != NO_ERROR || !keptPermissions || std::rename(temporary, target) != 0) {
     unlink(temporary);
     return 0;
   }

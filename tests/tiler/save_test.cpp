@@ -285,6 +285,46 @@ TEST_F(SaveTest, AWritableFileInADirectoryThatIsNotIsWrittenInPlace) {
   GpiDeleteBitmap(picture);
 }
 
+// A save over an earlier file keeps its permission bits, and a name as long
+// as a directory allows (here 254 bytes of UTF-8, too long for the
+// temporary name's suffix) saves as well as a short one.
+TEST_F(SaveTest, ASaveKeepsTheFilesPermissionsAndTakesTheLongestNames) {
+  const HBITMAP picture = tilertest::MakeBitmap(20, 10, Pattern);
+  tilertest::TakeIn(picture);
+  const HBITMAP copy = Tiler.board.slots[0].bitmap;
+  std::string longName;
+  while (longName.size() + 3 + 4 <= 255) longName += "\xE5\x86\x99";  // U+5199, three bytes
+  longName += "a.bmp";
+  const mode_t mask = umask(0);
+  umask(mask);
+  struct Case {
+    std::string name;
+    bool earlier;
+    fs::perms perms;
+  } cases[] = {
+      {"PRIVATE.BMP", true, fs::perms(0600)},
+      {"SHARED.BMP", true, fs::perms(0664)},
+      {longName, false, fs::perms(0666 & ~mask)},  // a new file as the user's mask makes it
+      {longName, true, fs::perms(0640)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name.size() << "-byte name, " << (c.earlier ? "earlier file" : "new"));
+    const fs::path file = tilertest::WorkDir() / c.name;
+    if (c.earlier) {
+      testenv::WriteFile(file, std::vector<unsigned char>(5000, 0x5A));
+      fs::permissions(file, c.perms);
+    }
+    EXPECT_EQ(SaveInChild(copy, file.string(), [] { return true; }).saved, 1);
+    EXPECT_EQ(Listing(tilertest::WorkDir()), std::vector<std::string>{c.name}) << "no temporary file is left";
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, c.perms);
+    EXPECT_EQ(tilertest::CheckBmpWithPillow(file.string(), 20, 10, tilertest::BitmapPels(copy),
+                                            tilertest::BitmapColourTable(copy)),
+              "");
+    fs::remove(file);
+  }
+  GpiDeleteBitmap(picture);
+}
+
 // On a file system with less room than the new picture needs (a 120 KB
 // tmpfs in the child's own mount namespace), the save is refused in place
 // and beside the file alike, and the earlier file stays byte for byte.
