@@ -252,8 +252,9 @@ TEST_P(Frames, AfterEveryConfigureTheWindowShowsTheLayersPixels) {
 // Press and release in the same instant (a tap, xdotool click) on a
 // 12-megapixel picture's frame, again and again, at several places: the
 // frame stays where it is. A drag still moves it.
-TEST_P(Frames, AQuickClickNeverMovesTheFrame) {
+TEST_P(FramesOnEveryDesktop, AQuickClickNeverMovesTheFrame) {
   const unsigned long window = StartViewer(4000, 3000);
+  const pid_t viewer = programs_.back();
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width > 1000; }, 20000));
   const Geometry g = GeometryOf(window);
@@ -265,9 +266,18 @@ TEST_P(Frames, AQuickClickNeverMovesTheFrame) {
       EXPECT_EQ(now.y, g.y) << dx << "," << dy;
     }
   }
-  Xdotool("mousemove " + std::to_string(g.x + 400) + " " + std::to_string(g.y + 400) +
-         " mousedown 1 sleep 0.3 mousemove_relative -- -30 0 sleep 0.3 mouseup 1");
-  EXPECT_TRUE(WaitFor([&] { return GeometryOf(window).x == g.x - 30; })) << GeometryOf(window).x;
+  // A drag still moves it (Weston's window manager does not carry out the
+  // moves a program asks for once its window shows).
+  if (!OnWeston()) {
+    Xdotool("mousemove " + std::to_string(g.x + 400) + " " + std::to_string(g.y + 400) +
+            " mousedown 1 sleep 0.3 mousemove_relative -- -30 0 sleep 0.3 mouseup 1");
+    EXPECT_TRUE(WaitFor([&] { return GeometryOf(window).x == g.x - 30; })) << GeometryOf(window).x;
+  }
+  Geometry shown;
+  const std::string capture = SettledCapture(window, &shown);
+  if (OnWeston()) shown = GeometryOf(window);
+  Quit(window, viewer);
+  EXPECT_EQ(SameAsTheLayer(capture, shown), "same\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, Frames, desktop::XvfbSessions(), desktop::SessionName);
