@@ -6,12 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
 #include "installed_tree.h"
 #include "isolated_env.h"
 #include "xvfb_server.h"
+
+// After the other headers: Xlib's macros would clash.
+#include "x_probe.h"
 
 namespace installtest {
 namespace {
@@ -34,14 +34,10 @@ std::string ClassOfWindow(const InstalledTree& tree, const std::string& program,
   const pid_t started = testenv::StartProgram(words[0], words, env.Entries());
   if (started < 0) return "";
 
-  std::string window;
-  for (int tries = 0; tries < 100 && window.empty(); ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const testenv::ProgramResult found = RunTool({"xdotool", "search", "--class", "^" + windowClass + "$"}, {display});
-    if (found.status == 0) window = found.output.substr(0, found.output.find('\n'));
-  }
+  testenv::XProbe probe(displayName);
+  const ::Window window = probe.AwaitWindowOfClass(windowClass);
   std::string classes;
-  if (!window.empty()) classes = RunTool({"xprop", "-id", window, "WM_CLASS"}, {display}).output;
+  if (window != 0) classes = RunTool({"xprop", "-id", std::to_string(window), "WM_CLASS"}, {display}).output;
   kill(started, SIGTERM);
   int status = 0;
   waitpid(started, &status, 0);

@@ -33,19 +33,19 @@ class XProbe {
 
   Display* display() const { return display_; }
 
-  // The viewable windows whose WM_CLASS instance name is instance, anywhere
-  // in the tree (a window manager puts its frames between).
-  std::vector<Window> WindowsOfClass(const std::string& instance) {
+  // The viewable windows whose WM_CLASS instance or class name is name,
+  // anywhere in the tree (a window manager puts its frames between).
+  std::vector<Window> WindowsOfClass(const std::string& name) {
     std::vector<Window> found;
-    if (display_ != nullptr) Collect(DefaultRootWindow(display_), instance, &found);
+    if (display_ != nullptr) Collect(DefaultRootWindow(display_), name, &found);
     return found;
   }
 
   // The first of them, waiting up to 20 s for one to be mapped; 0 if none.
-  Window AwaitWindowOfClass(const std::string& instance) {
+  Window AwaitWindowOfClass(const std::string& name) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;) {
-      const std::vector<Window> found = WindowsOfClass(instance);
+      const std::vector<Window> found = WindowsOfClass(name);
       if (!found.empty()) return found[0];
       if (std::chrono::steady_clock::now() > limit) return 0;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -110,7 +110,7 @@ class XProbe {
     return XStringToKeysym(name.c_str());
   }
 
-  void Collect(Window parent, const std::string& instance, std::vector<Window>* found) {
+  void Collect(Window parent, const std::string& name, std::vector<Window>* found) {
     Window root = 0, up = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display_, parent, &root, &up, &children, &count)) return;
@@ -118,13 +118,14 @@ class XProbe {
       XClassHint hint{};
       XWindowAttributes a;
       if (XGetClassHint(display_, children[i], &hint)) {
-        if (hint.res_name != nullptr && instance == hint.res_name &&
-            XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable)
+        const bool named = (hint.res_name != nullptr && name == hint.res_name) ||
+                           (hint.res_class != nullptr && name == hint.res_class);
+        if (named && XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable)
           found->push_back(children[i]);
         XFree(hint.res_name);
         XFree(hint.res_class);
       }
-      Collect(children[i], instance, found);
+      Collect(children[i], name, found);
     }
     if (children != nullptr) XFree(children);
   }
