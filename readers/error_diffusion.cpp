@@ -48,20 +48,31 @@ const DiffusionTables Tables;
 
 // The palette entry nearest to the centre of cell, distances weighed as the
 // cut of the colour space weighs them.
+// The distances to every entry are worked out first and their least found
+// after, two plain loops the compiler turns into vector instructions (built
+// for AVX-512, AVX2 and plain x86-64, the program picking its processor's
+// at start): a picture meets thousands of cells, each asking this of 256
+// entries.
+#if defined(__x86_64__)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
 uint16_t NearestEntry(ULONG cell) {
   const int red = static_cast<int>(cell >> 11) * 8 + 4;
   const int green = static_cast<int>((cell >> 5) & 63) * 4 + 2;
   const int blue = static_cast<int>(cell & 31) * 8 + 4;
   const ChosenColours& colours = *Diffusion.colours;
-  int best = 0;
-  int bestDistance = INT32_MAX;
-  for (int i = 0; i < colours.count; ++i) {
+  const int count = colours.count;
+  int distances[256];
+  for (int i = 0; i < count; ++i) {
     const int dr = 2 * (red - colours.red[i]);
     const int dg = 3 * (green - colours.green[i]);
     const int db = blue - colours.blue[i];
-    const int distance = dr * dr + dg * dg + db * db;
-    if (distance < bestDistance) bestDistance = distance, best = i;
+    distances[i] = dr * dr + dg * dg + db * db;
   }
+  int least = INT32_MAX;
+  for (int i = 0; i < count; ++i) least = std::min(least, distances[i]);
+  int best = 0;
+  while (distances[best] != least) ++best;
   return static_cast<uint16_t>(best);
 }
 
