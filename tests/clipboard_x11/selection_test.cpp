@@ -223,6 +223,12 @@ class ClipboardX11 : public ::testing::Test {
     return found;
   }
   int CountOnDisplay(const char* program) const { return static_cast<int>(OnDisplay(program).size()); }
+  // The count once it fell to most, or after 10 s: processes that end take
+  // their time on a loaded machine.
+  int CountFallsTo(const char* program, int most) const {
+    for (int i = 0; i < 200 && CountOnDisplay(program) > most; ++i) usleep(50 * 1000);
+    return CountOnDisplay(program);
+  }
   // The viewer copies a picture of noise of kBitmap bytes and ends: its
   // holder's process directories.
   std::vector<fs::path> CopyNoise() {
@@ -548,11 +554,9 @@ TEST_F(ClipboardX11, HandlesFollowTheSelection) {
 TEST_F(ClipboardX11, AtMostOneHolderIsLeft) {
   ASSERT_EQ(ViewerCopies("photo24.bmp"), 0);
   ASSERT_EQ(ViewerCopies("photo.jpg"), 0);
-  usleep(300 * 1000);
-  EXPECT_EQ(CountOnDisplay("quilvo"), 1);
+  EXPECT_EQ(CountFallsTo("quilvo", 1), 1);
   Offer("image/bmp", Path("photo24.bmp"));  // another program takes the selection
-  usleep(300 * 1000);
-  EXPECT_EQ(CountOnDisplay("quilvo"), 0);
+  EXPECT_EQ(CountFallsTo("quilvo", 0), 0);
 }
 
 TEST_F(ClipboardX11, AClipboardManagerIsHandedTheCopy) {
@@ -566,8 +570,7 @@ TEST_F(ClipboardX11, AClipboardManagerIsHandedTheCopy) {
   ASSERT_NE(line, "");
   EXPECT_EQ(line.rfind("saved ", 0), 0u) << line;
   EXPECT_NE(line, "saved 0\n");
-  usleep(300 * 1000);
-  EXPECT_EQ(CountOnDisplay("quilvo"), 0);  // the holder ended: the manager holds the picture
+  EXPECT_EQ(CountFallsTo("quilvo", 0), 0);  // the holder ended: the manager holds the picture
   ExpectSamePixels(Paste("image/png", "managed.png"), ViewerBitmap("photo24.bmp"));
   kill(pid, SIGTERM);
   manager.Wait();
