@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "program_runner.h"
 #include "xvfb_server.h"
 
 namespace desktop {
@@ -40,19 +41,11 @@ class WestonServer {
     const size_t x = screen.find('x');
     const std::string width = screen.substr(0, x);
     const std::string height = screen.substr(x + 1, screen.find('x', x + 1) - x - 1);
-    pid_ = fork();
-    if (pid_ == 0) {
-      setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
-      setenv("DISPLAY", host_.display().c_str(), 1);
-      unsetenv("WAYLAND_DISPLAY");
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDOUT_FILENO);
-      dup2(quiet, STDERR_FILENO);
-      const std::string w = "--width=" + width, h = "--height=" + height, log = "--log=" + logPath_;
-      execl(kWeston, "weston", "--backend=x11-backend.so", "--use-pixman", "--xwayland", "--socket=pm-weston",
-            w.c_str(), h.c_str(), "--idle-time=0", log.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    pid_ = testenv::StartProgram(kWeston,
+                                 {"weston", "--backend=x11-backend.so", "--use-pixman", "--xwayland",
+                                  "--socket=pm-weston", "--width=" + width, "--height=" + height, "--idle-time=0",
+                                  "--log=" + logPath_},
+                                 {"XDG_RUNTIME_DIR=" + runtimeDir, "DISPLAY=" + host_.display(), "WAYLAND_DISPLAY"});
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     const std::string said = "xserver listening on display ";
     while (std::chrono::steady_clock::now() < limit) {

@@ -31,17 +31,18 @@ struct ProgramSetup {
 };
 
 // The environment of this process with extra (NAME=VALUE entries) winning;
-// an empty VALUE stands for an unset setting.
+// an empty VALUE stands for an unset setting, and a NAME alone removes it.
 inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
     const std::string name = entry.substr(0, entry.find('='));
     bool replaced = false;
-    for (const std::string& x : extra) replaced = replaced || x.compare(0, name.size() + 1, name + "=") == 0;
+    for (const std::string& x : extra) replaced = replaced || x == name || x.compare(0, name.size() + 1, name + "=") == 0;
     if (!replaced) env.push_back(entry);
   }
-  env.insert(env.end(), extra.begin(), extra.end());
+  for (const std::string& x : extra)
+    if (x.find('=') != std::string::npos) env.push_back(x);
   return env;
 }
 

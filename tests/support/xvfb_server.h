@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "program_runner.h"
+
 namespace x11test {
 
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
@@ -27,17 +29,10 @@ class XvfbServer {
   explicit XvfbServer(const std::string& screen) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(pipeFds[0]);
-      int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDOUT_FILENO);
-      dup2(quiet, STDERR_FILENO);
-      const std::string fd = std::to_string(pipeFds[1]);
-      execl(kXvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-            "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    // The server inherits the pipe's write end and says its display there.
+    fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
+    pid_ = testenv::StartProgram(kXvfb, {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
+                                         "-nolisten", "tcp", "-noreset"});
     close(pipeFds[1]);
     std::string number;
     char c = 0;
