@@ -16,6 +16,7 @@
 #include "picture_stream.h"
 #include "readers/reader.h"
 #include "tiff_hand_off.h"
+#include "tiff_jbig.h"
 #include "tiff_samples.h"
 #include "tiff_scanlines.h"
 #include "tiff_stream.h"
@@ -219,7 +220,7 @@ ReadOutcome ReadOpened(LibraryRead* read, uint64_t fileSize, BYTE** image) {
   if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) ||
       !PictureSidesValid(width, height))
     return Failed;
-  if (!DataCanHoldPicture(tiff, height, fileSize)) return Failed;
+  if (!DataCanHoldPicture(tiff, height, fileSize) || !JbigStripsMatchPicture(tiff, width, height)) return Failed;
   // The library holds a strip or tile of compressed data and one decoded;
   // read a row at a time, a strip of compressed data only.
   const uint64_t stripBytes = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);

@@ -174,4 +174,49 @@ open(d + 'header.tif', 'wb').write(b'II*\0' + bytes([8, 0, 0, 0]) + bytes(100))
   }
 }
 
+// The JBIG decoder sizes its buffers by the bi-level header that starts each
+// strip and ends the program when it cannot have them: a header claiming
+// more planes, another width or more rows than the TIFF's picture is
+// refused before any strip is decoded; the file as written still loads.
+TEST(TiffLibrary, JbigStripsThatClaimMoreThanThePictureAreRefused) {
+  testenv::TempDir dir;
+  ASSERT_EQ(fixtures::RunPython(R"(
+import base64, struct, subprocess, sys
+from PIL import Image
+d = sys.argv[1] + '/'
+Image.radial_gradient('L').resize((40, 30)).convert('1').save(d + 'bilevel.tif')
+subprocess.run(['tiffcp', '-c', 'jbig', '-r', '30', d + 'bilevel.tif', d + 'good.tif'], check=True)
+data = bytearray(open(d + 'good.tif', 'rb').read())
+def first_strip(tiff):
+    (ifd,) = struct.unpack_from('<I', tiff, 4)
+    (count,) = struct.unpack_from('<H', tiff, ifd)
+    for i in range(count):
+        tag, kind, _, value = struct.unpack_from('<HHII', tiff, ifd + 2 + 12 * i)
+        if tag == 273:
+            return value & 0xFFFF if kind == 3 else value
+strip = first_strip(data)
+def reversed_bits(value):  # libtiff stores the JBIG data with each byte's bits turned round
+    return bytes(int('{:08b}'.format(v)[::-1], 2) for v in value)
+def patched(name, at, value):
+    out = bytearray(data)
+    out[strip + at:strip + at + len(value)] = reversed_bits(value)
+    open(d + name, 'wb').write(out)
+patched('planes.tif', 2, bytes([128]))
+patched('layers.tif', 1, bytes([3]))
+patched('width.tif', 4, struct.pack('>I', 0x00F9FF37))
+patched('rows.tif', 8, struct.pack('>I', 0xFFFFFF2F))
+# Found by fuzzing: its header claims a plane of 10 million x 4 billion
+# pels; the decoder's allocation failed and it ended the program.
+open(d + 'claims.tif', 'wb').write(base64.b64decode(
+    'SUkqAEQAAAAAAIAAAPn/N////y//AABAEADAOB02U+UL/0DexAA25/9Aufd/AEIF/0BoT1n6/0DFUa7/AD7/QBII/0AJAAABAwABAAAAEwAAAAEBAwABAAAACwAAAAMBAwABAAAAZYcAAAYBAwABAAAAAQAAABEBBAABAAAACAAAABIBAwABAAAAAQAAABYBAwABAAAACwAAABcBBAABAAAAPAAAABwBAwABAAAAAQAAAAAAAAA='))
+)",
+                                {dir.path().string()}),
+            0);
+  EXPECT_NE(readtest::Load(dir.path() / "good.tif", Tiff).bitmap, 0u);
+  for (const char* name : {"planes.tif", "layers.tif", "width.tif", "rows.tif", "claims.tif"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(readtest::Load(dir.path() / name, Tiff).bitmap, 0u);
+  }
+}
+
 }  // namespace
