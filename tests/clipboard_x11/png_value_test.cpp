@@ -2,7 +2,6 @@
 // the same bitmap: 8-bit pictures large enough to be deflated in several
 // bands side by side, and 24-bit ones, whose rows change their byte order.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -11,7 +10,7 @@
 #include "drivers/x11/selection/selection_encodings.h"
 #include "graphics/bitmap_io.h"
 #include "platform/platform.h"
-#include "test_env.h"
+#include "program_runner.h"
 
 namespace {
 
@@ -66,10 +65,9 @@ TEST(PngValue, EqualsTheBitmapInEveryDepthAndBandCount) {
     ASSERT_TRUE(bmpio::QueryBitmapImage(hab, hbm, 0, &bmp));
     testenv::WriteFile(dir.path() / "value.png", png);
     testenv::WriteFile(dir.path() / "bitmap.bmp", bmp);
-    const std::string command = "/usr/bin/python3 " SAME_PIXELS " '" + (dir.path() / "value.png").string() + "' '" +
-                                (dir.path() / "bitmap.bmp").string() + "'";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const testenv::ProgramResult judged = testenv::RunProgram(
+        {"/usr/bin/python3", SAME_PIXELS, (dir.path() / "value.png").string(), (dir.path() / "bitmap.bmp").string()});
+    EXPECT_EQ(judged.status, 0) << judged.output;
     GpiDeleteBitmap(hbm);
   }
   WinTerminate(hab);

@@ -2,6 +2,7 @@
 // the screen surface reaching them through the device colour table, the
 // close request, the screenshot at the end of the loop, and the displays it
 // refuses.
+#include "program_runner.h"
 #include "x11_session.h"
 
 namespace {
@@ -110,7 +111,9 @@ TEST_F(X11Window, WithoutTheManagersWorkAreaTheStrutsAreLeftOut) {
 TEST_F(X11Window, AFrameBelongsToTheMonitorHoldingMostOfIt) {
   if (access("/usr/bin/xrandr", X_OK) != 0) GTEST_SKIP() << "xrandr is missing (Debian package x11-xserver-utils)";
   for (const char* words : {"left 640/169x1024/271+0+0 screen", "right 640/169x1024/271+640+0 none"}) {
-    ASSERT_EQ(std::system(("/usr/bin/xrandr --setmonitor " + std::string(words) + " > /dev/null").c_str()), 0);
+    std::vector<std::string> argv = {"/usr/bin/xrandr", "--setmonitor"};
+    for (const std::string& word : testenv::Split(words, ' ')) argv.push_back(word);
+    ASSERT_EQ(testenv::RunProgram(argv).status, 0);
   }
   // The pointer on the right monitor: a new frame opens there.
   XTestFakeMotionEvent(probe_, DefaultScreen(probe_), 1000, 500, CurrentTime);
