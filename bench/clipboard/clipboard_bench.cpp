@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,36 +78,34 @@ int Copy(const char* file, int runs) {
   return 0;
 }
 
-int Pasteable(const char* file, int runs) {
+// Times runs copies of the file's picture, each from the copy request to
+// the end of timed (true: done), then runs after; prints the median as name.
+int TimeCopies(const char* file, int runs, const char* name, const std::function<bool()>& timed,
+               const std::function<bool()>& after) {
   const HBITMAP picture = Load(file);
   if (!picture) return 1;
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     const bench::Clock::time_point start = bench::Clock::now();
     CopyToClipboard(picture);
+    if (!timed()) return 1;
     times.push_back(bench::Milliseconds(start));
-    // The next copy is a first one again.
-    WinTerminate(hab);
-    hab = WinInitialize(0);
-    if (!hab) return 1;
+    if (!after()) return 1;
   }
-  std::printf("pasteable %.3f\n", bench::Median(times));
+  std::printf("%s %.3f\n", name, bench::Median(times));
   return 0;
 }
 
-int Export(const char* file, int runs) {
-  const HBITMAP picture = Load(file);
-  if (!picture) return 1;
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const bench::Clock::time_point start = bench::Clock::now();
-    CopyToClipboard(picture);
-    if (std::system("xclip -o -selection clipboard -t image/png > /dev/null") != 0) return 1;
-    times.push_back(bench::Milliseconds(start));
-  }
-  std::printf("export %.3f\n", bench::Median(times));
-  return 0;
+bool Nothing() { return true; }
+
+// The next copy is a first one again: the layer starts afresh.
+bool StartAfresh() {
+  WinTerminate(hab);
+  hab = WinInitialize(0);
+  return hab != 0;
 }
+
+bool PastePng() { return std::system("xclip -o -selection clipboard -t image/png > /dev/null") == 0; }
 
 // An xclip offering a file: its process and what it says.
 struct Offering {
@@ -149,7 +148,10 @@ void EndOffer(Offering& offering) {
   if (offering.said) fclose(offering.said);
 }
 
-int OfferTime(const char* file, const char* type, int runs) {
+// Times runs offers of the file by xclip, each from its start until the
+// server names it the owner, and with takeIn until the clipboard gave its
+// bitmap; prints the median as name.
+int TimeOffers(const char* file, const char* type, int runs, const char* name, bool takeIn) {
   Display* probe = XOpenDisplay(nullptr);
   if (!probe) return 1;
   std::vector<double> times;
@@ -157,31 +159,18 @@ int OfferTime(const char* file, const char* type, int runs) {
     const bench::Clock::time_point start = bench::Clock::now();
     Offering offer = Offer(probe, file, type);
     if (offer.pid <= 0) return 1;
+    HBITMAP taken = 0;
+    if (takeIn) {
+      WinOpenClipbrd(hab);
+      taken = WinQueryClipbrdData(hab, CF_BITMAP);
+      WinCloseClipbrd(hab);
+    }
     times.push_back(bench::Milliseconds(start));
     EndOffer(offer);
+    if (takeIn && !taken) return 1;
   }
   XCloseDisplay(probe);
-  std::printf("offer %.3f\n", bench::Median(times));
-  return 0;
-}
-
-int Import(const char* file, const char* type, int runs) {
-  Display* probe = XOpenDisplay(nullptr);
-  if (!probe) return 1;
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const bench::Clock::time_point start = bench::Clock::now();
-    Offering offer = Offer(probe, file, type);
-    if (offer.pid <= 0) return 1;
-    WinOpenClipbrd(hab);
-    const HBITMAP taken = WinQueryClipbrdData(hab, CF_BITMAP);
-    WinCloseClipbrd(hab);
-    times.push_back(bench::Milliseconds(start));
-    EndOffer(offer);
-    if (!taken) return 1;
-  }
-  XCloseDisplay(probe);
-  std::printf("import %.3f\n", bench::Median(times));
+  std::printf("%s %.3f\n", name, bench::Median(times));
   return 0;
 }
 
@@ -195,10 +184,10 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   int result = 2;
   if (mode == "copy") result = Copy(argv[2], std::atoi(argv[3]));
-  if (mode == "pasteable") result = Pasteable(argv[2], std::atoi(argv[3]));
-  if (mode == "export") result = Export(argv[2], std::atoi(argv[3]));
-  if (mode == "offer" && argc >= 5) result = OfferTime(argv[2], argv[3], std::atoi(argv[4]));
-  if (mode == "import" && argc >= 5) result = Import(argv[2], argv[3], std::atoi(argv[4]));
+  if (mode == "pasteable") result = TimeCopies(argv[2], std::atoi(argv[3]), "pasteable", Nothing, StartAfresh);
+  if (mode == "export") result = TimeCopies(argv[2], std::atoi(argv[3]), "export", PastePng, Nothing);
+  if (mode == "offer" && argc >= 5) result = TimeOffers(argv[2], argv[3], std::atoi(argv[4]), "offer", false);
+  if (mode == "import" && argc >= 5) result = TimeOffers(argv[2], argv[3], std::atoi(argv[4]), "import", true);
   WinTerminate(hab);
   return result;
 }
