@@ -48,6 +48,10 @@ struct DirectoryState {
   // Removes the picture a copy replaced, beside the program: freeing its
   // memory (the directory is usually a tmpfs) costs a fifth of the copy.
   std::thread releasing;
+  // A program that ends without ending its anchor block still waits for it.
+  ~DirectoryState() {
+    if (releasing.joinable()) releasing.join();
+  }
 };
 DirectoryState state;
 
