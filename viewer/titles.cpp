@@ -39,8 +39,10 @@ void TitleAgainWithPicture() {
 }
 
 void TitleWithDirectory() {
+  // The whole current directory ("."), since currentDir may be shortened to
+  // "D:\...\" and its last names.
   CHAR hostNames[sizeof ViewerState.pictureTitle];
-  const bool found = PlatformQueryHostNames(ViewerState.currentDir, hostNames, sizeof hostNames) == NO_ERROR;
+  const bool found = PlatformQueryHostNames(const_cast<PSZ>("."), hostNames, sizeof hostNames) == NO_ERROR;
   PlatformSetWindowHostText(ViewerState.frame, found ? hostNames : ViewerState.currentDir);
 }
 

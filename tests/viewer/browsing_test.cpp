@@ -206,6 +206,28 @@ TEST_F(ViewerBrowsing, DirectoryTitlesShowTheFoldersOwnNames) {
   EXPECT_EQ(Frame().substr(Frame().size() - own.size() - 9), own + "\\Tag eins");
 }
 
+// A folder too deep for the directory text ("C:\\...\\" and its last
+// names) is titled with every name of its whole path as the host spells it.
+TEST_F(ViewerBrowsing, DeepFoldersAreTitledWithTheirWholeHostPath) {
+  std::filesystem::path deep = work_;
+  std::string platformPath = "C:";
+  for (int level = 1; level <= 8; ++level) {
+    const std::string name = "Ordner Nummer " + std::to_string(level) + " mit Namen";
+    deep /= name;
+    platformPath += "\\" + name;
+  }
+  std::filesystem::create_directories(deep);
+  ASSERT_TRUE(Start({}));
+  ASSERT_EQ(1, ChangeDirectory(const_cast<PSZ>(platformPath.c_str())));
+  Command(ModeButtonId);
+  ASSERT_NE(std::string(ViewerState.currentDir).find("\\...\\"), std::string::npos);  // the short text
+  EXPECT_EQ(Frame().find("..."), std::string::npos) << Frame();
+  EXPECT_EQ(Frame().find('~'), std::string::npos) << Frame();
+  const std::string own = "\\Ordner Nummer 7 mit Namen\\Ordner Nummer 8 mit Namen";
+  ASSERT_GE(Frame().size(), own.size());
+  EXPECT_EQ(Frame().substr(Frame().size() - own.size()), own);
+}
+
 // Started with no picture in a folder without pictures (the home folder, as
 // from the desktop's menu), the viewer browses the user's pictures folder;
 // in a folder with pictures, or with a start directory, it stays.
