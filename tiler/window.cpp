@@ -107,9 +107,12 @@ void RepaintSelection() {
 }
 
 void ReportFailedSave(PSZ fileName) {
+  // The name is the host's (UTF-8); the box draws the layer's characters.
+  char shownName[PictureFileSize];
+  PlatformQueryLayerText(fileName, shownName, sizeof shownName);
   char text[PictureFileSize + 96];
   const PSZ problem = SaveProblem();
-  std::snprintf(text, sizeof text, "The picture could not be saved to %s%s%s.", fileName, problem[0] ? ": " : "",
+  std::snprintf(text, sizeof text, "The picture could not be saved to %s%s%s.", shownName, problem[0] ? ": " : "",
                 problem);
   WinMessageBox(HWND_DESKTOP, Tiler.client, text, Tiler.title, 0, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -41,6 +41,17 @@ BOOL PlatformSetWindowHostText(HWND hwnd, PSZ hostText) {
   return TRUE;
 }
 
+BOOL PlatformQueryLayerText(PSZ hostText, CHAR* out, USHORT size) {
+  if (out == nullptr || size == 0) return FALSE;
+  const std::string layer = LayerTextOfUtf8(hostText != nullptr ? hostText : "");
+  if (layer.size() >= size) {
+    out[0] = '\0';
+    return FALSE;
+  }
+  std::memcpy(out, layer.c_str(), layer.size() + 1);
+  return TRUE;
+}
+
 SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PCHAR pchBuffer) {
   Window* w = Find(hwnd);
   if (pchBuffer == nullptr || cchBufferMax <= 0) return 0;

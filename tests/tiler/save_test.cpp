@@ -148,12 +148,16 @@ TEST_F(SaveTest, AFailedSaveTellsTheUserAndNamesTheFile) {
             "The picture could not be saved to RURADURA.BMP: only 8-bit pictures can be saved.");
   EXPECT_EQ(win::MessageBoxLog()[0].caption, "Tesmar 1.0");
 
-  std::strcpy(Tiler.pictureFile, (tilertest::WorkDir() / "missing" / "SHOT.BMP").c_str());
+  // A host name (UTF-8) shows in the layer's characters, one mark for each
+  // character the font cannot draw.
+  std::strcpy(Tiler.pictureFile,
+              (tilertest::WorkDir() / "missing M\xC3\xBCnchen \xE5\x86\x99\xE7\x9C\x9F" / "SHOT.BMP").c_str());
   SendKey(VK_F2, true);
   SendKey(VK_F4, true);
   WinSendMsg(Tiler.client, WM_PAINT, 0, 0);
   ASSERT_EQ(win::MessageBoxLog().size(), 2u);
-  EXPECT_NE(win::MessageBoxLog()[1].text.find("missing"), std::string::npos);
+  EXPECT_NE(win::MessageBoxLog()[1].text.find("missing M\xFCnchen ??" "/SHOT.BMP"), std::string::npos)
+      << win::MessageBoxLog()[1].text;
   EXPECT_EQ(win::MessageBoxLog()[1].text.find("8-bit"), std::string::npos) << "a failed write gives no depth";
   EXPECT_EQ(Listing(tilertest::WorkDir()), std::vector<std::string>{"RURADURA.BMP"});
   GpiDeleteBitmap(grey);

@@ -257,6 +257,11 @@ SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PCHAR pchBuffer);
 // WinQueryWindowText reads that form), and a frame of the desktop takes it
 // as its title there unchanged (invalid bytes as U+FFFD).
 BOOL PlatformSetWindowHostText(HWND hwnd, PSZ hostText);
+// A text in the host's character set in the layer's, as
+// PlatformSetWindowHostText keeps it, for texts a program puts together
+// (a message box naming a file); never longer than hostText. FALSE, and
+// the empty text, when out cannot hold it.
+BOOL PlatformQueryLayerText(PSZ hostText, CHAR* out, USHORT size);
 // File index of the drop with that serial (DM_DROPFILES' second parameter),
 // its absolute host path into out: NO_ERROR, ERROR_FILE_NOT_FOUND (no such
 // file or drop: the layer keeps the last 8 drops) or ERROR_BUFFER_OVERFLOW.
