@@ -12,4 +12,9 @@ namespace win {
 // presentation space only.
 void DrawCentredText(HPS hps, const RECTL& box, const std::string& text, LONG colour);
 
+// A title bar's text, centred; one wider than the box keeps its end after
+// "...", since a title's last part (a folder's or a file's own name) says
+// the most.
+void DrawTitleText(HPS hps, const RECTL& box, const std::string& text, LONG colour);
+
 }  // namespace win

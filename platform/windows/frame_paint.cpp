@@ -102,7 +102,7 @@ void PaintFrame(Window* frame) {
     const POINTL origin = ScreenOrigin(frame);
     HPS text = gfx::CreateScreenPS(origin, Intersect(Offset(title, origin.x, origin.y), VisibleScreenRect(frame)));
     if (text != 0) {
-      DrawCentredText(text, title, frame->text, active ? CLR_WHITE : CLR_DARKGRAY);
+      DrawTitleText(text, title, frame->text, active ? CLR_WHITE : CLR_DARKGRAY);
       gfx::DestroyScreenPS(text);
     }
     for (FramePart part : {FramePart::SystemMenu, FramePart::MinButton, FramePart::MaxButton})

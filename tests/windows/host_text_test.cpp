@@ -61,4 +61,25 @@ TEST_F(HostTexts, TheTitleBarDrawsTheLayersFormNeverTheBytes) {
   EXPECT_NE(TitleBarPels(), host);
 }
 
+// A title wider than its bar is drawn as "..." and as much of its end as
+// fits, whatever its start.
+TEST_F(HostTexts, ALongTitleKeepsItsEndAfterDots) {
+  Start("", "640x480:4:20");
+  HWND client = 0;
+  HWND frame = CreateShownFrame(0, 0, 208, 128, &client);
+  const std::string title = "C:\\Erster Ordner\\Fotos 2025 Sommerurlaub an der Kueste";
+  const auto pelsOf = [&](const std::string& text) {
+    WinSetWindowText(frame, const_cast<PSZ>(text.c_str()));
+    return TitleBarPels();
+  };
+  const std::string shown = pelsOf(title);
+  EXPECT_TRUE(pelsOf("D:\\Ganz anderer Anfang\\Fotos 2025 Sommerurlaub an der Kueste") == shown);
+  EXPECT_FALSE(pelsOf("C:\\Erster Ordner\\Fotos 2025 Sommerurlaub an der Nordsee") == shown);
+  size_t kept = 0;
+  for (size_t n = 1; n < title.size() && kept == 0; ++n)
+    if (pelsOf("..." + title.substr(title.size() - n)) == shown) kept = n;
+  EXPECT_GE(kept, std::string("an der Kueste").size());
+  EXPECT_LT(kept, title.size() - 3);
+}
+
 }  // namespace
