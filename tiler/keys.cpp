@@ -32,14 +32,17 @@ void FitSelectedPicture() {
 
 void ToggleMode(bool onDesktop) {
   Tiler.mode = Tiler.mode == Gallery ? Play : Gallery;
+  // The manager is told the new mode's sizes before a Play placement, which
+  // the gallery's fixed size would refuse, and after the gallery's own.
   if (Tiler.mode == Play) {
     RememberFramePosition();
+    SetFrameTrackSizes();
     if (onDesktop) SetFrameTo(DesktopPlacement());
     else FitSelectedPicture();
   } else {
     SetFrameTo(GalleryPlacement(Tiler.savedPos.x, Tiler.savedPos.y));
+    SetFrameTrackSizes();
   }
-  SetFrameMinTrackSize();
   Repaint();
 }
 

@@ -40,8 +40,9 @@ void SetFrameTo(const FramePlacement& p) {
                   SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
 }
 
-void SetFrameMinTrackSize() {
+void SetFrameTrackSizes() {
   const FramePlacement gallery = GalleryPlacement(0, 0);
   const bool whole = Tiler.mode == Gallery;
   WinSetMinTrackSize(Tiler.frame, whole ? gallery.cx : 0, whole ? gallery.cy : 0);
+  WinSetMaxTrackSize(Tiler.frame, whole ? gallery.cx : 0, whole ? gallery.cy : 0);
 }

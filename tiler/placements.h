@@ -21,7 +21,8 @@ FramePlacement DesktopPlacement();
 // Moves, sizes, shows and activates the frame window at p, on top.
 void SetFrameTo(const FramePlacement& p);
 
-// The frame's least size for border drags and the desktop's window manager:
-// the whole gallery frame in Gallery, whose layout has a fixed size; in
-// Play, where the composition follows the client's size, the layer's least.
-void SetFrameMinTrackSize();
+// The frame's sizes for border drags and the desktop's window manager: in
+// Gallery, whose layout has a fixed size, exactly the whole gallery frame
+// (it does not maximise either); in Play, where the composition follows the
+// client's size, any size from the layer's least.
+void SetFrameTrackSizes();

@@ -118,7 +118,7 @@ USHORT StartTiler(int argc, char** argv) {
   Tiler.client = client;
   WinSetWindowText(Tiler.frame, Tiler.title);
   SetFrameTo(GalleryPlacement(100, 100));
-  SetFrameMinTrackSize();
+  SetFrameTrackSizes();
   return 1;
 }
 

@@ -134,9 +134,9 @@ class Driver {
   // has been painted.
   virtual void FrameCreated(const FrameInfo&) {}
   virtual void FramePlaced(HWND, const RECTL&, FrameState) {}
-  // The smallest size the frame may be given (its border drags, the
-  // desktop's window manager).
-  virtual void FrameMinimumSize(HWND, const SIZEL&) {}
+  // The smallest and largest sizes the frame may be given (its border
+  // drags, the desktop's window manager); 0x7FFF a side: no limit.
+  virtual void FrameSizeLimits(HWND, const SIZEL& /*least*/, const SIZEL& /*most*/) {}
   virtual void FrameShown(HWND, bool) {}
   virtual void FrameTitled(HWND, const std::string&) {}  // the title in UTF-8
   virtual void FrameActivated(HWND) {}

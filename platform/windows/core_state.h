@@ -45,6 +45,7 @@ struct Window {
   bool minimized = false;  // shown as its icon at the bottom of the screen
   SWP restore{};           // position before maximising or minimising
   SIZEL minTrack{0, 0};    // the program's smallest frame (WinSetMinTrackSize)
+  SIZEL maxTrack{0, 0};    // its largest (WinSetMaxTrackSize); 0: no limit
   bool shownByDriver = false;  // a frame of the desktop the driver shows
 
   // Push buttons: held while button 1 went down on it and is not yet up;

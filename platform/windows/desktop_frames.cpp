@@ -87,7 +87,7 @@ void AnnounceCreated(const Window* frame, HWND owner, FrameRole role) {
   Core().driver->FrameCreated(info);
   AnnouncePlace(const_cast<Window*>(frame));
   AnnounceTitle(frame);
-  AnnounceMinimumSize(frame);
+  AnnounceSizeLimits(frame);
 }
 
 void AnnouncePlace(Window* frame) {
@@ -96,8 +96,8 @@ void AnnouncePlace(Window* frame) {
   Core().driver->FramePlaced(frame->handle, place, StateOf(frame));
 }
 
-void AnnounceMinimumSize(const Window* frame) {
-  if (IsDesktopFrame(frame)) Core().driver->FrameMinimumSize(frame->handle, MinTrackSize(frame));
+void AnnounceSizeLimits(const Window* frame) {
+  if (IsDesktopFrame(frame)) Core().driver->FrameSizeLimits(frame->handle, MinTrackSize(frame), MaxTrackSize(frame));
 }
 
 void AnnounceTitle(const Window* frame) {

@@ -32,7 +32,7 @@ void CutToWorkArea(const Window* frame, RECTL* place);
 
 void AnnounceCreated(const Window* frame, HWND owner, FrameRole role);
 void AnnouncePlace(Window* frame);
-void AnnounceMinimumSize(const Window* frame);
+void AnnounceSizeLimits(const Window* frame);
 void AnnounceTitle(const Window* frame);
 void AnnounceActive(const Window* frame);
 // Before the frame leaves the tree.

@@ -18,6 +18,10 @@ SIZEL LeastFrameSize(const Window* frame);
 // The smallest size a frame's border drag and the desktop's window manager
 // give it: the least size, or the program's own smallest (WinSetMinTrackSize).
 SIZEL MinTrackSize(const Window* frame);
+// The largest (WinSetMaxTrackSize), 0x7FFF a side without a limit.
+SIZEL MaxTrackSize(const Window* frame);
+// The program keeps the frame at one size: its largest is its smallest.
+bool HasFixedSize(const Window* frame);
 // In frame coordinates: the frame minus the border on every side and the
 // title bar at the top.
 RECTL ClientRectInFrame(const Window* frame);

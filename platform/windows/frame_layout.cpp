@@ -32,6 +32,17 @@ SIZEL MinTrackSize(const Window* frame) {
   return SIZEL{std::max(least.cx, frame->minTrack.cx), std::max(least.cy, frame->minTrack.cy)};
 }
 
+SIZEL MaxTrackSize(const Window* frame) {
+  const SIZEL least = MinTrackSize(frame);
+  auto side = [](LONG most, LONG smallest) { return most > 0 ? std::max(most, smallest) : LONG{0x7FFF}; };
+  return SIZEL{side(frame->maxTrack.cx, least.cx), side(frame->maxTrack.cy, least.cy)};
+}
+
+bool HasFixedSize(const Window* frame) {
+  const SIZEL least = MinTrackSize(frame), most = MaxTrackSize(frame);
+  return least.cx == most.cx && least.cy == most.cy;
+}
+
 RECTL ClientRectInFrame(const Window* frame) {
   LONG b = FrameBorder(frame);
   LONG t = FrameTitleHeight(frame);

@@ -32,7 +32,8 @@ void TrackFrame(Window* frame, USHORT edges, bool fromPointer) {
   track.rclBoundary = RECTL{0, 0, Core().metrics.screenWidth, Core().metrics.screenHeight};
   const SIZEL smallest = MinTrackSize(frame);
   track.ptlMinTrackSize = POINTL{smallest.cx, smallest.cy};
-  track.ptlMaxTrackSize = POINTL{0x7FFF, 0x7FFF};
+  const SIZEL largest = MaxTrackSize(frame);
+  track.ptlMaxTrackSize = POINTL{largest.cx, largest.cy};
   track.fs = static_cast<USHORT>(edges | (fromPointer ? 0 : TF_SETPOINTERPOS));
   if (!WinTrackRect(HWND_DESKTOP, 0, &track) || Find(hwnd) == nullptr) return;
   const RECTL& r = track.rclTrack;
@@ -129,12 +130,22 @@ MRESULT FrameProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
 
 using namespace win;
 
-BOOL WinSetMinTrackSize(HWND hwndFrame, LONG cx, LONG cy) {
+namespace {
+
+// One of the frame's track sizes (its smallest or largest), told to the driver.
+BOOL SetTrackSize(HWND hwndFrame, LONG cx, LONG cy, SIZEL Window::*size) {
   Window* w = Find(hwndFrame);
   if (!IsFrame(w)) return FALSE;
   const SIZEL wanted{std::max<LONG>(cx, 0), std::max<LONG>(cy, 0)};
-  if (w->minTrack.cx == wanted.cx && w->minTrack.cy == wanted.cy) return TRUE;
-  w->minTrack = wanted;
-  AnnounceMinimumSize(w);
+  SIZEL& kept = w->*size;
+  if (kept.cx == wanted.cx && kept.cy == wanted.cy) return TRUE;
+  kept = wanted;
+  AnnounceSizeLimits(w);
   return TRUE;
 }
+
+}  // namespace
+
+BOOL WinSetMinTrackSize(HWND hwndFrame, LONG cx, LONG cy) { return SetTrackSize(hwndFrame, cx, cy, &Window::minTrack); }
+
+BOOL WinSetMaxTrackSize(HWND hwndFrame, LONG cx, LONG cy) { return SetTrackSize(hwndFrame, cx, cy, &Window::maxTrack); }

@@ -77,6 +77,10 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT c
   if (fs & SWP_HIDE) style &= ~WS_VISIBLE;
 
   const bool frame = IsFrame(w);
+  // A frame the program keeps at one size does not maximise (its box, the
+  // title bar's double-click, the system menu); a manager that maximised it
+  // anyway is followed.
+  if (frame && HasFixedSize(w) && !Core().placedByDesktop) fs &= ~SWP_MAXIMIZE;
   if (frame && (fs & (SWP_MAXIMIZE | SWP_MINIMIZE)) && !w->maximized && !w->minimized) {
     w->restore = SWP{0, static_cast<SHORT>(ncy), static_cast<SHORT>(ncx), static_cast<SHORT>(ny),
                      static_cast<SHORT>(nx), 0, hwnd};

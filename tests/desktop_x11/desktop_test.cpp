@@ -277,6 +277,13 @@ class Tiler : public DesktopSession {
     Keys(window, "F3");
     EXPECT_EQ(Wait(programs_.back()), 0);
   }
+
+  // F2: Play in the gallery-sized window, whose frame takes any size (the
+  // gallery's keeps its own), once the manager has been told so.
+  void PlayInTheWindow(unsigned long window) {
+    Keys(window, "F2");
+    ASSERT_TRUE(WaitFor([&] { return Property(window, "WM_NORMAL_HINTS").find("maximum size") == std::string::npos; }));
+  }
 };
 
 TEST_P(Tiler, F5CoversTheWholeRootWithTheTilersPixelsAndF5AgainGoesBack) {
@@ -345,12 +352,13 @@ TEST_P(Tiler, ThePointerStaysWhereTheUserPutItFromStartToClose) {
   EXPECT_EQ(PointerAt(), inside);
 }
 
-// A size the manager gives (a configure request of another client, as a
-// pager's or a tiling script's) is the frame's: its own title bar spans it
-// on the screen the tiler ends with, wherever the manager put the window.
+// A size the manager gives in Play (a configure request of another client,
+// as a pager's or a tiling script's) is the frame's: its own title bar spans
+// it on the screen the tiler ends with, wherever the manager put the window.
 TEST_P(Tiler, ASizeGivenThroughTheManagerIsTheFrames) {
   const unsigned long window = StartTiler();
   ASSERT_NE(window, 0u);
+  PlayInTheWindow(window);
   Xdotool("windowsize " + std::to_string(window) + " 908 412");
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 908; })) << GeometryOf(window).width;
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -406,8 +414,8 @@ class TilerDrags : public Tiler {};
 
 // A title-bar drag and a border drag move and size the X window, and the
 // tiler's own records follow: the gallery goes back to the moved place
-// after F2 twice, and the screen it ends with holds the frame at its place
-// and size.
+// after F2 twice, and the screen it ends with (in Play, whose frame takes
+// any size) holds the frame at its place and size.
 TEST_P(TilerDrags, TitleBarDragAndBorderResizeMoveTheWindowAndTheRecordsFollow) {
   const unsigned long window = StartTiler();
   ASSERT_NE(window, 0u);
@@ -419,6 +427,7 @@ TEST_P(TilerDrags, TitleBarDragAndBorderResizeMoveTheWindowAndTheRecordsFollow) 
   Keys(window, "F2 F2");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(GeometryOf(window).x, g.x + 60);
+  PlayInTheWindow(window);
   // The right border, 2 pels in from the window's right edge.
   const Geometry moved = GeometryOf(window);
   Xdotool("mousemove " + std::to_string(moved.x + moved.width - 2) + " " +
@@ -433,9 +442,11 @@ TEST_P(TilerDrags, TitleBarDragAndBorderResizeMoveTheWindowAndTheRecordsFollow) 
   EXPECT_EQ(desktop::PixelOf(Path("shot.bmp"), moved.x + 200, moved.y - 1), desktop::PixelOf(Path("shot.bmp"), 5, 5));
 }
 
+// In Play (the gallery's frame keeps its size and does not maximise).
 TEST_P(TilerDrags, TheMaximiseAndMinimiseBoxesAndTheManagersCloseWork) {
   const unsigned long window = StartTiler();
   ASSERT_NE(window, 0u);
+  PlayInTheWindow(window);
   const Geometry g = GeometryOf(window);
   // The maximise box is the last 20 pels of the title bar, inside the border.
   const int boxY = g.y + 4 + 10;

@@ -280,6 +280,48 @@ TEST_P(FramesOnEveryDesktop, AQuickClickNeverMovesTheFrame) {
   EXPECT_EQ(SameAsTheLayer(capture, shown), "same\n");
 }
 
+// The tiler's gallery frame (848 x 412) keeps its size: the manager is told
+// it as the largest size too and refuses a resize and a maximise; the
+// frame's own maximise box does nothing. Without a manager a size set
+// directly is taken, the gallery at its place in the larger client. Each
+// time the window shows the layer's pels.
+TEST_P(Frames, TheGalleryFrameKeepsItsSize) {
+  for (const bool maximise : {false, true}) {
+    SCOPED_TRACE(maximise ? "maximised" : "resized");
+    Start({TESMAR_PATH, Path("save.bmp")}, {"PM_SCREENSHOT=" + Path("shot.bmp")});
+    const pid_t tiler = programs_.back();
+    unsigned long window = 0;
+    ASSERT_TRUE(WaitFor([&] {
+      window = std::strtoul(Xdotool("search --onlyvisible --classname ^tesmar$").c_str(), nullptr, 10);
+      return window != 0 && GeometryOf(window).width == 848;
+    })) << "no tiler window";
+    const Geometry start = GeometryOf(window);
+    EXPECT_NE(Property(window, "WM_NORMAL_HINTS").find("maximum size: 848 by 412"), std::string::npos)
+        << Property(window, "WM_NORMAL_HINTS");
+    Geometry wanted{start.x + 37, start.y + 23, 848, 412};
+    if (maximise) {
+      if (WithManager()) SetMaximized(window, true);
+      else ClickInside(window, start.width - kBorder - kTitle / 2, kBorder + kTitle / 2);
+      // A move after it: once it is carried out, so was the maximise.
+      PlaceWindow(window, WithManager(), wanted.x, wanted.y, 848, 412);
+    } else {
+      PlaceWindow(window, WithManager(), wanted.x, wanted.y, 1200, 750);
+      if (!WithManager()) wanted.width = 1200, wanted.height = 750;
+    }
+    ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).x == wanted.x && GeometryOf(window).y == wanted.y; }))
+        << GeometryOf(window).x << "," << GeometryOf(window).y;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Geometry g = GeometryOf(window);
+    EXPECT_EQ(g.width, wanted.width);
+    EXPECT_EQ(g.height, wanted.height);
+    if (WithManager()) EXPECT_EQ(Property(window, "_NET_WM_STATE").find("MAXIMIZED"), std::string::npos);
+    Geometry shown;
+    const std::string capture = SettledCapture(window, &shown);
+    Quit(window, tiler);
+    EXPECT_EQ(SameAsTheLayer(capture, shown), "same\n");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, Frames, desktop::XvfbSessions(), desktop::SessionName);
 
 // Under openbox, without a manager and under Weston's Xwayland: a size

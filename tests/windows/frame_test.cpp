@@ -174,6 +174,37 @@ TEST_F(Frames, FramePartsMoveSizeMaximiseMinimiseAndClose) {
   }
 }
 
+// The same frame with a largest size: a border drag stops there; kept at one
+// size (largest = smallest), no drag, box or double-click changes its size,
+// and the title bar still moves it.
+TEST_F(Frames, ALargestSizeBoundsDragsAndAFixedSizeDoesNotMaximise) {
+  struct Case {
+    const char* script;
+    LONG most;  // largest width and height over the frame's own
+    SHORT x, y, cx, cy;
+  } cases[] = {
+      {"down 1 427 250\nmoveby 100 0\nup 1\n", 20, 100, 100, 348, 296},        // right border, to the largest
+      {"down 1 101 101\nmoveby -50 -50\nup 1\n", 20, 80, 80, 348, 316},        // corner, to the largest
+      {"down 1 427 250\nmoveby 100 0\nup 1\n", 0, 100, 100, 328, 296},         // fixed: right border
+      {"down 1 101 101\nmoveby -50 -50\nup 1\n", 0, 100, 100, 328, 296},       // fixed: corner
+      {"click 1 415 380\n", 0, 100, 100, 328, 296},                              // fixed: maximise box
+      {"dblclick 1 250 380\n", 0, 100, 100, 328, 296},                           // fixed: title bar double-click
+      {"down 1 250 380\nmoveby 30 -40\nup 1\n", 0, 130, 60, 328, 296},         // fixed: the title bar moves it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Start(std::string(c.script) + "wait 0\n", "640x480:4:20");
+    HWND client = 0;
+    HWND frame = CreateShownFrame(100, 100, 328, 296, &client);
+    EXPECT_TRUE(WinSetMinTrackSize(frame, 328, 296));
+    EXPECT_TRUE(WinSetMaxTrackSize(frame, 328 + c.most, 296 + c.most));
+    RunLoop();
+    ExpectPlace(frame, c.x, c.y, c.cx, c.cy);
+    TearDown();
+    hab_ = 0;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -103,7 +103,7 @@ void SetPlaceHints(Display* display, Window window, int x, int y, int width, int
   XSizeHints* size = XAllocSizeHints();
   long supplied = 0;
   if (!XGetWMNormalHints(display, window, size, &supplied)) size->flags = 0;
-  size->flags = (size->flags & PMinSize) | USPosition | USSize | PWinGravity;
+  size->flags = (size->flags & (PMinSize | PMaxSize)) | USPosition | USSize | PWinGravity;
   size->x = x;
   size->y = y;
   size->width = width;
@@ -113,13 +113,17 @@ void SetPlaceHints(Display* display, Window window, int x, int y, int width, int
   XFree(size);
 }
 
-void SetMinimumSizeHint(Display* display, Window window, int width, int height) {
+void SetSizeLimitHints(Display* display, Window window, int minWidth, int minHeight, int maxWidth, int maxHeight) {
   XSizeHints* size = XAllocSizeHints();
   long supplied = 0;
   if (!XGetWMNormalHints(display, window, size, &supplied)) size->flags = 0;
   size->flags |= PMinSize;
-  size->min_width = width;
-  size->min_height = height;
+  size->min_width = minWidth;
+  size->min_height = minHeight;
+  const bool limited = maxWidth > 0 || maxHeight > 0;
+  size->flags = limited ? size->flags | PMaxSize : size->flags & ~PMaxSize;
+  size->max_width = maxWidth > 0 ? maxWidth : 0x7FFF;
+  size->max_height = maxHeight > 0 ? maxHeight : 0x7FFF;
   XSetWMNormalHints(display, window, size);
   XFree(size);
 }

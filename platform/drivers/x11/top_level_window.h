@@ -47,10 +47,11 @@ struct TopLevelWindow {
 void CreateTopLevelWindow(Display* display, Visual* visual, int depth, long eventMask, const Atoms& atoms,
                           const FrameInfo& info, Window owner, TopLevelWindow* frame);
 // The place a window not yet mapped is to be shown at, for the manager
-// (the least size set before stays).
+// (the size limits set before stay).
 void SetPlaceHints(Display* display, Window window, int x, int y, int width, int height);
-// The least size the manager is to give the window, in root pixels.
-void SetMinimumSizeHint(Display* display, Window window, int width, int height);
+// The least and the largest size the manager is to give the window, in
+// root pixels; a largest side of 0: no largest size.
+void SetSizeLimitHints(Display* display, Window window, int minWidth, int minHeight, int maxWidth, int maxHeight);
 // The frame's title, UTF-8, as the window's title (_NET_WM_NAME; WM_NAME
 // as STRING or COMPOUND_TEXT).
 void SetFrameTitle(Display* display, const Atoms& atoms, Window window, const std::string& utf8);

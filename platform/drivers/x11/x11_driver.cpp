@@ -256,11 +256,13 @@ class X11Driver final : public Driver {
     x_.Ask(f, x_.geometry.ToRoot(place));
   }
 
-  void FrameMinimumSize(HWND hwnd, const SIZEL& least) override {
+  void FrameSizeLimits(HWND hwnd, const SIZEL& least, const SIZEL& most) override {
     auto it = x_.frames.find(hwnd);
     if (it == x_.frames.end()) return;
     const int scale = x_.geometry.Scale();
-    SetMinimumSizeHint(x_.d, it->second.window, static_cast<int>(least.cx) * scale, static_cast<int>(least.cy) * scale);
+    auto side = [&](LONG v) { return v >= 0x7FFF ? 0 : static_cast<int>(v) * scale; };
+    SetSizeLimitHints(x_.d, it->second.window, static_cast<int>(least.cx) * scale, static_cast<int>(least.cy) * scale,
+                      side(most.cx), side(most.cy));
   }
 
   void FrameShown(HWND hwnd, bool show) override {

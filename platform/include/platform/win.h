@@ -272,6 +272,9 @@ BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);
 // desktop's window manager (which is told so); whatever is set, a frame
 // keeps at least a title bar's worth.
 BOOL WinSetMinTrackSize(HWND hwndFrame, LONG cx, LONG cy);
+// The largest size likewise (0: no limit; never below the smallest). A frame
+// whose largest size is its smallest keeps its size: it does not maximise.
+BOOL WinSetMaxTrackSize(HWND hwndFrame, LONG cx, LONG cy);
 BOOL WinQueryWindowRect(HWND hwnd, PRECTL prclDest);
 HWND WinWindowFromID(HWND hwndParent, USHORT id);
 #define QW_PARENT 5
