@@ -359,6 +359,42 @@ TEST_P(FramesOnEveryDesktop, AGivenSizeIsKeptAndThePictureFittedIntoIt) {
   }
 }
 
+// The viewer's frame dragged by its body 30 pels to the left: the window
+// moves with it, except under Weston, whose window manager does not carry
+// out the moves a program asks for once its window shows and says nothing
+// of it. Either way the frame is then where its window is: the window shows
+// the layer's screen there, and a click on the maximise box lands on it.
+TEST_P(FramesOnEveryDesktop, ADraggedFrameIsWhereItsWindowIs) {
+  for (const bool click : {false, true}) {
+    SCOPED_TRACE(click ? "click" : "pixels");
+    const unsigned long window = StartViewer(600, 400);
+    const pid_t viewer = programs_.back();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).viewable && GeometryOf(window).width == 608; }));
+    const Geometry g = GeometryOf(window);
+    Xdotool("mousemove " + std::to_string(g.x + 300) + " " + std::to_string(g.y + 200) +
+            " mousedown 1 sleep 0.3 mousemove_relative -- -30 0 sleep 0.3 mouseup 1");
+    if (OnWeston()) {
+      // Nothing comes of the move: the program finds out by itself.
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      EXPECT_EQ(GeometryOf(window).x, g.x);
+    } else {
+      EXPECT_TRUE(WaitFor([&] { return GeometryOf(window).x == g.x - 30; })) << GeometryOf(window).x;
+    }
+    if (click) {
+      ClickInside(window, GeometryOf(window).width - kBorder - kTitle / 2, kBorder + kTitle / 2);
+      EXPECT_TRUE(WaitFor([&] { return GeometryOf(window).width > 1500; })) << GeometryOf(window).width;
+      Quit(window, viewer);
+      continue;
+    }
+    Geometry shown;
+    const std::string capture = SettledCapture(window, &shown);
+    if (OnWeston()) shown = GeometryOf(window);
+    Quit(window, viewer);
+    EXPECT_EQ(SameAsTheLayer(capture, shown), "same\n");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, FramesOnEveryDesktop, desktop::AllSessions(), desktop::SessionName);
 
 class SmallScreen : public DesktopSession {

@@ -107,6 +107,24 @@ void StateChanged(X11Display& x, TopLevelWindow& f) {
 
 void QueuePlaced(X11Display& x, TopLevelWindow& f, int rootX, int rootY, int width, int height);
 
+// Where the window's top left really is on the root, through a manager's
+// frame where it is in one.
+void OriginOnRoot(X11Display& x, const TopLevelWindow& f, int* rootX, int* rootY) {
+  Window child = 0;
+  XTranslateCoordinates(x.d, f.window, x.root, 0, 0, rootX, rootY, &child);
+}
+
+// Where the window is not where it was last put or asked to be (the manager
+// moved it, or did not carry out the program's move), its real place is the
+// manager's for the layer. True when it was elsewhere.
+bool FollowRealPlace(X11Display& x, TopLevelWindow& f) {
+  int rootX = 0, rootY = 0;
+  OriginOnRoot(x, f, &rootX, &rootY);
+  if (rootX == f.x && rootY == f.y) return false;
+  QueuePlaced(x, f, rootX, rootY, f.width, f.height);
+  return true;
+}
+
 // A manager's frame on the root moved: the window in it moved with it, of
 // which a manager that sends no synthetic ConfigureNotify (Weston's) says
 // nothing else.
@@ -114,10 +132,7 @@ void FrameParentConfigured(X11Display& x, const XConfigureEvent& c) {
   for (auto& [hwnd, f] : x.frames) {
     if (f.parent != c.window || !f.reparented) continue;
     if (f.state == FrameState::FullScreen || f.state == FrameState::Minimized || f.overrideRedirect) return;
-    int rootX = 0, rootY = 0;
-    Window child = 0;
-    XTranslateCoordinates(x.d, f.window, x.root, 0, 0, &rootX, &rootY, &child);
-    if (rootX != f.x || rootY != f.y) QueuePlaced(x, f, rootX, rootY, f.width, f.height);
+    FollowRealPlace(x, f);
     return;
   }
 }
@@ -134,10 +149,7 @@ void OnConfigure(X11Display& x, const XEvent& e, TopLevelWindow* f) {
   // frame; only its size says which request it answers.
   const bool sizeOnly = f->reparented && !c.send_event;
   int rootX = c.x, rootY = c.y;
-  if (sizeOnly) {
-    Window child = 0;
-    XTranslateCoordinates(x.d, f->window, x.root, 0, 0, &rootX, &rootY, &child);
-  }
+  if (sizeOnly) OriginOnRoot(x, *f, &rootX, &rootY);
   // One of the program's own requests arriving: it and those before it
   // are done with.
   auto own = std::find_if(f->asked.begin(), f->asked.end(), [&](const TopLevelWindow::Place& p) {
@@ -300,6 +312,16 @@ constexpr std::array<Handler, LASTEvent> kHandlers = [] {
 }();
 
 }  // namespace
+
+void FollowUnansweredMoves(X11Display& x) {
+  x.movesDue = std::chrono::steady_clock::time_point::max();
+  for (auto& [hwnd, f] : x.frames) {
+    if (!f.mapped || f.state == FrameState::FullScreen || f.state == FrameState::Minimized || f.overrideRedirect)
+      continue;
+    // The moves not carried out will not be answered any more.
+    if (FollowRealPlace(x, f)) f.asked.clear();
+  }
+}
 
 void TranslateEvent(X11Display& x, const XEvent& e) {
   if (XEvent randr = e; x.monitorReader.ChangedBy(randr)) {

@@ -11,5 +11,9 @@
 namespace drv {
 
 void TranslateEvent(X11Display& x, const XEvent& e);
+// Once the manager has had the time to answer the moves asked (movesDue):
+// each shown window that is not where it was asked to be is reported where
+// it is, as the manager's move.
+void FollowUnansweredMoves(X11Display& x);
 
 }  // namespace drv

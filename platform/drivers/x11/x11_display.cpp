@@ -7,6 +7,10 @@ namespace {
 
 // Requests of the program's own that may wait for the server at once.
 constexpr size_t kAskedLimit = 16;
+// How long a manager has to carry out or answer a move before the window's
+// real place is read: a manager that answers late (a loaded machine) is
+// followed still, as its answer then reads as a move of its own.
+constexpr std::chrono::milliseconds kMoveAnswerTime{500};
 
 }  // namespace
 
@@ -57,6 +61,8 @@ void X11Display::Focus(HWND hwnd) {
 
 void X11Display::Ask(TopLevelWindow& f, const RootRect& r) {
   if (f.x == r.x && f.y == r.y && f.width == r.width && f.height == r.height) return;
+  if (f.mapped && facts.windowManager && (f.x != r.x || f.y != r.y))
+    movesDue = std::chrono::steady_clock::now() + kMoveAnswerTime;
   f.x = r.x;
   f.y = r.y;
   f.width = r.width;

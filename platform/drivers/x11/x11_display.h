@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <vector>
@@ -47,6 +48,11 @@ struct X11Display {
   int lastRootX = 0, lastRootY = 0;
   POINTL lastPointer{0, 0};
   Time lastTime = CurrentTime;
+  // When the manager is to have answered the moves asked of shown windows
+  // (the last move asked and a while): one that neither carries out nor
+  // answers them (Weston's) is then read for where the windows really are.
+  // max() while no move waits.
+  std::chrono::steady_clock::time_point movesDue = std::chrono::steady_clock::time_point::max();
 
   // The monitor (its index in monitors) holding most of a place on the
   // layer's screen.
@@ -58,7 +64,8 @@ struct X11Display {
   // map.
   void Focus(HWND hwnd);
   // Asks the server to put the frame's window at r; the ConfigureNotify
-  // that answers is known as the program's own.
+  // that answers is known as the program's own. A move of a window the
+  // manager shows is checked at movesDue.
   void Ask(TopLevelWindow& f, const RootRect& r);
   // Waits until the server has done what was sent (the frames' images may
   // be reused then).

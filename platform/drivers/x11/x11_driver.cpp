@@ -150,6 +150,14 @@ class X11Driver final : public Driver {
         ShowPointerShape();  // its round trips may read events ahead
         continue;
       }
+      if (x_.movesDue != Clock::time_point::max()) {
+        const auto due = std::chrono::ceil<std::chrono::milliseconds>(x_.movesDue - Clock::now()).count();
+        if (due <= 0) {
+          FollowUnansweredMoves(x_);  // its round trips may read events ahead
+          continue;
+        }
+        wait = wait < 0 ? static_cast<int>(due) : std::min(wait, static_cast<int>(due));
+      }
       pollfd connection{ConnectionNumber(x_.d), POLLIN, 0};
       poll(&connection, 1, wait);  // an interrupted wait goes round again
     }
