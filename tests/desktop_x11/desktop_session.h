@@ -29,6 +29,7 @@
 #include <X11/Xlib.h>
 
 #include "x_close_request.h"
+#include "x_probe.h"
 
 namespace desktop {
 
@@ -139,6 +140,7 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
       weston_ = std::make_unique<WestonServer>(screen_, env_.root().string());
       if (weston_->display().empty()) GTEST_SKIP() << "weston cannot start here:\n" << weston_->log();
       display_ = std::make_unique<testenv::ScopedEnv>("DISPLAY", weston_->display());
+      probe_ = std::make_unique<testenv::XProbe>(weston_->display());
       ASSERT_TRUE(WaitFor(ManagerAnnounced, 20000))
           << "Xwayland or Weston's window manager did not start:\n" << weston_->log();
       return;
@@ -148,6 +150,7 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
     server_ = std::make_unique<x11test::XvfbServer>(screen_);
     ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
     display_ = std::make_unique<testenv::ScopedEnv>("DISPLAY", server_->display());
+    probe_ = std::make_unique<testenv::XProbe>(server_->display());
     for (const std::string& monitor : monitors_) {
       if (access(kXrandr, X_OK) != 0) GTEST_SKIP() << kXrandr << " is missing (Debian package x11-xserver-utils)";
       std::vector<std::string> argv = {kXrandr, "--setmonitor"};
@@ -207,9 +210,9 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
   }
 
   // The id of the window whose title is exactly title (0: none mapped).
-  static unsigned long WindowNamed(const std::string& title) {
-    const std::string out = OutputOf({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
-    return std::strtoul(out.c_str(), nullptr, 10);  // the first line's
+  unsigned long WindowNamed(const std::string& title) {
+    const std::vector<Window> found = probe_->WindowsNamed(title);
+    return found.empty() ? 0 : found[0];
   }
 
   // xwininfo's absolute place and size of a window.
@@ -235,11 +238,8 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
   // Types keys into the window once it has the keyboard focus, as a user
   // would: keys sent while the focus is still on its way (a window just
   // mapped again) go where the focus was.
-  static void Keys(unsigned long window, const std::string& keys) {
-    auto focused = [&] {
-      return std::strtoul(Xdotool("getwindowfocus").c_str(), nullptr, 10) == window;
-    };
-    WaitFor(focused, 2000);
+  void Keys(unsigned long window, const std::string& keys) {
+    WaitFor([&] { return probe_->FocusedWindow() == window; }, 2000);
     Xdotool("key --window " + std::to_string(window) + " " + keys);
   }
 
@@ -250,12 +250,8 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
     XCloseDisplay(d);
   }
 
-  // Where the X pointer is (xdotool's getmouselocation).
-  static std::pair<int, int> PointerAt() {
-    int x = -1, y = -1;
-    std::sscanf(Xdotool("getmouselocation").c_str(), "x:%d y:%d", &x, &y);
-    return {x, y};
-  }
+  // Where the X pointer is.
+  std::pair<int, int> PointerAt() { return probe_->PointerAt(); }
 
   // The tiler with its gallery frame at (100, 100), 848 x 412 (on Weston
   // wherever and at whatever size its manager gives a new window), and the
@@ -267,9 +263,9 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
     Start({TESMAR_PATH, Path("save.bmp")}, all);
     unsigned long window = 0;
     EXPECT_TRUE(WaitFor([&] {
-      const std::string id = Xdotool("search --onlyvisible --classname ^tesmar$");
-      window = std::strtoul(id.c_str(), nullptr, 10);  // the first line's
-      if (window == 0) return false;
+      const std::vector<Window> found = probe_->WindowsOfClass("tesmar");
+      if (found.empty()) return false;
+      window = found[0];
       const Geometry g = GeometryOf(window);
       return g.width == 848 || (OnWeston() && g.viewable);
     })) << "no tiler window";
@@ -284,7 +280,7 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
   template <typename StartProgram>
   unsigned long StartUnderThePointer(StartProgram start) {
     if (!OnWeston()) {
-      Xdotool("mousemove 10 10");
+      probe_->WarpTo(10, 10);
       EXPECT_EQ(PointerAt(), std::make_pair(10, 10));
     }
     const std::pair<int, int> before = PointerAt();
@@ -295,10 +291,13 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
 
   // Moves the pointer to (dx, dy) of the window and clicks button 1 there
   // without moving: the pointer's place.
-  static std::pair<int, int> ClickInside(unsigned long window, int dx, int dy) {
+  std::pair<int, int> ClickInside(unsigned long window, int dx, int dy) {
     const Geometry g = GeometryOf(window);
     const std::pair<int, int> at{g.x + dx, g.y + dy};
-    Xdotool("mousemove " + std::to_string(at.first) + " " + std::to_string(at.second) + " sleep 0.2 click 1 sleep 0.3");
+    probe_->WarpTo(at.first, at.second);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    probe_->Click(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     return at;
   }
 
@@ -335,6 +334,9 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
   std::unique_ptr<testenv::ScopedEnv> display_;
   pid_t manager_ = -1;
   std::vector<pid_t> programs_;
+  // The test's own connection, for finding windows and driving them; last,
+  // so that it closes before the display goes.
+  std::unique_ptr<testenv::XProbe> probe_;
 };
 
 }  // namespace desktop

@@ -7,13 +7,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+
+#include "drivers/x11/window_property.h"
 
 namespace testenv {
 
@@ -36,8 +40,42 @@ class XProbe {
   // The viewable windows whose WM_CLASS instance or class name is name,
   // anywhere in the tree (a window manager puts its frames between).
   std::vector<Window> WindowsOfClass(const std::string& name) {
+    return WindowsWhere([&](Window window) {
+      XClassHint hint{};
+      if (!XGetClassHint(display_, window, &hint)) return false;
+      const bool named = (hint.res_name != nullptr && name == hint.res_name) ||
+                         (hint.res_class != nullptr && name == hint.res_class);
+      XFree(hint.res_name);
+      XFree(hint.res_class);
+      return named;
+    });
+  }
+
+  // The viewable windows titled exactly title (_NET_WM_NAME or WM_NAME).
+  std::vector<Window> WindowsNamed(const std::string& title) {
+    return WindowsWhere([&](Window window) {
+      return Bytes(window, "_NET_WM_NAME") == title || Bytes(window, "WM_NAME") == title;
+    });
+  }
+
+  // The viewable windows of the process (_NET_WM_PID).
+  std::vector<Window> WindowsOfProcess(pid_t pid) {
+    return WindowsWhere([&](Window window) {
+      const std::vector<unsigned long> values = Longs(window, "_NET_WM_PID");
+      return !values.empty() && values[0] == static_cast<unsigned long>(pid);
+    });
+  }
+
+  // The viewable windows for which match holds, in the order of the tree:
+  // each window's children before their own children.
+  std::vector<Window> WindowsWhere(const std::function<bool(Window)>& match) {
     std::vector<Window> found;
-    if (display_ != nullptr) Collect(DefaultRootWindow(display_), name, &found);
+    if (display_ == nullptr) return found;
+    // A window may go while the tree is read: its errors are no fault here.
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Collect(DefaultRootWindow(display_), match, &found);
+    XSync(display_, False);
+    XSetErrorHandler(previous);
     return found;
   }
 
@@ -85,6 +123,49 @@ class XProbe {
     }
   }
 
+  // A property's values (32-bit) or bytes (8-bit), of any type; empty if
+  // the window has none.
+  std::vector<unsigned long> Longs(Window window, const std::string& name) {
+    return drv::ReadLongs(display_, window, XInternAtom(display_, name.c_str(), False), AnyPropertyType);
+  }
+  std::string Bytes(Window window, const std::string& name) {
+    return drv::ReadBytes(display_, window, XInternAtom(display_, name.c_str(), False), AnyPropertyType);
+  }
+
+  // The window with the keyboard focus (0, or PointerRoot's 1, if none).
+  Window FocusedWindow() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus;
+  }
+
+  // Where the pointer is on the root window.
+  std::pair<int, int> PointerAt() {
+    Window root = 0, child = 0;
+    int x = -1, y = -1, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &wx, &wy, &mask);
+    return {x, y};
+  }
+
+  // Puts the pointer at (x, y) on the root window with a warp, not XTEST
+  // motion (a compositor's seat may own XTEST's pointer).
+  void WarpTo(int x, int y) {
+    XWarpPointer(display_, 0, DefaultRootWindow(display_), 0, 0, 0, 0, x, y);
+    XSync(display_, False);
+  }
+
+  // Moves the pointer by (dx, dy) through XTEST, as a hand moves it.
+  void MoveBy(int dx, int dy) {
+    XTestFakeRelativeMotionEvent(display_, dx, dy, CurrentTime);
+    XSync(display_, False);
+  }
+
+  // Presses or releases the button where the pointer is.
+  void Press(unsigned button) { Button(button, True); }
+  void Release(unsigned button) { Button(button, False); }
+
   // Moves the pointer to (x, y) on the root window.
   void MoveTo(int x, int y) {
     XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
@@ -95,9 +176,8 @@ class XProbe {
   void Click(unsigned button, int count = 1, std::chrono::milliseconds gap = std::chrono::milliseconds(60)) {
     for (int i = 0; i < count; ++i) {
       if (i > 0) std::this_thread::sleep_for(gap);
-      XTestFakeButtonEvent(display_, button, True, CurrentTime);
-      XTestFakeButtonEvent(display_, button, False, CurrentTime);
-      XSync(display_, False);
+      Press(button);
+      Release(button);
     }
   }
 
@@ -110,23 +190,21 @@ class XProbe {
     return XStringToKeysym(name.c_str());
   }
 
-  void Collect(Window parent, const std::string& name, std::vector<Window>* found) {
+  void Button(unsigned button, bool down) {
+    XTestFakeButtonEvent(display_, button, down ? True : False, CurrentTime);
+    XSync(display_, False);
+  }
+
+  void Collect(Window parent, const std::function<bool(Window)>& match, std::vector<Window>* found) {
     Window root = 0, up = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display_, parent, &root, &up, &children, &count)) return;
     for (unsigned i = 0; i < count; ++i) {
-      XClassHint hint{};
       XWindowAttributes a;
-      if (XGetClassHint(display_, children[i], &hint)) {
-        const bool named = (hint.res_name != nullptr && name == hint.res_name) ||
-                           (hint.res_class != nullptr && name == hint.res_class);
-        if (named && XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable)
-          found->push_back(children[i]);
-        XFree(hint.res_name);
-        XFree(hint.res_class);
-      }
-      Collect(children[i], name, found);
+      if (match(children[i]) && XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable)
+        found->push_back(children[i]);
     }
+    for (unsigned i = 0; i < count; ++i) Collect(children[i], match, found);
     if (children != nullptr) XFree(children);
   }
 
