@@ -31,7 +31,7 @@ TEST(BitmapBits, RoundTripKeepsPelsAndColourTable) {
     SCOPED_TRACE(bits);
     const LONG w = 13, h = 5;
     MemorySpace space;
-    HBITMAP bm = MakeBitmap(space.ps, w, h, bits);
+    HBITMAP bm = MakeBlankBitmap(space.ps, w, h, bits);
     ASSERT_NE(bm, 0u);
     ASSERT_EQ(GpiSetBitmap(space.ps, bm), 0u);
 
@@ -62,7 +62,7 @@ TEST(BitmapBits, NewBitmapIsBlackWithTheDeviceTableOfItsDepth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bits);
     MemorySpace space;
-    HBITMAP bm = MakeBitmap(space.ps, 9, 3, c.bits);
+    HBITMAP bm = MakeBlankBitmap(space.ps, 9, 3, c.bits);
     GpiSetBitmap(space.ps, bm);
     Info out(9, 3, c.bits);
     std::vector<BYTE> rows(RowBytes(9, c.bits) * 3, 0xEE);

@@ -7,8 +7,8 @@ using namespace gfxtest;
 
 TEST(BitmapObjects, ABitmapIsSelectedInOneSpaceAtATime) {
   MemorySpace first, second;
-  HBITMAP a = MakeBitmap(first.ps, 4, 4, 8);
-  HBITMAP b = MakeBitmap(first.ps, 4, 4, 8);
+  HBITMAP a = MakeBlankBitmap(first.ps, 4, 4, 8);
+  HBITMAP b = MakeBlankBitmap(first.ps, 4, 4, 8);
   EXPECT_EQ(GpiSetBitmap(first.ps, a), 0u);
   EXPECT_EQ(GpiSetBitmap(second.ps, a), HBM_ERROR);
   EXPECT_FALSE(GpiDeleteBitmap(a));  // still selected
@@ -24,7 +24,7 @@ TEST(BitmapObjects, DestroyingASpaceDeselectsItsBitmap) {
   HBITMAP bm;
   {
     MemorySpace space;
-    bm = MakeBitmap(space.ps, 4, 4, 8);
+    bm = MakeBlankBitmap(space.ps, 4, 4, 8);
     GpiSetBitmap(space.ps, bm);
     EXPECT_TRUE(GpiDestroyPS(space.ps));
     space.ps = 0;
@@ -70,12 +70,12 @@ TEST(BitmapObjects, DeviceContextLimit) {
 TEST(BitmapObjects, BitmapMemoryLimit) {
   gfx::Limits().bitmapBytes = 1000;
   MemorySpace space;
-  HBITMAP a = MakeBitmap(space.ps, 20, 20, 8);  // 400 bytes
-  HBITMAP b = MakeBitmap(space.ps, 20, 20, 8);
+  HBITMAP a = MakeBlankBitmap(space.ps, 20, 20, 8);  // 400 bytes
+  HBITMAP b = MakeBlankBitmap(space.ps, 20, 20, 8);
   EXPECT_NE(b, 0u);
-  EXPECT_EQ(MakeBitmap(space.ps, 20, 20, 8), 0u);
+  EXPECT_EQ(MakeBlankBitmap(space.ps, 20, 20, 8), 0u);
   GpiDeleteBitmap(a);
-  HBITMAP c = MakeBitmap(space.ps, 20, 20, 8);
+  HBITMAP c = MakeBlankBitmap(space.ps, 20, 20, 8);
   EXPECT_NE(c, 0u);
   GpiDeleteBitmap(b);
   GpiDeleteBitmap(c);
@@ -84,7 +84,7 @@ TEST(BitmapObjects, BitmapMemoryLimit) {
 
 TEST(BitmapObjects, InvalidHandlesFailWithoutHarm) {
   MemorySpace space;
-  HBITMAP deleted = MakeBitmap(space.ps, 4, 4, 8);
+  HBITMAP deleted = MakeBlankBitmap(space.ps, 4, 4, 8);
   GpiDeleteBitmap(deleted);
   HPS destroyedPS;
   HDC closedDC;

@@ -22,7 +22,7 @@ struct Picture {
   LONG w, h;
   std::vector<BYTE> pels;
   Picture(LONG width, LONG height, std::vector<BYTE> values) : w(width), h(height), pels(std::move(values)) {
-    bm = MakeBitmap(space.ps, USHORT(width), USHORT(height), 8);
+    bm = MakeBlankBitmap(space.ps, USHORT(width), USHORT(height), 8);
     GpiSetBitmap(space.ps, bm);
     SetPels8(space.ps, w, h, pels);
     GpiSetBitmap(space.ps, 0);  // drawn with WinDrawBitmap, which needs it free
@@ -134,7 +134,7 @@ void DrawStretched(HPS screen, HBITMAP bm, LONG tw, LONG th) {
 // of blue, green, red (padded to 4 bytes).
 std::vector<BYTE> DrawnOnTrueColourRow(HBITMAP bm, LONG w) {
   MemorySpace space;
-  HBITMAP target = MakeBitmap(space.ps, USHORT(w), 1, 24);
+  HBITMAP target = MakeBlankBitmap(space.ps, USHORT(w), 1, 24);
   GpiSetBitmap(space.ps, target);
   RECTL into{0, 0, w, 1};
   EXPECT_TRUE(WinDrawBitmap(space.ps, bm, nullptr, reinterpret_cast<PPOINTL>(&into), CLR_WHITE, CLR_BLACK,
@@ -253,13 +253,13 @@ TEST(Shrink, TrueColourAndTwoColourSourcesAverageToo) {
   // Onto 24 bits, halving: a true-colour row of red and black pels, and a
   // one-bit row of 1 and 0 pels shown in white and black, each give the mean.
   MemorySpace rgbSpace;
-  HBITMAP rgb = MakeBitmap(rgbSpace.ps, 4, 1, 24);
+  HBITMAP rgb = MakeBlankBitmap(rgbSpace.ps, 4, 1, 24);
   GpiSetBitmap(rgbSpace.ps, rgb);
   std::vector<BYTE> reds = {0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 0, 0};
   GpiSetBitmapBits(rgbSpace.ps, 0, 1, reds.data(), nullptr);
   GpiSetBitmap(rgbSpace.ps, 0);
   MemorySpace monoSpace;
-  HBITMAP mono = MakeBitmap(monoSpace.ps, 4, 1, 1);
+  HBITMAP mono = MakeBlankBitmap(monoSpace.ps, 4, 1, 1);
   GpiSetBitmap(monoSpace.ps, mono);
   std::vector<BYTE> bits = {0xA0, 0, 0, 0};  // 1 0 1 0
   GpiSetBitmapBits(monoSpace.ps, 0, 1, bits.data(), nullptr);

@@ -14,7 +14,7 @@ struct Canvas {
   HBITMAP bm;
   LONG w, h;
   Canvas(LONG width, LONG height, USHORT bits = 8) : w(width), h(height) {
-    bm = MakeBitmap(space.ps, USHORT(width), USHORT(height), bits);
+    bm = MakeBlankBitmap(space.ps, USHORT(width), USHORT(height), bits);
     GpiSetBitmap(space.ps, bm);
   }
   ~Canvas() {

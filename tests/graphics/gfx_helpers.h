@@ -1,5 +1,5 @@
-// Small fixtures for the graphics tests: memory spaces with bitmaps, and
-// reading pels back.
+// Small fixtures for the graphics tests: info blocks, and reading and
+// writing 8-bit pels of the bitmap selected in a space.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,30 +7,14 @@
 #include <cstring>
 #include <vector>
 
+#include "bitmap_maker.h"
 #include "platform/gpi.h"
 
 namespace gfxtest {
 
-// A memory device context and presentation space, closed at the end.
-struct MemorySpace {
-  HDC dc = 0;
-  HPS ps = 0;
-  MemorySpace() {
-    PSZ data[3] = {nullptr, "DISPLAY", nullptr};
-    dc = DevOpenDC(0, OD_MEMORY, "*", 3, data, 0);
-    SIZEL page{0, 0};
-    ps = GpiCreatePS(0, dc, &page, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-  }
-  ~MemorySpace() {
-    GpiSetBitmap(ps, 0);
-    GpiDestroyPS(ps);
-    DevCloseDC(dc);
-  }
-  MemorySpace(const MemorySpace&) = delete;
-  MemorySpace& operator=(const MemorySpace&) = delete;
-};
-
-inline size_t RowBytes(LONG width, USHORT bits) { return ((size_t(width) * bits + 31) / 32) * 4; }
+using testenv::MakeBlankBitmap;
+using testenv::MemorySpace;
+using testenv::RowBytes;
 
 // A bitmap info block: the 12-byte header and room for 256 colours.
 struct Info {
@@ -43,11 +27,6 @@ struct Info {
   PBITMAPINFOHEADER header() { return reinterpret_cast<PBITMAPINFOHEADER>(bytes.data()); }
   RGB* colours() { return reinterpret_cast<RGB*>(bytes.data() + 12); }
 };
-
-inline HBITMAP MakeBitmap(HPS ps, USHORT cx, USHORT cy, USHORT bits) {
-  BITMAPINFOHEADER h{12, cx, cy, 1, bits};
-  return GpiCreateBitmap(ps, &h, 0, nullptr, nullptr);
-}
 
 // The 8-bit pels of the bitmap selected in ps, one byte per pel (no padding).
 inline std::vector<BYTE> Pels8(HPS ps, LONG width, LONG height) {

@@ -19,7 +19,7 @@
 #include "program_runner.h"
 
 namespace fs = std::filesystem;
-using svctest::BitmapContents;
+using testenv::BitmapContents;
 using svctest::Pattern;
 
 namespace {
@@ -31,7 +31,7 @@ class ClipboardTest : public ::testing::Test {
 
   // Puts a new bitmap of the contents on the clipboard; returns its handle.
   HBITMAP Put(const BitmapContents& c) {
-    HBITMAP hbm = svctest::MakeBitmap(hab_, c);
+    HBITMAP hbm = testenv::MakeBitmap(hab_, c);
     EXPECT_NE(hbm, 0u);
     EXPECT_TRUE(WinOpenClipbrd(hab_));
     EXPECT_TRUE(WinSetClipbrdData(hab_, hbm, CF_BITMAP, CFI_HANDLE));
@@ -113,7 +113,7 @@ TEST_F(ClipboardTest, PicturesOfEachDepthComeBackFromTheFile) {
     clip::ReleaseClipboard();  // forget the bitmap: the next query reads the file
     const HBITMAP h = Query();
     ASSERT_NE(h, 0u);
-    EXPECT_TRUE(svctest::ReadBitmap(hab_, h) == picture);
+    EXPECT_TRUE(testenv::ReadBitmap(hab_, h) == picture);
   }
 }
 
@@ -143,7 +143,7 @@ TEST_F(ClipboardTest, FileIsAnOs2BitmapThatPillowReads) {
 
     // The expected pixels, top row first as Pillow lists them.
     std::string expected = "5 3\n";
-    const size_t rowBytes = svctest::RowBytes(5, bits);
+    const size_t rowBytes = testenv::RowBytes(5, bits);
     for (int y = 2; y >= 0; --y) {
       for (int x = 0; x < 5; ++x) {
         const BYTE* row = picture.rows.data() + rowBytes * y;
@@ -176,20 +176,20 @@ TEST_F(ClipboardTest, HandleFollowsTheContent) {
     clip::ReleaseClipboard();
     char go;
     const HBITMAP first = Query();
-    const bool same = first != 0 && Query() == first && svctest::ReadBitmap(hab_, first) == picture;
+    const bool same = first != 0 && Query() == first && testenv::ReadBitmap(hab_, first) == picture;
     ssize_t ignored = write(toParent[1], "r", 1);
     ignored = read(toChild[0], &go, 1);
     (void)ignored;
     const HBITMAP second = Query();
     const bool renewed = second != 0 && second != first && Query() == second &&
-                         svctest::ReadBitmap(hab_, first).header.cx == 0;  // old one deleted
+                         testenv::ReadBitmap(hab_, first).header.cx == 0;  // old one deleted
     _exit(same && renewed ? 0 : 1);
   }
   char ready;
   ASSERT_EQ(read(toParent[0], &ready, 1), 1);
   const HBITMAP again = Put(picture);
   EXPECT_NE(again, mine);
-  EXPECT_EQ(svctest::ReadBitmap(hab_, mine).header.cx, 0);  // replaced, so deleted
+  EXPECT_EQ(testenv::ReadBitmap(hab_, mine).header.cx, 0);  // replaced, so deleted
   ASSERT_EQ(write(toChild[1], "g", 1), 1);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -208,10 +208,10 @@ TEST_F(ClipboardTest, ReplacedBitmapStaysValidUntilTheSessionEnds) {
   const HBITMAP theirs = WinQueryClipbrdData(hab_, CF_BITMAP);
   EXPECT_NE(theirs, 0u);
   EXPECT_NE(theirs, mine);
-  EXPECT_EQ(svctest::ReadBitmap(hab_, mine).header.cx, 4);  // still usable in this session
+  EXPECT_EQ(testenv::ReadBitmap(hab_, mine).header.cx, 4);  // still usable in this session
   EXPECT_TRUE(WinCloseClipbrd(hab_));
-  EXPECT_EQ(svctest::ReadBitmap(hab_, mine).header.cx, 0);
-  EXPECT_EQ(svctest::ReadBitmap(hab_, theirs).header.cx, 7);
+  EXPECT_EQ(testenv::ReadBitmap(hab_, mine).header.cx, 0);
+  EXPECT_EQ(testenv::ReadBitmap(hab_, theirs).header.cx, 7);
 }
 
 TEST_F(ClipboardTest, EmptyingRemovesTheFileAndTheBitmap) {
@@ -222,20 +222,20 @@ TEST_F(ClipboardTest, EmptyingRemovesTheFileAndTheBitmap) {
   EXPECT_EQ(WinQueryClipbrdData(hab_, CF_BITMAP), 0u);
   EXPECT_TRUE(WinCloseClipbrd(hab_));
   EXPECT_FALSE(fs::exists(File()));
-  EXPECT_EQ(svctest::ReadBitmap(hab_, mine).header.cx, 0);
+  EXPECT_EQ(testenv::ReadBitmap(hab_, mine).header.cx, 0);
 }
 
 TEST_F(ClipboardTest, OnlyBitmapsInsideASession) {
-  const HBITMAP outside = svctest::MakeBitmap(hab_, Pattern(4, 4, 8, 0));
+  const HBITMAP outside = testenv::MakeBitmap(hab_, Pattern(4, 4, 8, 0));
   EXPECT_FALSE(WinSetClipbrdData(hab_, outside, CF_BITMAP, CFI_HANDLE));
-  EXPECT_EQ(svctest::ReadBitmap(hab_, outside).header.cx, 0);  // handed over, so deleted
+  EXPECT_EQ(testenv::ReadBitmap(hab_, outside).header.cx, 0);  // handed over, so deleted
   EXPECT_EQ(WinQueryClipbrdData(hab_, CF_BITMAP), 0u);
   EXPECT_FALSE(WinEmptyClipbrd(hab_));
   EXPECT_FALSE(WinCloseClipbrd(hab_));
   EXPECT_FALSE(WinOpenClipbrd(0));
   EXPECT_FALSE(WinOpenClipbrd(hab_ + 1));  // not an anchor block
 
-  const HBITMAP kept = svctest::MakeBitmap(hab_, Pattern(4, 4, 8, 0));
+  const HBITMAP kept = testenv::MakeBitmap(hab_, Pattern(4, 4, 8, 0));
   ASSERT_TRUE(WinOpenClipbrd(hab_));
   EXPECT_FALSE(WinSetClipbrdData(hab_, kept, CF_TEXT, CFI_HANDLE));
   EXPECT_FALSE(WinSetClipbrdData(hab_, 0, CF_BITMAP, CFI_HANDLE));
@@ -243,7 +243,7 @@ TEST_F(ClipboardTest, OnlyBitmapsInsideASession) {
   EXPECT_EQ(WinQueryClipbrdData(hab_, CF_TEXT), 0u);
   EXPECT_TRUE(WinCloseClipbrd(hab_));
   EXPECT_FALSE(fs::exists(File()));
-  EXPECT_NE(svctest::ReadBitmap(hab_, kept).header.cx, 0);  // refused formats take nothing
+  EXPECT_NE(testenv::ReadBitmap(hab_, kept).header.cx, 0);  // refused formats take nothing
 }
 
 TEST_F(ClipboardTest, BrokenFileHoldsNoBitmap) {

@@ -21,7 +21,7 @@ class LoadBitmapTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(LoadBitmapTest, MakesEachBitmapAtItsStoredSize) {
-  svctest::MemorySpace space(hab_);
+  testenv::MemorySpace space(hab_);
   for (USHORT id : {301, 302, 303, 304}) {
     SCOPED_TRACE(id);
     const res::Resource* r = res::Find(res::Bitmap, id);
@@ -29,9 +29,9 @@ TEST_F(LoadBitmapTest, MakesEachBitmapAtItsStoredSize) {
     BmpPicture picture;
     ASSERT_TRUE(ParseBmpImage(r->data, r->size, &picture));
 
-    const HBITMAP hbm = GpiLoadBitmap(space.ps(), 0, id, 0, 0);
+    const HBITMAP hbm = GpiLoadBitmap(space.ps, 0, id, 0, 0);
     ASSERT_NE(hbm, 0u);
-    svctest::BitmapContents got = svctest::ReadBitmap(hab_, hbm);
+    testenv::BitmapContents got = testenv::ReadBitmap(hab_, hbm);
     EXPECT_EQ(got.header.cx, picture.layout.width);
     EXPECT_EQ(got.header.cy, picture.layout.height);
     EXPECT_EQ(got.header.cBitCount, picture.layout.bitCount);
@@ -47,10 +47,10 @@ TEST_F(LoadBitmapTest, MakesEachBitmapAtItsStoredSize) {
 }
 
 TEST_F(LoadBitmapTest, RefusesWhatIsNotThere) {
-  svctest::MemorySpace space(hab_);
-  EXPECT_EQ(GpiLoadBitmap(space.ps(), 0, 999, 0, 0), 0u);  // no such bitmap
-  EXPECT_EQ(GpiLoadBitmap(space.ps(), 0, 256, 0, 0), 0u);  // a pointer, not a bitmap
-  EXPECT_EQ(GpiLoadBitmap(space.ps(), 5, 301, 0, 0), 0u);  // another module
-  EXPECT_EQ(GpiLoadBitmap(space.ps(), 0, 301, 10, 10), 0u);
+  testenv::MemorySpace space(hab_);
+  EXPECT_EQ(GpiLoadBitmap(space.ps, 0, 999, 0, 0), 0u);  // no such bitmap
+  EXPECT_EQ(GpiLoadBitmap(space.ps, 0, 256, 0, 0), 0u);  // a pointer, not a bitmap
+  EXPECT_EQ(GpiLoadBitmap(space.ps, 5, 301, 0, 0), 0u);  // another module
+  EXPECT_EQ(GpiLoadBitmap(space.ps, 0, 301, 10, 10), 0u);
   EXPECT_EQ(GpiLoadBitmap(0, 0, 301, 0, 0), 0u);
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "bitmap_maker.h"
 #include "board.h"
 #include "gallery_grid.h"
 #include "tiler_state.h"
@@ -21,7 +22,8 @@ class BoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetTiler();
-    picture_ = tilertest::MakeBitmap(8, 6, [](int x, int y) { return static_cast<uint8_t>(x + y); });
+    picture_ = testenv::MakePelBitmap(tilertest::AnchorBlock(), 8, 6,
+                                      [](int x, int y) { return static_cast<uint8_t>(x + y); });
   }
   void TearDown() override {
     ResetTiler();

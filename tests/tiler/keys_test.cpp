@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bitmap_maker.h"
 #include "board.h"
 #include "call_log.h"
 #include "display/memory_ps.h"
@@ -38,7 +39,8 @@ class KeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tilertest::ResetTiler();
-    picture_ = tilertest::MakeBitmap(120, 90, [](int x, int y) { return static_cast<uint8_t>(x ^ y); });
+    picture_ = testenv::MakePelBitmap(tilertest::AnchorBlock(), 120, 90,
+                                      [](int x, int y) { return static_cast<uint8_t>(x ^ y); });
     tilertest::ClearCalls();
   }
   void TearDown() override {

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "bitmap_maker.h"
 #include "board.h"
 #include "gallery_grid.h"
 #include "call_log.h"
@@ -31,7 +32,7 @@ struct Canvas {
   Canvas(int w, int h) {
     LibraryAnchorBlock = tilertest::AnchorBlock();
     OpenMemoryPS(&dc, &ps);
-    bitmap = tilertest::MakeBlankBitmap(w, h, 8);
+    bitmap = testenv::MakeBlankBitmap(testenv::MemorySpace(tilertest::AnchorBlock()).ps, w, h, 8);
     GpiSetBitmap(ps, bitmap);
   }
   ~Canvas() { CloseMemoryPS(bitmap, ps, dc); }
@@ -72,7 +73,7 @@ TEST_F(PaintTest, TilingByDoublingGivesThePelsOfEveryTileDrawnAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " in " << c.width << "x" << c.height);
-    const HBITMAP tile = tilertest::MakeBitmap(c.w, c.h, Pattern);
+    const HBITMAP tile = testenv::MakePelBitmap(tilertest::AnchorBlock(), c.w, c.h, Pattern);
     const std::vector<uint8_t> expected = TiledOneByOne(tile, c.w, c.h, c.width, c.height);
     Canvas canvas(c.width, c.height);
     tilertest::ClearCalls();
@@ -84,7 +85,7 @@ TEST_F(PaintTest, TilingByDoublingGivesThePelsOfEveryTileDrawnAlone) {
 }
 
 TEST_F(PaintTest, ATinyTileOverAFullHdScreenTakesTwentyFourDraws) {
-  const HBITMAP tile = tilertest::MakeBitmap(1, 1, [](int, int) -> uint8_t { return 77; });
+  const HBITMAP tile = testenv::MakePelBitmap(tilertest::AnchorBlock(), 1, 1, [](int, int) -> uint8_t { return 77; });
   const std::vector<uint8_t> single = TiledOneByOne(tile, 1, 1, 1, 1);
   Canvas canvas(1920, 1080);
   tilertest::ClearCalls();
@@ -96,9 +97,9 @@ TEST_F(PaintTest, ATinyTileOverAFullHdScreenTakesTwentyFourDraws) {
 }
 
 TEST_F(PaintTest, PlayShowsTheTiledBackgroundAndThePicturesInStackingOrder) {
-  const HBITMAP tilePicture = tilertest::MakeBitmap(100, 100, Pattern);
-  const HBITMAP red = tilertest::MakeBitmap(50, 40, [](int, int) -> uint8_t { return 200; });
-  const HBITMAP blue = tilertest::MakeBitmap(50, 40, [](int, int) -> uint8_t { return 30; });
+  const HBITMAP tilePicture = testenv::MakePelBitmap(tilertest::AnchorBlock(), 100, 100, Pattern);
+  const HBITMAP red = testenv::MakePelBitmap(tilertest::AnchorBlock(), 50, 40, [](int, int) -> uint8_t { return 200; });
+  const HBITMAP blue = testenv::MakePelBitmap(tilertest::AnchorBlock(), 50, 40, [](int, int) -> uint8_t { return 30; });
   tilertest::TakeIn(tilePicture);  // slot 0, the tile
   tilertest::TakeIn(red);          // slot 1
   tilertest::TakeIn(blue);         // slot 2
@@ -131,7 +132,7 @@ TEST_F(PaintTest, PlayShowsTheTiledBackgroundAndThePicturesInStackingOrder) {
 }
 
 TEST_F(PaintTest, AnEmptyTileSlotShowsTheEmptyBackground) {
-  const HBITMAP picture = tilertest::MakeBitmap(20, 20, Pattern);
+  const HBITMAP picture = testenv::MakePelBitmap(tilertest::AnchorBlock(), 20, 20, Pattern);
   tilertest::TakeIn(picture);
   Tiler.mode = Play;
   tilertest::PaintNow();
@@ -182,7 +183,8 @@ void ExpectChangesOnlyOn(const std::vector<uint8_t>& before, const std::vector<u
 }
 
 TEST_F(PaintTest, AGalleryClickRepaintsOnlyTheTwoSelectionFrames) {
-  const HBITMAP picture = tilertest::MakeBitmap(320, 240, [](int, int) -> uint8_t { return 200; });
+  const HBITMAP picture =
+      testenv::MakePelBitmap(tilertest::AnchorBlock(), 320, 240, [](int, int) -> uint8_t { return 200; });
   tilertest::TakeIn(picture);
   tilertest::TakeIn(picture);
   tilertest::PaintNow();
@@ -213,7 +215,8 @@ TEST_F(PaintTest, AGalleryClickRepaintsOnlyTheTwoSelectionFrames) {
 
 TEST_F(PaintTest, AFullRepaintAskedForBeforeAClickIsNotCutToTheFrames) {
   tilertest::PaintNow();
-  const HBITMAP picture = tilertest::MakeBitmap(100, 50, [](int, int) -> uint8_t { return 200; });
+  const HBITMAP picture =
+      testenv::MakePelBitmap(tilertest::AnchorBlock(), 100, 50, [](int, int) -> uint8_t { return 200; });
   tilertest::TakeIn(picture);
   Repaint();  // as the clipboard poll does after taking a picture in
   WinSendMsg(Tiler.client, WM_BUTTON1DOWN, MPFROM2SHORT(700, 50), 0);
@@ -238,7 +241,8 @@ TEST_F(PaintTest, ThumbnailsOfEverySizeAreStretchedIntoTheirCells) {
   };
   std::vector<HBITMAP> pictures;
   for (const Case& c : cases) {
-    pictures.push_back(tilertest::MakeBitmap(c.w, c.h, [&c](int, int) -> uint8_t { return c.pel; }));
+    pictures.push_back(testenv::MakePelBitmap(tilertest::AnchorBlock(), c.w, c.h,
+                                              [&c](int, int) -> uint8_t { return c.pel; }));
     tilertest::TakeIn(pictures.back());
   }
   tilertest::PaintNow();
@@ -291,10 +295,14 @@ std::vector<uint8_t> StretchedStraight(LONG* width, LONG* height) {
 // window stands (the shrink's dither follows the place on the screen), on
 // the paint that makes them and on every paint after it.
 TEST_F(PaintTest, KeptThumbnailsShowThePelsOfThePictureStretchedThere) {
+  const HAB hab = tilertest::AnchorBlock();
   const std::vector<HBITMAP> pictures = {
-      tilertest::MakeBitmap(1632, 1224, Pattern), tilertest::MakeBitmap(500, 377, Pattern),
-      tilertest::MakeBitmap(161, 121, Pattern),   tilertest::MakeBitmap(100, 50, Pattern),
-      tilertest::MakeBitmap(3000, 2000, Pattern), tilertest::MakeBlankBitmap(333, 250, 1),
+      testenv::MakePelBitmap(hab, 1632, 1224, Pattern),
+      testenv::MakePelBitmap(hab, 500, 377, Pattern),
+      testenv::MakePelBitmap(hab, 161, 121, Pattern),
+      testenv::MakePelBitmap(hab, 100, 50, Pattern),
+      testenv::MakePelBitmap(hab, 3000, 2000, Pattern),
+      testenv::MakeBlankBitmap(testenv::MemorySpace(hab).ps, 333, 250, 1),
   };
   for (HBITMAP b : pictures) tilertest::TakeIn(b);
   for (const POINTL at : {POINTL{100, 100}, POINTL{101, 100}, POINTL{102, 103}, POINTL{103, 101}, POINTL{100, 100}}) {
@@ -314,8 +322,10 @@ TEST_F(PaintTest, KeptThumbnailsShowThePelsOfThePictureStretchedThere) {
 // it: pels changed in the board's copy behind its back do not show, the
 // next picture taken into the slot does.
 TEST_F(PaintTest, AThumbnailIsKeptUntilItsPictureLeavesTheSlot) {
-  const HBITMAP first = tilertest::MakeBitmap(320, 240, [](int, int) -> uint8_t { return 200; });
-  const HBITMAP other = tilertest::MakeBitmap(320, 240, [](int, int) -> uint8_t { return 30; });
+  const HBITMAP first =
+      testenv::MakePelBitmap(tilertest::AnchorBlock(), 320, 240, [](int, int) -> uint8_t { return 200; });
+  const HBITMAP other =
+      testenv::MakePelBitmap(tilertest::AnchorBlock(), 320, 240, [](int, int) -> uint8_t { return 30; });
   tilertest::TakeIn(first);
   const POINTL o = CellOrigin(0);
   auto shownAtCentre = [&] {
@@ -367,7 +377,8 @@ TEST_F(PaintTest, AnEmptyGalleryShowsFifteenRaisedFramesEachWithTheLabel) {
 }
 
 TEST_F(PaintTest, AClickOutsideEveryCellRaisesOnlyTheOldSelection) {
-  const HBITMAP picture = tilertest::MakeBitmap(320, 240, [](int, int) -> uint8_t { return 200; });
+  const HBITMAP picture =
+      testenv::MakePelBitmap(tilertest::AnchorBlock(), 320, 240, [](int, int) -> uint8_t { return 200; });
   tilertest::TakeIn(picture);
   tilertest::TakeIn(picture);
   tilertest::PaintNow();
@@ -390,7 +401,8 @@ TEST_F(PaintTest, AClickOutsideEveryCellRaisesOnlyTheOldSelection) {
 }
 
 TEST_F(PaintTest, AResizeRepaintsTheWholeClientAreaAndKeepsTheLayout) {
-  const HBITMAP picture = tilertest::MakeBitmap(100, 50, [](int, int) -> uint8_t { return 200; });
+  const HBITMAP picture =
+      testenv::MakePelBitmap(tilertest::AnchorBlock(), 100, 50, [](int, int) -> uint8_t { return 200; });
   struct Case {
     const char* name;
     bool clickFirst;
@@ -425,7 +437,7 @@ TEST_F(PaintTest, AResizeRepaintsTheWholeClientAreaAndKeepsTheLayout) {
 
 TEST_F(PaintTest, APictureTakenInDuringPlayStandsAtItsPlacesCorner) {
   Tiler.mode = Play;
-  const HBITMAP picture = tilertest::MakeBitmap(30, 20, Pattern);
+  const HBITMAP picture = testenv::MakePelBitmap(tilertest::AnchorBlock(), 30, 20, Pattern);
   tilertest::TakeIn(picture);
   tilertest::PaintNow();
   LONG width = 0;
@@ -450,7 +462,7 @@ TEST_F(PaintTest, APictureTakenInDuringPlayStandsAtItsPlacesCorner) {
 TEST_F(PaintTest, PicturesAreDrawnUnderTheWaitPointer) {
   const HPOINTER wait = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE);
   const HPOINTER arrow = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE);
-  const HBITMAP picture = tilertest::MakeBitmap(40, 30, Pattern);
+  const HBITMAP picture = testenv::MakePelBitmap(tilertest::AnchorBlock(), 40, 30, Pattern);
   tilertest::TakeIn(picture);
   tilertest::TakeIn(picture);
   for (TilerMode mode : {Gallery, Play}) {

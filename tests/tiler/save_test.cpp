@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap_maker.h"
 #include "call_log.h"
 #include "gallery_grid.h"
 #include "graphics/limits.h"
@@ -80,8 +81,8 @@ TEST_F(SaveTest, SlotFilesAreNamedAfterTheirSlot) {
 }
 
 TEST_F(SaveTest, CtrlF4SavesTheSelectedPictureToItsSlotFile) {
-  const HBITMAP small = tilertest::MakeBitmap(3, 2, Pattern);
-  const HBITMAP other = tilertest::MakeBitmap(37, 21, Pattern);
+  const HBITMAP small = testenv::MakePelBitmap(tilertest::AnchorBlock(), 3, 2, Pattern);
+  const HBITMAP other = testenv::MakePelBitmap(tilertest::AnchorBlock(), 37, 21, Pattern);
   tilertest::TakeIn(small);
   for (int i = 1; i < 15; ++i) tilertest::TakeIn(other);
   testenv::WriteFile(tilertest::WorkDir() / "RURADURA.BMP", {'o', 'l', 'd'});
@@ -99,8 +100,9 @@ TEST_F(SaveTest, CtrlF4SavesTheSelectedPictureToItsSlotFile) {
 }
 
 TEST_F(SaveTest, TheWindowCaptureHoldsWhatTheWindowShows) {
-  const HBITMAP tile = tilertest::MakeBitmap(64, 64, Pattern);
-  const HBITMAP picture = tilertest::MakeBitmap(90, 70, [](int x, int y) { return static_cast<uint8_t>(x ^ y); });
+  const HBITMAP tile = testenv::MakePelBitmap(tilertest::AnchorBlock(), 64, 64, Pattern);
+  const HBITMAP picture = testenv::MakePelBitmap(tilertest::AnchorBlock(), 90, 70,
+                                                 [](int x, int y) { return static_cast<uint8_t>(x ^ y); });
   struct Case {
     const char* name;
     USHORT modeKey;
@@ -124,7 +126,7 @@ TEST_F(SaveTest, TheWindowCaptureHoldsWhatTheWindowShows) {
     const std::vector<uint8_t> shown = tilertest::WindowPels(Tiler.client, &width, &height);
     ASSERT_EQ(width, c.w);
     ASSERT_EQ(height, c.h);
-    const HBITMAP blank = tilertest::MakeBlankBitmap(1, 1, 8);
+    const HBITMAP blank = testenv::MakeBlankBitmap(testenv::MemorySpace(tilertest::AnchorBlock()).ps, 1, 1, 8);
     EXPECT_EQ(fs::file_size(tilertest::CapturePath()), 794u + c.w * c.h);
     EXPECT_EQ(tilertest::CheckBmpWithPillow(tilertest::CapturePath(), c.w, c.h, shown,
                                             tilertest::BitmapColourTable(blank)),
@@ -136,7 +138,7 @@ TEST_F(SaveTest, TheWindowCaptureHoldsWhatTheWindowShows) {
 }
 
 TEST_F(SaveTest, AFailedSaveTellsTheUserAndNamesTheFile) {
-  const HBITMAP grey = tilertest::MakeBlankBitmap(8, 8, 4);
+  const HBITMAP grey = testenv::MakeBlankBitmap(testenv::MemorySpace(tilertest::AnchorBlock()).ps, 8, 8, 4);
   tilertest::TakeIn(grey);
   testenv::WriteFile(tilertest::WorkDir() / "RURADURA.BMP", {'o', 'l', 'd'});
   Tiler.board.selected = 0;
@@ -220,7 +222,7 @@ bool Unprivileged() {
 }
 
 TEST_F(SaveTest, AFailingSaveLeavesTheEarlierFileIntact) {
-  const HBITMAP picture = tilertest::MakeBitmap(200, 100, Pattern);
+  const HBITMAP picture = testenv::MakePelBitmap(tilertest::AnchorBlock(), 200, 100, Pattern);
   tilertest::TakeIn(picture);
   const HBITMAP copy = Tiler.board.slots[0].bitmap;
   const fs::path dir = tilertest::WorkDir() / "pictures";
@@ -266,7 +268,7 @@ TEST_F(SaveTest, AFailingSaveLeavesTheEarlierFileIntact) {
 // Where no file can be made beside it, a file the user may write is written
 // in place, as an open for writing always did.
 TEST_F(SaveTest, AWritableFileInADirectoryThatIsNotIsWrittenInPlace) {
-  const HBITMAP picture = tilertest::MakeBitmap(20, 10, Pattern);
+  const HBITMAP picture = testenv::MakePelBitmap(tilertest::AnchorBlock(), 20, 10, Pattern);
   tilertest::TakeIn(picture);
   const fs::path dir = tilertest::WorkDir() / "shared";
   fs::create_directories(dir);
@@ -293,7 +295,7 @@ TEST_F(SaveTest, AWritableFileInADirectoryThatIsNotIsWrittenInPlace) {
 // as a directory allows (here 254 bytes of UTF-8, too long for the
 // temporary name's suffix) saves as well as a short one.
 TEST_F(SaveTest, ASaveKeepsTheFilesPermissionsAndTakesTheLongestNames) {
-  const HBITMAP picture = tilertest::MakeBitmap(20, 10, Pattern);
+  const HBITMAP picture = testenv::MakePelBitmap(tilertest::AnchorBlock(), 20, 10, Pattern);
   tilertest::TakeIn(picture);
   const HBITMAP copy = Tiler.board.slots[0].bitmap;
   std::string longName;
@@ -334,7 +336,7 @@ TEST_F(SaveTest, ASaveKeepsTheFilesPermissionsAndTakesTheLongestNames) {
 // and beside the file alike, and the earlier file stays byte for byte.
 TEST_F(SaveTest, OnAFullFileSystemTheEarlierFileStays) {
   if (geteuid() != 0) GTEST_SKIP() << "a tmpfs of the test's own needs the superuser (a private mount namespace)";
-  const HBITMAP picture = tilertest::MakeBitmap(300, 300, Pattern);  // 90794 bytes
+  const HBITMAP picture = testenv::MakePelBitmap(tilertest::AnchorBlock(), 300, 300, Pattern);  // 90794 bytes
   tilertest::TakeIn(picture);
   const fs::path point = tilertest::WorkDir() / "small";
   fs::create_directories(point);
@@ -378,7 +380,7 @@ TEST_F(SaveTest, OnAFullFileSystemTheEarlierFileStays) {
 }
 
 TEST_F(SaveTest, ASaveReplacesAPlantedLinkInsteadOfWritingThroughIt) {
-  const HBITMAP picture = tilertest::MakeBitmap(5, 5, Pattern);
+  const HBITMAP picture = testenv::MakePelBitmap(tilertest::AnchorBlock(), 5, 5, Pattern);
   tilertest::TakeIn(picture);
   const fs::path victim = tilertest::WorkDir() / "victim.txt";
   testenv::WriteFile(victim, {'k', 'e', 'e', 'p'});
@@ -392,7 +394,7 @@ TEST_F(SaveTest, ASaveReplacesAPlantedLinkInsteadOfWritingThroughIt) {
 }
 
 TEST_F(SaveTest, ASaveWithoutAMemorySpaceOrACaptureBitmapWritesNothing) {
-  const HBITMAP picture = tilertest::MakeBitmap(40, 30, Pattern);
+  const HBITMAP picture = testenv::MakePelBitmap(tilertest::AnchorBlock(), 40, 30, Pattern);
   tilertest::TakeIn(picture);
   const HBITMAP copy = Tiler.board.slots[0].bitmap;
   const fs::path file = tilertest::WorkDir() / "KEEP.BMP";

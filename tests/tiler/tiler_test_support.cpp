@@ -2,52 +2,12 @@
 
 #include <cstring>
 
+#include "bitmap_maker.h"
 #include "board.h"
-#include "display/memory_ps.h"
 #include "placements.h"
 #include "tiler_state.h"
 
 namespace tilertest {
-
-namespace {
-
-struct MemorySpace {
-  HDC dc = 0;
-  HPS ps = 0;
-  MemorySpace() {
-    LibraryAnchorBlock = AnchorBlock();
-    OpenMemoryPS(&dc, &ps);
-  }
-  ~MemorySpace() { CloseMemoryPS(0, ps, dc); }
-};
-
-int Stride(int w) { return (w + 3) / 4 * 4; }
-
-// The header, the 256-entry colour table and the padded rows of an 8-bit
-// reading of bitmap.
-struct BitmapBits {
-  BITMAPINFOHEADER header = {};
-  std::vector<uint8_t> colours;
-  std::vector<uint8_t> rows;
-};
-
-BitmapBits QueryBits(HBITMAP bitmap) {
-  BitmapBits bits;
-  bits.header.cbFix = sizeof bits.header;
-  GpiQueryBitmapParameters(bitmap, &bits.header);
-  std::vector<uint8_t> info(12 + 3 * 256);
-  auto* pbmi = reinterpret_cast<PBITMAPINFO>(info.data());
-  *reinterpret_cast<BITMAPINFOHEADER*>(pbmi) = {12, bits.header.cx, bits.header.cy, 1, 8};
-  bits.rows.resize(static_cast<size_t>(Stride(bits.header.cx)) * bits.header.cy);
-  MemorySpace space;
-  GpiSetBitmap(space.ps, bitmap);
-  GpiQueryBitmapBits(space.ps, 0, bits.header.cy, bits.rows.data(), pbmi);
-  GpiSetBitmap(space.ps, 0);
-  bits.colours.assign(info.begin() + 12, info.end());
-  return bits;
-}
-
-}  // namespace
 
 HAB AnchorBlock() { return Tiler.anchorBlock; }
 
@@ -65,37 +25,20 @@ void ResetTiler() {
   if (Tiler.frame != 0) SetFrameTo(GalleryPlacement(100, 100));
 }
 
-HBITMAP MakeBlankBitmap(int w, int h, int bitCount) {
-  MemorySpace space;
-  BITMAPINFOHEADER header = {sizeof header, static_cast<USHORT>(w), static_cast<USHORT>(h), 1,
-                             static_cast<USHORT>(bitCount)};
-  return GpiCreateBitmap(space.ps, &header, 0, nullptr, nullptr);
-}
-
-std::vector<uint8_t> BitmapColourTable(HBITMAP bitmap) { return QueryBits(bitmap).colours; }
-
-HBITMAP MakeBitmap(int w, int h, const std::function<uint8_t(int x, int y)>& pel) {
-  const HBITMAP bitmap = MakeBlankBitmap(w, h, 8);
-  const std::vector<uint8_t> colours = BitmapColourTable(bitmap);
-  std::vector<uint8_t> info(12);
-  info.insert(info.end(), colours.begin(), colours.end());
-  *reinterpret_cast<BITMAPINFOHEADER*>(info.data()) = {12, static_cast<USHORT>(w), static_cast<USHORT>(h), 1, 8};
-  std::vector<uint8_t> rows(static_cast<size_t>(Stride(w)) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) rows[static_cast<size_t>(y) * Stride(w) + x] = pel(x, y);
-  MemorySpace space;
-  GpiSetBitmap(space.ps, bitmap);
-  GpiSetBitmapBits(space.ps, 0, h, rows.data(), reinterpret_cast<PBITMAPINFO>(info.data()));
-  GpiSetBitmap(space.ps, 0);
-  return bitmap;
+std::vector<uint8_t> BitmapColourTable(HBITMAP bitmap) {
+  const testenv::BitmapContents bits = testenv::ReadBitmap(AnchorBlock(), bitmap, 8);
+  std::vector<uint8_t> colours;
+  for (const RGB& c : bits.colours) colours.insert(colours.end(), {c.bBlue, c.bGreen, c.bRed});
+  return colours;
 }
 
 std::vector<uint8_t> BitmapPels(HBITMAP bitmap) {
-  const BitmapBits bits = QueryBits(bitmap);
+  const testenv::BitmapContents bits = testenv::ReadBitmap(AnchorBlock(), bitmap, 8);
   const int w = bits.header.cx;
+  const size_t stride = testenv::RowBytes(w, 8);
   std::vector<uint8_t> pels;
   for (int y = 0; y < bits.header.cy; ++y) {
-    auto row = bits.rows.begin() + static_cast<long>(y) * Stride(w);
+    auto row = bits.rows.begin() + static_cast<long>(y * stride);
     pels.insert(pels.end(), row, row + w);
   }
   return pels;
@@ -108,10 +51,11 @@ std::vector<uint8_t> WindowPels(HWND client, LONG* width, LONG* height) {
   WinQueryWindowRect(client, &area);
   *width = area.xRight;
   *height = area.yTop;
-  const HBITMAP capture = MakeBlankBitmap(area.xRight, area.yTop, 8);
+  const HBITMAP capture =
+      testenv::MakeBlankBitmap(testenv::MemorySpace(AnchorBlock()).ps, USHORT(area.xRight), USHORT(area.yTop), 8);
   const HPS window = WinGetPS(client);
   {
-    MemorySpace space;
+    testenv::MemorySpace space(AnchorBlock());
     GpiSetBitmap(space.ps, capture);
     POINTL points[4] = {{0, 0}, {area.xRight, area.yTop}, {0, 0}, {area.xRight, area.yTop}};
     GpiBitBlt(space.ps, window, 4, points, ROP_SRCCOPY, BBO_IGNORE);

@@ -1,9 +1,8 @@
-// Helpers for the tiler's tests: a fresh board, bitmaps with known pels,
-// and the pels a bitmap or a window shows.
+// Helpers for the tiler's tests: a fresh board, and the pels a bitmap or a
+// window shows.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,6 @@ HAB AnchorBlock();
 // path, and puts the frame back at its gallery placement.
 void ResetTiler();
 
-// An 8-bit bitmap of w x h whose pel (x, y) is pel(x, y), with the device's
-// colour table; not recorded in the library's registry.
-HBITMAP MakeBitmap(int w, int h, const std::function<uint8_t(int x, int y)>& pel);
-// A bitmap of w x h pels with the given bits per pel, all pels 0.
-HBITMAP MakeBlankBitmap(int w, int h, int bitCount);
 // The 8-bit pels of a bitmap, bottom row first, w bytes a row (no padding).
 std::vector<uint8_t> BitmapPels(HBITMAP bitmap);
 // The colour table of an 8-bit bitmap: 256 x (blue, green, red).
