@@ -66,7 +66,7 @@ TEST(PngValue, EqualsTheBitmapInEveryDepthAndBandCount) {
     testenv::WriteFile(dir.path() / "value.png", png);
     testenv::WriteFile(dir.path() / "bitmap.bmp", bmp);
     const testenv::ProgramResult judged = testenv::RunProgram(
-        {"/usr/bin/python3", SAME_PIXELS, (dir.path() / "value.png").string(), (dir.path() / "bitmap.bmp").string()});
+        {"/usr/bin/python3", JUDGE, "same-pixels", (dir.path() / "value.png").string(), (dir.path() / "bitmap.bmp").string()});
     EXPECT_EQ(judged.status, 0) << judged.output;
     GpiDeleteBitmap(hbm);
   }

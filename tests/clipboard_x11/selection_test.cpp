@@ -151,7 +151,7 @@ class ClipboardX11 : public ::testing::Test {
   }
   // Pillow reads both with the same pixels (b in a at the place x, y given).
   static void ExpectSamePixels(const std::string& a, const std::string& b, const std::vector<std::string>& at = {}) {
-    std::vector<std::string> argv = {"/usr/bin/python3", SAME_PIXELS, a, b};
+    std::vector<std::string> argv = {"/usr/bin/python3", JUDGE, "same-pixels", a, b};
     argv.insert(argv.end(), at.begin(), at.end());
     EXPECT_EQ(Run(argv), 0) << a << " " << b;
   }

@@ -71,7 +71,7 @@ inline void Import(const std::string& window, const std::string& file, const std
 // given by left and top words, else all of it): "same\n", or what differs
 // and "same\n" never.
 inline std::string SamePixels(const std::string& a, const std::string& b, const std::vector<std::string>& at = {}) {
-  std::vector<std::string> argv = {"/usr/bin/python3", SAME_PIXELS, a, b};
+  std::vector<std::string> argv = {"/usr/bin/python3", JUDGE, "same-pixels", a, b};
   argv.insert(argv.end(), at.begin(), at.end());
   const testenv::ProgramResult r = testenv::RunProgram(argv);
   return r.status == 0 ? r.output + "same\n" : r.output;

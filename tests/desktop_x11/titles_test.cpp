@@ -91,7 +91,7 @@ class Titles_ : public DesktopSession {
   bool TitleBarShows(unsigned long window, const std::string& latin1) {
     const std::string png = Path("title.png");
     desktop::Import(std::to_string(window), png);
-    std::istringstream dump(desktop::OutputOf({"/usr/bin/python3", TITLE_PIXELS, png, "30"}));
+    std::istringstream dump(desktop::OutputOf({"/usr/bin/python3", JUDGE, "title-rows", png, "30"}));
     std::vector<std::string> bar;
     for (std::string line; std::getline(dump, line);) bar.push_back(line);
     const std::vector<std::string> text = GlyphMask(latin1);

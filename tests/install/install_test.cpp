@@ -58,7 +58,7 @@ TEST_F(Installed, IconsAreTheProgramsIconResourcesScaled) {
                                                     {"tesmar", TESMAR_ICON, TESMAR_ICON_MASTER}};
   for (const std::vector<std::string>& icon : icons) {
     const std::string& program = icon[0];
-    std::vector<std::string> words{"/usr/bin/python3", CHECK_ICONS_SCRIPT, icon[1], icon[2],
+    std::vector<std::string> words{"/usr/bin/python3", JUDGE, "icons", icon[1], icon[2],
                                    (tree_ / "share/icons/hicolor").string(), program};
     for (const char* size : {"16", "22", "24", "32", "48", "64", "128", "256"}) words.push_back(size);
     const testenv::ProgramResult result = testenv::RunProgram(words);

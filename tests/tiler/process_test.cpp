@@ -213,7 +213,7 @@ TEST(TilerProgramTest, ThumbnailsOfTheWidestPicturesStayInTheirBoxes) {
     const std::string box = std::to_string(left) + "," + std::to_string(768 - bottom - ThumbnailHeight) + "," +
                             std::to_string(left + ThumbnailWidth) + "," + std::to_string(768 - bottom);
     const tilertest::ProgramResult check =
-        RunProgram({"/usr/bin/python3", CHECK_CELLS_SCRIPT, empty.string(), shown.string(), box});
+        RunProgram({"/usr/bin/python3", JUDGE, "cells", empty.string(), shown.string(), box});
     EXPECT_EQ(check.status, 0) << check.output;
   }
 #endif
@@ -261,13 +261,13 @@ TEST(TilerProgramTest, APictureFromTheViewerIsTakenInThroughTheClipboard) {
   ASSERT_TRUE(fs::exists(capture)) << tiler.output;
   // The 96 x 72 thumbnail stands centred in cell 0's box: at (140, 388) on
   // the screen, whose top row is y = 767.
-  std::vector<std::string> intake = {"/usr/bin/python3", CHECK_INTAKE_SCRIPT, store.string(), "1500", "140",
+  std::vector<std::string> intake = {"/usr/bin/python3", JUDGE, "intake", store.string(), "1500", "140",
                                      std::to_string(768 - 388 - 72)};
   intake.insert(intake.end(), shots.begin(), shots.end());
   const tilertest::ProgramResult taken = RunProgram(intake);
   EXPECT_EQ(taken.status, 0) << "taken in within about a second: " << taken.output;
   const tilertest::ProgramResult check = RunProgram(
-      {"/usr/bin/python3", CHECK_EXCHANGE_SCRIPT, store.string(), slot.string(),
+      {"/usr/bin/python3", JUDGE, "exchange", store.string(), slot.string(),
        capture.string()});
   EXPECT_EQ(check.status, 0) << check.output;
 #endif

@@ -9,7 +9,7 @@ std::string CheckBmpWithPillow(const std::string& file, int w, int h, const std:
   testenv::TempDir dir;
   testenv::WriteFile(dir.path() / "pels", pels);
   testenv::WriteFile(dir.path() / "colours", colours);
-  const ProgramResult r = RunProgram({"/usr/bin/python3", CHECK_BMP_SCRIPT, file, std::to_string(w),
+  const ProgramResult r = RunProgram({"/usr/bin/python3", JUDGE, "tiler-bmp", file, std::to_string(w),
                                       std::to_string(h), (dir.path() / "pels").string(),
                                       (dir.path() / "colours").string()});
   if (r.status == 0) return "";
