@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap_maker.h"
 #include "drivers/x11/selection/selection_encodings.h"
 #include "graphics/bitmap_io.h"
 #include "platform/platform.h"
@@ -17,33 +18,16 @@ namespace {
 // A bitmap of width x height at the depth, its pels a pattern of both
 // coordinates.
 HBITMAP MakePattern(HAB hab, LONG width, LONG height, USHORT bits) {
-  HDC dc = DevOpenDC(hab, OD_MEMORY, "*", 0, nullptr, 0);
-  SIZEL size{0, 0};
-  HPS ps = GpiCreatePS(hab, dc, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-  BITMAPINFOHEADER header{};
-  header.cbFix = sizeof header;
-  header.cx = static_cast<USHORT>(width);
-  header.cy = static_cast<USHORT>(height);
-  header.cPlanes = 1;
-  header.cBitCount = bits;
-  const HBITMAP hbm = GpiCreateBitmap(ps, &header, 0, nullptr, nullptr);
-  GpiSetBitmap(ps, hbm);
-  const size_t rowBytes = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
-  std::vector<BYTE> rows(rowBytes * height);
+  testenv::BitmapContents c;
+  c.header = BITMAPINFOHEADER{sizeof c.header, static_cast<USHORT>(width), static_cast<USHORT>(height), 1, bits};
+  for (int i = 0; i < 256; ++i)
+    c.colours.push_back(RGB{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 3)});
+  const size_t rowBytes = testenv::RowBytes(width, bits);
+  c.rows.assign(rowBytes * height, 0);
   for (LONG y = 0; y < height; ++y)
     for (size_t i = 0; i < static_cast<size_t>(width) * bits / 8; ++i)
-      rows[y * rowBytes + i] = static_cast<BYTE>((i * 7 + y * 13 + (i * y) / 5) & 0xFF);
-  struct {
-    BITMAPINFOHEADER header;
-    RGB colours[256];
-  } info{};
-  info.header = header;
-  for (int i = 0; i < 256; ++i) info.colours[i] = RGB{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 3)};
-  GpiSetBitmapBits(ps, 0, height, rows.data(), reinterpret_cast<PBITMAPINFO>(&info));
-  GpiSetBitmap(ps, 0);
-  GpiDestroyPS(ps);
-  DevCloseDC(dc);
-  return hbm;
+      c.rows[y * rowBytes + i] = static_cast<BYTE>((i * 7 + y * 13 + (i * y) / 5) & 0xFF);
+  return testenv::MakeBitmap(hab, c);
 }
 
 TEST(PngValue, EqualsTheBitmapInEveryDepthAndBandCount) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap_maker.h"
 #include "display/memory_ps.h"
 #include "platform/platform.h"
 #include "readers/clipboard_intake.h"
@@ -46,43 +47,6 @@ bool ReadersTakePng() {
     }
   }
   return false;
-}
-
-// What a bitmap holds, as the graphics calls give it.
-struct Pels {
-  BITMAPINFOHEADER header{};
-  std::vector<RGB> colours;
-  std::vector<BYTE> rows;
-  bool operator==(const Pels& o) const {
-    return header.cx == o.header.cx && header.cy == o.header.cy && header.cBitCount == o.header.cBitCount &&
-           rows == o.rows &&
-           std::equal(colours.begin(), colours.end(), o.colours.begin(), o.colours.end(),
-                      [](const RGB& a, const RGB& b) {
-                        return a.bRed == b.bRed && a.bGreen == b.bGreen && a.bBlue == b.bBlue;
-                      });
-  }
-};
-
-Pels PelsOf(HAB hab, HBITMAP hbm) {
-  Pels p;
-  p.header.cbFix = sizeof p.header;
-  if (!hbm || !GpiQueryBitmapParameters(hbm, &p.header)) return p;
-  HDC dc = DevOpenDC(hab, OD_MEMORY, "*", 0, nullptr, 0);
-  SIZEL size{0, 0};
-  HPS ps = GpiCreatePS(hab, dc, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-  GpiSetBitmap(ps, hbm);
-  struct {
-    BITMAPINFOHEADER header;
-    RGB colours[256];
-  } info{};
-  info.header = p.header;
-  p.rows.resize((static_cast<size_t>(p.header.cx) * p.header.cBitCount + 31) / 32 * 4 * p.header.cy);
-  GpiQueryBitmapBits(ps, 0, p.header.cy, p.rows.data(), reinterpret_cast<PBITMAPINFO>(&info));
-  if (p.header.cBitCount <= 8) p.colours.assign(info.colours, info.colours + (1 << p.header.cBitCount));
-  GpiSetBitmap(ps, 0);
-  GpiDestroyPS(ps);
-  DevCloseDC(dc);
-  return p;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -262,11 +226,11 @@ class ClipboardX11 : public ::testing::Test {
     WinCloseClipbrd(hab_);
     return h;
   }
-  Pels Loaded(const std::string& picture) {
+  testenv::BitmapContents Loaded(const std::string& picture) {
     std::string path = Path(picture);
     SetPictureKind(ChoosePictureKind(path.data()));
     const HBITMAP hbm = LoadPictureBitmap(hab_, path.data());
-    Pels p = PelsOf(hab_, hbm);
+    testenv::BitmapContents p = testenv::ReadBitmap(hab_, hbm);
     ReleaseBitmap(hbm);
     return p;
   }
@@ -450,7 +414,7 @@ TEST_F(ClipboardX11, TwelveMegapixelsTravelBothWays) {
   Offer("image/bmp", Path("big.bmp"));
   const HBITMAP h = Query();
   ASSERT_NE(h, 0u);
-  EXPECT_TRUE(PelsOf(hab_, h) == Loaded("big.bmp"));
+  EXPECT_TRUE(testenv::ReadBitmap(hab_, h) == Loaded("big.bmp"));
 }
 
 // The holder keeps the bitmap it serves and one value at most: not the
@@ -507,7 +471,7 @@ TEST_F(ClipboardX11, PicturesOfOtherProgramsAreTakenAsTheViewerLoadsThem) {
     Offer(c.target, Path(c.offered));
     const HBITMAP h = Query();
     ASSERT_NE(h, 0u);
-    const Pels got = PelsOf(hab_, h), want = Loaded(c.likeFile);
+    const testenv::BitmapContents got = testenv::ReadBitmap(hab_, h), want = Loaded(c.likeFile);
     EXPECT_TRUE(got == want) << got.header.cx << "x" << got.header.cy << " " << got.header.cBitCount << " vs "
                              << want.header.cx << "x" << want.header.cy << " " << want.header.cBitCount << " rows "
                              << (got.rows == want.rows);
@@ -519,7 +483,7 @@ TEST_F(ClipboardX11, AnotherViewersCopyIsTakenExactly) {
   StartLayer();
   const HBITMAP h = Query();  // the layer's own form, from the holder
   ASSERT_NE(h, 0u);
-  EXPECT_TRUE(PelsOf(hab_, h) == Loaded("photo24.bmp"));
+  EXPECT_TRUE(testenv::ReadBitmap(hab_, h) == Loaded("photo24.bmp"));
 }
 
 TEST_F(ClipboardX11, HandlesFollowTheSelection) {
