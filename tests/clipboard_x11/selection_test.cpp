@@ -263,12 +263,10 @@ class ClipboardX11 : public ::testing::Test {
   // The tiler's gallery took nothing in: cell 0's thumbnail box looks as
   // the empty cell 1's.
   static void ExpectNothingTakenIn(const std::string& shot) {
-    const std::string top = std::to_string(768 - 364 - 120);
-    const std::string script = "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
-                               "a = im.crop((108, " + top + ", 268, " + top + " + 120))\n"
-                               "b = im.crop((276, " + top + ", 436, " + top + " + 120))\n"
-                               "sys.exit(0 if list(a.getdata()) == list(b.getdata()) else 1)\n";
-    EXPECT_EQ(Run({"/usr/bin/python3", "-c", script, shot}), 0);
+    const std::string top = std::to_string(768 - 364 - 120), bottom = std::to_string(768 - 364);
+    EXPECT_EQ(Run({"/usr/bin/python3", JUDGE, "same-boxes", shot, "108," + top + ",268," + bottom,
+                   "276," + top + ",436," + bottom}),
+              0);
   }
 
   // Another program (xclip) takes the selection with some text: an owner

@@ -11,6 +11,10 @@ be, else says what differs and exits 1.
       FILE is an 8-bit OS/2 1.x BMP file as the tiler writes it, holding the
       pels of PELS (WIDTH x HEIGHT bytes, bottom row first) and the colour
       table of COLOURS (768 bytes of blue, green, red).
+  same-boxes PICTURE BOX BOX
+      The two boxes of the picture (each LEFT,TOP,RIGHT,BOTTOM, right and
+      bottom excluded) hold the same pels as the file stores them (colour
+      indices in a palette picture).
   cells EMPTY SHOT BOX...
       Thumbnails stay inside their boxes: EMPTY and SHOT are screenshots of
       the tiler's gallery before any picture was taken in and after; each
@@ -80,6 +84,20 @@ def same_pixels(args):
     return 0
 
 
+def box_of(word):
+    """A box given as LEFT,TOP,RIGHT,BOTTOM."""
+    return tuple(int(v) for v in word.split(","))
+
+
+def same_boxes(args):
+    picture = Image.open(args[0])
+    a, b = (picture.crop(box_of(word)) for word in args[1:3])
+    if a.size != b.size or list(a.getdata()) != list(b.getdata()):
+        print(f"the boxes {args[1]} and {args[2]} differ")
+        return 1
+    return 0
+
+
 def tiler_bmp(args):
     path, width, height, pels_path, colours_path = args[:5]
     width, height = int(width), int(height)
@@ -127,7 +145,7 @@ def tiler_bmp(args):
 
 def cells(args):
     empty, shot = rgb(args[0]), rgb(args[1])
-    boxes = [tuple(int(v) for v in box.split(",")) for box in args[2:]]
+    boxes = [box_of(word) for word in args[2:]]
     changed = ImageChops.difference(empty, shot).convert("L").point(lambda v: 255 if v else 0)
     outside = changed.copy()
     for box in boxes:
@@ -258,7 +276,7 @@ def title_rows(args):
     return 0
 
 
-JUDGES = {"same-pixels": same_pixels, "tiler-bmp": tiler_bmp, "cells": cells, "exchange": exchange,
+JUDGES = {"same-pixels": same_pixels, "same-boxes": same_boxes, "tiler-bmp": tiler_bmp, "cells": cells, "exchange": exchange,
           "intake": intake, "icons": icons, "title-rows": title_rows}
 
 if __name__ == "__main__":
