@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bitmap_maker.h"
 #include "display/huge.h"
 #include "display/memory_ps.h"
 #include "picture_fixtures.h"
@@ -71,20 +73,10 @@ inline BitmapResult TakeBitmap(HBITMAP bitmap) {
   result.bitmap = bitmap;
   if (result.bitmap == 0) return result;
   GpiQueryBitmapParameters(result.bitmap, &result.header);
-  HDC dc = 0;
-  HPS ps = 0;
-  EXPECT_EQ(OpenMemoryPS(&dc, &ps), 1);
-  GpiSetBitmap(ps, result.bitmap);
-  const int entries = result.header.cBitCount <= 8 ? 1 << result.header.cBitCount : 0;
-  std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 3 * std::max(entries, 1), 0);
-  auto* pbmi = reinterpret_cast<PBITMAPINFO>(info.data());
-  pbmi->cbFix = 12;
-  pbmi->cBitCount = result.header.cBitCount;
-  result.rows.resize(fixtures::RowBytes(result.header.cBitCount, result.header.cx) * result.header.cy);
-  EXPECT_EQ(GpiQueryBitmapBits(ps, 0, result.header.cy, result.rows.data(), pbmi), result.header.cy);
-  const RGB* table = pbmi->argbColor;
-  result.palette.assign(table, table + entries);
-  CloseMemoryPS(0, ps, dc);
+  testenv::BitmapContents contents = testenv::ReadBitmap(AnchorBlock(), result.bitmap);
+  EXPECT_EQ(contents.header.cy, result.header.cy) << "the bitmap's rows could not be read";
+  result.rows = std::move(contents.rows);
+  result.palette = std::move(contents.colours);
   ReleaseBitmap(result.bitmap);
   return result;
 }

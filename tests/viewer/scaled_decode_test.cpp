@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <utility>
 
+#include "bitmap_maker.h"
 #include "clipboard_copy.h"
 #include "display/memory_ps.h"
 #include "block_means.h"
@@ -39,21 +40,13 @@ struct Pels {
 // The 8-bit pels of a bitmap.
 Pels BitmapPels(HBITMAP bitmap) {
   Pels pels;
-  HDC dc = 0;
-  HPS ps = 0;
   BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 0, 0, 0, 0};
-  if (bitmap == 0 || !GpiQueryBitmapParameters(bitmap, &header) || !OpenMemoryPS(&dc, &ps)) return pels;
-  pels.width = header.cx;
-  pels.height = header.cy;
-  pels.rows.resize(pels.Stride() * static_cast<size_t>(pels.height));
-  std::vector<BYTE> info(12 + 3 * 256);
-  const BITMAPINFOHEADER wanted{12, header.cx, header.cy, 1, 8};
-  std::memcpy(info.data(), &wanted, 12);
-  GpiSetBitmap(ps, bitmap);
-  EXPECT_EQ(GpiQueryBitmapBits(ps, 0, pels.height, pels.rows.data(), reinterpret_cast<PBITMAPINFO>(info.data())),
-            pels.height);
-  GpiSetBitmap(ps, 0);
-  CloseMemoryPS(0, ps, dc);
+  if (bitmap == 0 || !GpiQueryBitmapParameters(bitmap, &header)) return pels;
+  testenv::BitmapContents contents = testenv::ReadBitmap(LibraryAnchorBlock, bitmap, 8);
+  EXPECT_EQ(contents.header.cy, header.cy) << "the bitmap's rows could not be read";
+  pels.width = contents.header.cx;
+  pels.height = contents.header.cy;
+  pels.rows = std::move(contents.rows);
   return pels;
 }
 
