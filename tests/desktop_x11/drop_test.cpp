@@ -3,7 +3,6 @@
 // browses its folder, the tiler takes each dropped picture into a free
 // slot; a drop with no local file is refused, and a source that vanishes
 // mid-drag changes nothing.
-#include <sstream>
 
 #include "desktop_session.h"
 #include "drivers/x11/uri_list.h"
@@ -36,9 +35,8 @@ class Drops : public DesktopSession {
   unsigned long WindowOf(pid_t pid) {
     unsigned long window = 0;
     EXPECT_TRUE(WaitFor([&] {
-      window = std::strtoul(
-          desktop::Xdotool("search --onlyvisible --pid " + std::to_string(pid)).c_str(),
-          nullptr, 10);
+      const std::vector<Window> found = probe_->WindowsOfProcess(pid);
+      window = found.empty() ? 0 : found[0];
       return window != 0;
     }));
     return window;

@@ -1,24 +1,17 @@
 // The system menu on the desktop: a single click on the frame's
 // system-menu box opens it as a window of its own under the box, and its
 // Close ends the program; Alt+Space opens it from the keyboard.
-#include <sstream>
 
 #include "desktop_session.h"
 
 namespace {
 
 using desktop::DesktopSession;
-using desktop::Xdotool;
 
 class SystemMenu : public DesktopSession {
  protected:
   // The windows the process shows.
-  static std::vector<unsigned long> WindowsOf(pid_t pid) {
-    std::vector<unsigned long> windows;
-    std::istringstream found(Xdotool("search --onlyvisible --pid " + std::to_string(pid)));
-    for (unsigned long w = 0; found >> w;) windows.push_back(w);
-    return windows;
-  }
+  std::vector<Window> WindowsOf(pid_t pid) { return probe_->WindowsOfProcess(pid); }
 
   // The program's one window once it shows.
   unsigned long WindowOf(pid_t pid) {
@@ -48,7 +41,8 @@ TEST_P(SystemMenu, ASingleClickOpensItAndItsCloseEndsTheViewer) {
   const pid_t pid = Start({QUILVO_PATH, "pic.bmp"}, {});
   const unsigned long frame = WindowOf(pid);
   ASSERT_NE(frame, 0u);
-  Xdotool("mousemove --window " + std::to_string(frame) + " 10 10 click 1");
+  probe_->WarpInto(frame, 10, 10);
+  probe_->Click(1);
   const unsigned long menu = MenuOf(pid, frame);
   ASSERT_NE(menu, 0u);
   const desktop::Geometry f = GeometryOf(frame), m = GeometryOf(menu);
@@ -56,7 +50,8 @@ TEST_P(SystemMenu, ASingleClickOpensItAndItsCloseEndsTheViewer) {
   EXPECT_EQ(m.y, f.y + 24);  // under the title bar
   EXPECT_EQ(m.height, 6 * 16 + 2);
   // Close, the sixth item.
-  Xdotool("mousemove --window " + std::to_string(menu) + " 20 " + std::to_string(1 + 5 * 16 + 8) + " click 1");
+  probe_->WarpInto(menu, 20, 1 + 5 * 16 + 8);
+  probe_->Click(1);
   EXPECT_EQ(Wait(pid), 0);
 }
 
@@ -67,7 +62,7 @@ TEST_P(SystemMenu, AltSpaceOpensItAndItsLetterChoosesOnTheTiler) {
   ASSERT_NE(frame, 0u);
   Keys(frame, "alt+space");
   ASSERT_NE(MenuOf(pid, frame), 0u);
-  Xdotool("key c");
+  probe_->Type("c");
   EXPECT_EQ(Wait(pid), 0);
 }
 

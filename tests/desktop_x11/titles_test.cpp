@@ -15,7 +15,6 @@
 namespace {
 
 using desktop::DesktopSession;
-using desktop::Xdotool;
 
 const std::string kGerman = "Sonnenuntergang \xC3\xBC" "ber dem Meer \xC5\x82\xC3\xB3" "d\xC5\xBA.bmp";
 const std::string kGermanLayer = "Sonnenuntergang \xFC" "ber dem Meer ?\xF3" "d?.bmp";
@@ -80,7 +79,8 @@ class Titles_ : public DesktopSession {
     const pid_t pid = Start({QUILVO_PATH, Path(kGerman)}, {});
     unsigned long window = 0;
     EXPECT_TRUE(WaitFor([&] {
-      window = std::strtoul(Xdotool("search --onlyvisible --pid " + std::to_string(pid)).c_str(), nullptr, 10);
+      const std::vector<Window> found = probe_->WindowsOfProcess(pid);
+      window = found.empty() ? 0 : found[0];
       return window != 0 && TitlesOf(window).netWmName == kGerman;
     })) << "no window titled with the picture's own name";
     return window;
@@ -120,12 +120,15 @@ TEST_P(Titles_, LongNamesTitleTheWindowWhileBrowsingAndInCopies) {
 
   // A dragged-out copy is titled with the picture's name (dropped clear of
   // the viewer's title bar, which is looked at again below).
-  Xdotool("mousemove --window " + std::to_string(window) +
-          " 160 140 mousedown 3 sleep 0.3 mousemove_relative 300 250 sleep 0.1 mouseup 3");
+  probe_->WarpInto(window, 160, 140);
+  probe_->Press(3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  probe_->MoveBy(300, 250);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  probe_->Release(3);
   unsigned long copy = 0;
   ASSERT_TRUE(WaitFor([&] {
-    std::istringstream found(Xdotool("search --onlyvisible --class quilvo"));
-    for (unsigned long w = 0; found >> w;)
+    for (Window w : probe_->WindowsOfClass("Quilvo"))
       if (w != window && TitlesOf(w).netWmName == kGerman) copy = w;
     return copy != 0;
   })) << "no copy titled with the picture's name";
@@ -137,7 +140,8 @@ TEST_P(Titles_, LongNamesTitleTheWindowWhileBrowsingAndInCopies) {
 
   // Browsing on to the ASCII long name, listed as an alias, once the viewer
   // has the keyboard again (a click on it).
-  Xdotool("mousemove --window " + std::to_string(window) + " 160 140 click 1");
+  probe_->WarpInto(window, 160, 140);
+  probe_->Click(1);
   Keys(window, "Right");
   ASSERT_TRUE(WaitFor([&] { return TitlesOf(window).netWmName == kAscii; })) << TitlesOf(window).netWmName;
   titles = TitlesOf(window);

@@ -101,11 +101,16 @@ class XProbe {
     return g;
   }
 
-  // Gives the window the keyboard focus and types keys: words parted by
-  // spaces, each keysym names joined by '+' (modifiers first), as
-  // "F3", "alt+space" or "F2 F2".
+  // Gives the window the keyboard focus and types keys (as Type).
   void Keys(Window window, const std::string& keys) {
     XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    Type(keys);
+  }
+
+  // Types keys through XTEST into whatever has the focus: words parted by
+  // spaces, each keysym names joined by '+' (modifiers first), as "F3",
+  // "alt+space" or "F2 F2".
+  void Type(const std::string& keys) {
     for (size_t at = 0; at < keys.size();) {
       size_t end = keys.find(' ', at);
       if (end == std::string::npos) end = keys.size();
@@ -153,6 +158,23 @@ class XProbe {
   // motion (a compositor's seat may own XTEST's pointer).
   void WarpTo(int x, int y) {
     XWarpPointer(display_, 0, DefaultRootWindow(display_), 0, 0, 0, 0, x, y);
+    XSync(display_, False);
+  }
+
+  // Puts the pointer at (dx, dy) of the window's inside, as WarpTo.
+  void WarpInto(Window window, int dx, int dy) {
+    const XGeometry g = GeometryOf(window);
+    WarpTo(g.x + dx, g.y + dy);
+  }
+
+  // Asks for the window's size or its place on top, as any other client
+  // may (a window manager gets the request).
+  void Resize(Window window, int width, int height) {
+    XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display_, False);
+  }
+  void Raise(Window window) {
+    XRaiseWindow(display_, window);
     XSync(display_, False);
   }
 
