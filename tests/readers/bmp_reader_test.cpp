@@ -30,7 +30,7 @@ Rgb PaletteTriple(const ReadResult& r, int i) {
 
 Bytes RowsOf(const ReadResult& r, int bits, int width, int height) {
   const size_t at = r.At(BmpBitsOffset);
-  return Bytes(r.image.begin() + at, r.image.begin() + at + fixtures::RowBytes(bits, width) * height);
+  return Bytes(r.image.begin() + at, r.image.begin() + at + fixtures::RowBytes(width, bits) * height);
 }
 
 TEST(ReadBmp, Os2EightBitFileIsUsedAsRead) {

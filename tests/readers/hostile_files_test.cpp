@@ -46,7 +46,7 @@ Bytes Os2Eight(int width, int height) {
 
 Bytes Windows(int bits, int width, int height, fixtures::WindowsBmpOptions options = {}) {
   return fixtures::WindowsBmp(bits, width, height, Greys(bits <= 8 ? 1 << bits : 0),
-                              Bytes(fixtures::RowBytes(bits, width) * height, 0x5A), options);
+                              Bytes(fixtures::RowBytes(width, bits) * height, 0x5A), options);
 }
 
 Bytes WithU16(Bytes file, size_t at, uint32_t v) {
@@ -83,7 +83,7 @@ Bytes Masked(int bits, int width, int height, const std::vector<uint32_t>& masks
     Put32(file, file.size() - 4, m);
   }
   Put32(file, BmpBitsOffset, static_cast<uint32_t>(file.size()));
-  file.resize(file.size() + fixtures::RowBytes(bits, width) * height, 0x5A);
+  file.resize(file.size() + fixtures::RowBytes(width, bits) * height, 0x5A);
   return file;
 }
 

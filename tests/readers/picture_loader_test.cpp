@@ -152,7 +152,7 @@ image.save(sys.argv[3])
     const int bits = fixtures::Get16(file, 28);
     ASSERT_EQ(b.header.cBitCount, bits);
     const size_t bitsAt = fixtures::Get32(file, 10);
-    const size_t rowBytes = fixtures::RowBytes(bits, 37);
+    const size_t rowBytes = fixtures::RowBytes(37, bits);
     for (size_t i = 0; i < (size_t{1} << bits) && 54 + 4 * i + 2 < bitsAt; ++i) {
       ASSERT_EQ(b.palette[i].bBlue, file[54 + 4 * i]) << i;
       ASSERT_EQ(b.palette[i].bRed, file[56 + 4 * i]) << i;
@@ -170,7 +170,7 @@ image.save(sys.argv[3])
   const BitmapResult b = Load(p24, Bmp);
   ASSERT_NE(b.bitmap, 0u);
   ExpectStandardPalette(b);
-  const size_t inStride = fixtures::RowBytes(24, 37);
+  const size_t inStride = fixtures::RowBytes(37, 24);
   for (int j = 0; j < 23; ++j)
     for (int x = 0; x < 37; ++x) {
       const BYTE* p = file.data() + 54 + inStride * j + 3 * x;

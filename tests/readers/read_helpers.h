@@ -45,7 +45,7 @@ inline ReadResult Read(ReadOutcome (*reader)(PSZ, BYTE**), const std::filesystem
   const ULONG width = windows ? GetU32(image + BmpInfoWidth) : GetU16(image + BmpWidth);
   const ULONG height = windows ? GetU32(image + BmpInfoHeight) : GetU16(image + BmpHeight);
   const USHORT bits = windows ? GetU16(image + BmpInfoBitCount) : GetU16(image + BmpBitCount);
-  const size_t end = GetU32(image + BmpBitsOffset) + fixtures::RowBytes(bits, width) * height;
+  const size_t end = GetU32(image + BmpBitsOffset) + fixtures::RowBytes(width, bits) * height;
   if (convert && windows) ConvertWindowsHeader(image);
   result.image.assign(image, image + end);
   FreeHuge();
@@ -58,7 +58,7 @@ struct BitmapResult {
   std::vector<RGB> palette;
   Bytes rows;  // bottom row first, each padded to 4 bytes
   BYTE Pel8(int x, int row) const {
-    return rows[fixtures::RowBytes(8, header.cx) * row + x];
+    return rows[fixtures::RowBytes(header.cx, 8) * row + x];
   }
 };
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/bmp_file.h"
+#include "bmp_builders.h"
 #include "platform/gpi.h"
 
 namespace testenv {
@@ -33,9 +33,7 @@ struct MemorySpace {
   MemorySpace& operator=(const MemorySpace&) = delete;
 };
 
-inline size_t RowBytes(LONG width, USHORT bits) {
-  return static_cast<size_t>(BmpRowBytes(static_cast<uint64_t>(width), bits));
-}
+using fixtures::RowBytes;
 
 struct BitmapContents {
   BITMAPINFOHEADER header{};

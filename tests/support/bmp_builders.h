@@ -31,16 +31,16 @@ inline uint32_t Get16(const Bytes& in, size_t at) { return GetU16(in.data() + at
 inline uint32_t Get32(const Bytes& in, size_t at) { return GetU32(in.data() + at); }
 
 // Bytes of one stored BMP row of width pixels at bits per pixel.
-inline size_t RowBytes(int bits, int width) {
+inline size_t RowBytes(int width, int bits) {
   return static_cast<size_t>(BmpRowBytes(static_cast<uint64_t>(width), static_cast<USHORT>(bits)));
 }
 
 // Stored rows (bottom row first, each padded to 4 bytes) of a palette
 // picture; value(x, y) gives the index of pixel x of stored row y.
 inline Bytes PackRows(int bits, int width, int height, const std::function<int(int, int)>& value) {
-  Bytes rows(RowBytes(bits, width) * height, 0);
+  Bytes rows(RowBytes(width, bits) * height, 0);
   for (int y = 0; y < height; ++y) {
-    unsigned char* row = rows.data() + RowBytes(bits, width) * y;
+    unsigned char* row = rows.data() + RowBytes(width, bits) * y;
     for (int x = 0; x < width; ++x) {
       const int v = value(x, y);
       if (bits == 8) row[x] = static_cast<unsigned char>(v);
@@ -119,7 +119,7 @@ inline TruePicture MakeTruePicture(int width, int height,
 
 // A 24-bit BMP of the picture, in the OS/2 form or a Windows form.
 inline Bytes Bmp24(const TruePicture& picture, uint32_t headerSize = 40) {
-  const size_t stride = RowBytes(24, picture.width);
+  const size_t stride = RowBytes(picture.width, 24);
   Bytes rows(stride * picture.height, 0);
   for (int j = 0; j < picture.height; ++j)
     for (int x = 0; x < picture.width; ++x) {
