@@ -35,13 +35,13 @@ TEST(BitmapBits, RoundTripKeepsPelsAndColourTable) {
     ASSERT_NE(bm, 0u);
     ASSERT_EQ(GpiSetBitmap(space.ps, bm), 0u);
 
-    Info in(w, h, bits);
+    InfoBlock in(w, h, bits);
     size_t colours = bits == 24 ? 0 : size_t(1) << bits;
     for (size_t i = 0; i < colours; ++i) in.colours()[i] = RGB{BYTE(i * 3), BYTE(255 - i), BYTE(i ^ 0x5A)};
     std::vector<BYTE> rows = RandomRows(w, h, bits, &random);
     EXPECT_EQ(GpiSetBitmapBits(space.ps, 0, h, rows.data(), in.get()), h);
 
-    Info out(w, h, bits);
+    InfoBlock out(w, h, bits);
     std::vector<BYTE> back(rows.size(), 0xEE);
     EXPECT_EQ(GpiQueryBitmapBits(space.ps, 0, h, back.data(), out.get()), h);
     EXPECT_EQ(back, rows);
@@ -64,7 +64,7 @@ TEST(BitmapBits, NewBitmapIsBlackWithTheDeviceTableOfItsDepth) {
     MemorySpace space;
     HBITMAP bm = MakeBlankBitmap(space.ps, 9, 3, c.bits);
     GpiSetBitmap(space.ps, bm);
-    Info out(9, 3, c.bits);
+    InfoBlock out(9, 3, c.bits);
     std::vector<BYTE> rows(RowBytes(9, c.bits) * 3, 0xEE);
     EXPECT_EQ(GpiQueryBitmapBits(space.ps, 0, 3, rows.data(), out.get()), 3);
     EXPECT_EQ(rows, std::vector<BYTE>(rows.size(), 0));
@@ -85,7 +85,7 @@ TEST(BitmapBits, NewBitmapIsBlackWithTheDeviceTableOfItsDepth) {
 
 TEST(BitmapBits, InitialisedCreationAndPartialScans) {
   MemorySpace space;
-  Info info(4, 4, 8);
+  InfoBlock info(4, 4, 8);
   info.colours()[9] = RGB{1, 2, 3};
   std::vector<BYTE> rows(16);
   for (int i = 0; i < 16; ++i) rows[i] = BYTE(i);
@@ -100,14 +100,14 @@ TEST(BitmapBits, InitialisedCreationAndPartialScans) {
   std::vector<BYTE> expected(16, 0x77);
   std::copy(rows.begin(), rows.begin() + 8, expected.begin());
   EXPECT_EQ(Pels8(space.ps, 4, 4), expected);
-  Info out(4, 4, 8);
+  InfoBlock out(4, 4, 8);
   std::vector<BYTE> top(4);
   EXPECT_EQ(GpiQueryBitmapBits(space.ps, 3, 1, top.data(), out.get()), 1);
   EXPECT_EQ(top, std::vector<BYTE>(4, 0x77));
   EXPECT_EQ(out.colours()[9].bRed, 3);
 
   // A buffer laid out for another depth is refused, as are bad scan ranges.
-  Info other(4, 4, 4);
+  InfoBlock other(4, 4, 4);
   EXPECT_EQ(GpiQueryBitmapBits(space.ps, 0, 4, top.data(), other.get()), GPI_ALTERROR);
   EXPECT_EQ(GpiSetBitmapBits(space.ps, 0, 4, rows.data(), other.get()), GPI_ALTERROR);
   EXPECT_EQ(GpiSetBitmapBits(space.ps, -1, 1, rows.data(), nullptr), GPI_ALTERROR);

@@ -33,7 +33,7 @@ BOOL FillRows(PBYTE pels, ULONG rowBytes, LONG rows, PVOID context) {
 TEST(BitmapRows, PelsWrittenInPlaceWithTheGivenTable) {
   MemorySpace space;
   const LONG w = 5, h = 3;
-  Info info(w, h, 8);
+  InfoBlock info(w, h, 8);
   for (int i = 0; i < 256; ++i) info.colours()[i] = RGB{BYTE(i), BYTE(i / 2), BYTE(255 - i)};
   Filling filling;
   const HBITMAP bm = PlatformCreateBitmapFromRows(space.ps, info.header(), info.get(), FillRows, &filling);
@@ -45,7 +45,7 @@ TEST(BitmapRows, PelsWrittenInPlaceWithTheGivenTable) {
   const std::vector<BYTE> pels = Pels8(space.ps, w, h);
   for (LONG j = 0; j < h; ++j)
     for (LONG i = 0; i < w; ++i) EXPECT_EQ(pels[j * w + i], j * 16 + i) << i << "," << j;
-  Info back(w, h, 8);
+  InfoBlock back(w, h, 8);
   GpiQueryBitmapBits(space.ps, 0, 0, nullptr, back.get());
   EXPECT_EQ(std::memcmp(back.colours(), info.colours(), 3 * 256), 0);
   GpiSetBitmap(space.ps, 0);
@@ -54,11 +54,11 @@ TEST(BitmapRows, PelsWrittenInPlaceWithTheGivenTable) {
 
 TEST(BitmapRows, FailedFillOrMismatchedTableMakesNoBitmap) {
   MemorySpace space;
-  Info info(4, 4, 8);
+  InfoBlock info(4, 4, 8);
   Filling failing;
   failing.result = FALSE;
   EXPECT_EQ(PlatformCreateBitmapFromRows(space.ps, info.header(), info.get(), FillRows, &failing), 0u);
-  Info other(4, 4, 4);
+  InfoBlock other(4, 4, 4);
   Filling filling;
   EXPECT_EQ(PlatformCreateBitmapFromRows(space.ps, info.header(), other.get(), FillRows, &filling), 0u);
   EXPECT_EQ(filling.rows, 0);

@@ -139,7 +139,7 @@ std::vector<BYTE> DrawnOnTrueColourRow(HBITMAP bm, LONG w) {
   RECTL into{0, 0, w, 1};
   EXPECT_TRUE(WinDrawBitmap(space.ps, bm, nullptr, reinterpret_cast<PPOINTL>(&into), CLR_WHITE, CLR_BLACK,
                             DBM_STRETCH));
-  Info info(USHORT(w), 1, 24);
+  InfoBlock info(USHORT(w), 1, 24);
   std::vector<BYTE> row(RowBytes(w, 24));
   EXPECT_EQ(GpiQueryBitmapBits(space.ps, 0, 1, row.data(), info.get()), 1);
   GpiSetBitmap(space.ps, 0);

@@ -40,13 +40,13 @@ LONG Blit(HPS to, HPS from, POINTL a, POINTL b, POINTL c, POINTL d) {
 
 TEST(Blit, SameDepthCopiesPelsAndColourTable) {
   Canvas source(6, 4), target(6, 4);
-  Info info(6, 4, 8);
+  InfoBlock info(6, 4, 8);
   for (int i = 0; i < 256; ++i) info.colours()[i] = RGB{BYTE(i), 0, BYTE(255 - i)};
   std::vector<BYTE> rows(RowBytes(6, 8) * 4, 200);
   GpiSetBitmapBits(source.space.ps, 0, 4, rows.data(), info.get());
   ASSERT_EQ(Blit(target.space.ps, source.space.ps, {0, 0}, {6, 4}, {0, 0}, {6, 4}), GPI_OK);
   EXPECT_EQ(target.Pels(), std::vector<BYTE>(24, 200));
-  Info out(6, 4, 8);
+  InfoBlock out(6, 4, 8);
   GpiQueryBitmapBits(target.space.ps, 0, 0, nullptr, out.get());
   EXPECT_EQ(std::memcmp(out.colours(), info.colours(), 768), 0);
 }
@@ -55,7 +55,7 @@ TEST(Blit, OtherTablesTakeTheNearestColourOfTheTarget) {
   // A 4-bit picture with its default 16 colours onto an 8-bit bitmap with
   // the device table: each colour becomes the nearest device colour.
   Canvas source(16, 1, 4), target(16, 1);
-  Info info(16, 1, 4);
+  InfoBlock info(16, 1, 4);
   std::vector<BYTE> rows(8);
   for (int i = 0; i < 8; ++i) rows[i] = BYTE((2 * i) << 4 | (2 * i + 1));
   GpiSetBitmapBits(source.space.ps, 0, 1, rows.data(), nullptr);

@@ -1,5 +1,5 @@
-// Small fixtures for the graphics tests: info blocks, and reading and
-// writing 8-bit pels of the bitmap selected in a space.
+// Small fixtures for the graphics tests: reading and writing the 8-bit
+// pels of the bitmap selected in a space.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,25 +12,14 @@
 
 namespace gfxtest {
 
+using testenv::InfoBlock;
 using testenv::MakeBlankBitmap;
 using testenv::MemorySpace;
 using testenv::RowBytes;
 
-// A bitmap info block: the 12-byte header and room for 256 colours.
-struct Info {
-  std::vector<BYTE> bytes = std::vector<BYTE>(12 + 3 * 256);
-  Info(USHORT cx, USHORT cy, USHORT bits) {
-    BITMAPINFOHEADER h{12, cx, cy, 1, bits};
-    std::memcpy(bytes.data(), &h, 12);
-  }
-  PBITMAPINFO get() { return reinterpret_cast<PBITMAPINFO>(bytes.data()); }
-  PBITMAPINFOHEADER header() { return reinterpret_cast<PBITMAPINFOHEADER>(bytes.data()); }
-  RGB* colours() { return reinterpret_cast<RGB*>(bytes.data() + 12); }
-};
-
 // The 8-bit pels of the bitmap selected in ps, one byte per pel (no padding).
 inline std::vector<BYTE> Pels8(HPS ps, LONG width, LONG height) {
-  Info info(static_cast<USHORT>(width), static_cast<USHORT>(height), 8);
+  InfoBlock info(static_cast<USHORT>(width), static_cast<USHORT>(height), 8);
   std::vector<BYTE> rows(RowBytes(width, 8) * height);
   EXPECT_EQ(GpiQueryBitmapBits(ps, 0, height, rows.data(), info.get()), height);
   std::vector<BYTE> pels(static_cast<size_t>(width) * height);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -53,10 +54,15 @@ struct BitmapContents {
 };
 
 // A bitmap info block: the 12-byte header and room for 256 colours.
-struct InfoBuffer {
-  BITMAPINFOHEADER header;
-  RGB colours[256];
-  PBITMAPINFO get() { return reinterpret_cast<PBITMAPINFO>(this); }
+struct InfoBlock {
+  std::vector<BYTE> bytes = std::vector<BYTE>(12 + 3 * 256);
+  InfoBlock(USHORT cx, USHORT cy, USHORT bits) {
+    BITMAPINFOHEADER h{12, cx, cy, 1, bits};
+    std::memcpy(bytes.data(), &h, 12);
+  }
+  PBITMAPINFO get() { return reinterpret_cast<PBITMAPINFO>(bytes.data()); }
+  PBITMAPINFOHEADER header() { return reinterpret_cast<PBITMAPINFOHEADER>(bytes.data()); }
+  RGB* colours() { return reinterpret_cast<RGB*>(bytes.data() + 12); }
 };
 
 // A bitmap of cx x cy pels with the given bits per pel, all pels 0, made in ps.
@@ -68,9 +74,8 @@ inline HBITMAP MakeBlankBitmap(HPS ps, USHORT cx, USHORT cy, USHORT bits) {
 // Hands the contents' colour table and rows to bitmap; 1 when all rows went.
 inline bool SetBitmapContents(HAB hab, HBITMAP bitmap, BitmapContents c) {
   MemorySpace m(hab);
-  InfoBuffer info{};
-  info.header = c.header;
-  for (size_t i = 0; i < c.colours.size() && i < 256; ++i) info.colours[i] = c.colours[i];
+  InfoBlock info(c.header.cx, c.header.cy, c.header.cBitCount);
+  for (size_t i = 0; i < c.colours.size() && i < 256; ++i) info.colours()[i] = c.colours[i];
   return GpiSetBitmap(m.ps, bitmap) != HBM_ERROR &&
          GpiSetBitmapBits(m.ps, 0, c.header.cy, c.rows.data(), info.get()) == c.header.cy;
 }
@@ -95,12 +100,11 @@ inline BitmapContents ReadBitmap(HAB hab, HBITMAP hbm, USHORT bits = 0) {
   if (bits != 0) c.header.cBitCount = bits;
   MemorySpace m(hab);
   if (GpiSetBitmap(m.ps, hbm) == HBM_ERROR) return BitmapContents{};
-  InfoBuffer info{};
-  info.header = BITMAPINFOHEADER{12, c.header.cx, c.header.cy, 1, c.header.cBitCount};
+  InfoBlock info(c.header.cx, c.header.cy, c.header.cBitCount);
   c.rows.assign(RowBytes(c.header.cx, c.header.cBitCount) * c.header.cy, 0);
   if (GpiQueryBitmapBits(m.ps, 0, c.header.cy, c.rows.data(), info.get()) != c.header.cy)
     return BitmapContents{};
-  if (c.header.cBitCount <= 8) c.colours.assign(info.colours, info.colours + (1 << c.header.cBitCount));
+  if (c.header.cBitCount <= 8) c.colours.assign(info.colours(), info.colours() + (1 << c.header.cBitCount));
   return c;
 }
 
