@@ -6,7 +6,6 @@
 #include "gfx_helpers.h"
 #include "graphics/colours.h"
 
-using namespace gfxtest;
 
 namespace {
 

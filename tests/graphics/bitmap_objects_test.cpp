@@ -3,7 +3,6 @@
 #include "graphics/limits.h"
 #include "graphics/screen.h"
 
-using namespace gfxtest;
 
 TEST(BitmapObjects, ABitmapIsSelectedInOneSpaceAtATime) {
   MemorySpace first, second;

@@ -4,7 +4,6 @@
 
 #include "gfx_helpers.h"
 
-using namespace gfxtest;
 
 namespace {
 

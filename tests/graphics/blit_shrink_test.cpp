@@ -11,7 +11,6 @@
 #include "graphics/colours.h"
 #include "graphics/screen.h"
 
-using namespace gfxtest;
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "graphics/colours.h"
 #include "graphics/screen.h"
 
-using namespace gfxtest;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "bitmap_maker.h"
 #include "platform/gpi.h"
 
-namespace gfxtest {
+namespace {
 
 using testenv::InfoBlock;
 using testenv::MakeBlankBitmap;
@@ -37,4 +37,4 @@ inline void SetPels8(HPS ps, LONG width, LONG height, const std::vector<BYTE>& p
   EXPECT_EQ(GpiSetBitmapBits(ps, 0, height, rows.data(), nullptr), height);
 }
 
-}  // namespace gfxtest
+}  // namespace

@@ -8,7 +8,7 @@
 #include "platform/gpi.h"
 #include "platform/win.h"
 
-namespace svctest {
+namespace {
 
 // The anchor block of the test, on the null display.
 class Anchor {
@@ -52,4 +52,4 @@ inline BitmapContents Pattern(USHORT width, USHORT height, USHORT bits, int seed
   return c;
 }
 
-}  // namespace svctest
+}  // namespace

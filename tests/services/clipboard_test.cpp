@@ -19,8 +19,6 @@
 #include "program_runner.h"
 
 namespace fs = std::filesystem;
-using testenv::BitmapContents;
-using svctest::Pattern;
 
 namespace {
 
@@ -48,7 +46,7 @@ class ClipboardTest : public ::testing::Test {
 
   testenv::IsolatedEnvironment env_;
   const fs::path store_ = env_.Apply().Path("clipboard");  // PM_CLIPBOARD, set before the anchor starts
-  svctest::Anchor anchor_;
+  Anchor anchor_;
   HAB hab_ = anchor_.hab();
 };
 
@@ -203,7 +201,7 @@ TEST_F(ClipboardTest, ReplacedBitmapStaysValidUntilTheSessionEnds) {
   EXPECT_EQ(WinQueryClipbrdData(hab_, CF_BITMAP), mine);
   // Another program replaces the file without taking the lock.
   RGB colours[256] = {};
-  const std::vector<BYTE> other = svctest::CoreImage(7, 2, 8, colours);
+  const std::vector<BYTE> other = CoreImage(7, 2, 8, colours);
   testenv::WriteFile(File(), other);
   const HBITMAP theirs = WinQueryClipbrdData(hab_, CF_BITMAP);
   EXPECT_NE(theirs, 0u);
@@ -248,7 +246,7 @@ TEST_F(ClipboardTest, OnlyBitmapsInsideASession) {
 
 TEST_F(ClipboardTest, BrokenFileHoldsNoBitmap) {
   RGB colours[256] = {};
-  const std::vector<BYTE> valid = svctest::CoreImage(6, 6, 8, colours);
+  const std::vector<BYTE> valid = CoreImage(6, 6, 8, colours);
   std::vector<BYTE> truncated(valid.begin(), valid.end() - 1);
   std::vector<BYTE> pastEnd = valid;
   pastEnd[10] = 0xF0;  // rows begin beyond the end of the file
@@ -400,7 +398,7 @@ TEST(ClipboardDirectory, DefaultsToTheRuntimeDirectoryAndRefusesAStrangersDirect
   testenv::TempDir runtime;
   testenv::ScopedEnv unset("PM_CLIPBOARD", "");
   testenv::ScopedEnv xdg("XDG_RUNTIME_DIR", runtime.str());
-  svctest::Anchor anchor;
+  Anchor anchor;
   ASSERT_NE(anchor.hab(), 0u);
   ASSERT_TRUE(WinOpenClipbrd(anchor.hab()));
   EXPECT_TRUE(WinCloseClipbrd(anchor.hab()));

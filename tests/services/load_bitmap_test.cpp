@@ -14,7 +14,7 @@ namespace {
 class LoadBitmapTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(hab_, 0u); }
-  svctest::Anchor anchor_;
+  Anchor anchor_;
   HAB hab_ = anchor_.hab();
 };
 

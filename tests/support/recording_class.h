@@ -11,7 +11,7 @@
 
 #include "platform/platform.h"
 
-namespace recording {
+namespace testenv {
 
 struct Received {
   HWND hwnd;
@@ -60,4 +60,4 @@ inline void EndRecordingLayer(HAB hab, HMQ hmq) {
   reaction = nullptr;
 }
 
-}  // namespace recording
+}  // namespace testenv

@@ -16,10 +16,10 @@
 
 namespace wintest {
 
-using recording::Received;
-using recording::reaction;
-using recording::received;
-using recording::ReceivedOf;
+using testenv::Received;
+using testenv::reaction;
+using testenv::received;
+using testenv::ReceivedOf;
 
 constexpr ULONG kStandardFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON |
                                  FCF_SHELLPOSITION | FCF_TASKLIST | FCF_ICON;
@@ -36,7 +36,7 @@ class WindowSession : public ::testing::Test {
       input_.emplace_back(std::make_unique<testenv::ScopedEnv>("PM_INPUT", path));
     }
     if (!metrics.empty()) input_.emplace_back(std::make_unique<testenv::ScopedEnv>("PM_METRICS", metrics));
-    ASSERT_NO_FATAL_FAILURE(recording::StartRecordingLayer(&hab_, &hmq_));
+    ASSERT_NO_FATAL_FAILURE(testenv::StartRecordingLayer(&hab_, &hmq_));
   }
 
   // A standard frame with a REC client, placed and shown.
@@ -54,7 +54,7 @@ class WindowSession : public ::testing::Test {
   }
 
   void TearDown() override {
-    recording::EndRecordingLayer(hab_, hmq_);
+    testenv::EndRecordingLayer(hab_, hmq_);
   }
 
   std::string Path(const std::string& name) const { return env_.Path(name); }

@@ -32,10 +32,10 @@
 
 namespace x11test {
 
-using recording::Received;
-using recording::reaction;
-using recording::received;
-using recording::ReceivedOf;
+using testenv::Received;
+using testenv::reaction;
+using testenv::received;
+using testenv::ReceivedOf;
 
 // The recording class's paint from now on: draw on the client's whole
 // rectangle, between WinBeginPaint and WinEndPaint; other messages go to
@@ -82,7 +82,7 @@ class X11Session : public ::testing::Test {
   // Starts the layer on the server, with PM_METRICS as given (empty: unset).
   void Start(const std::string& metrics = "400x300:4:20") {
     metrics_.emplace_back(std::make_unique<testenv::ScopedEnv>("PM_METRICS", metrics));
-    ASSERT_NO_FATAL_FAILURE(recording::StartRecordingLayer(&hab_, &hmq_));
+    ASSERT_NO_FATAL_FAILURE(testenv::StartRecordingLayer(&hab_, &hmq_));
   }
 
   // A standard frame with a REC client titled kTitle, placed (screen
@@ -150,7 +150,7 @@ class X11Session : public ::testing::Test {
   }
 
   void TearDown() override {
-    recording::EndRecordingLayer(hab_, hmq_);
+    testenv::EndRecordingLayer(hab_, hmq_);
     if (probe_ != nullptr) XCloseDisplay(probe_);
   }
 
