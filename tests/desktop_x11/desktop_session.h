@@ -313,12 +313,12 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
   // and blue from colour(x, y, rgb), rows from the bottom.
   template <typename Colour>
   void WritePicture(const std::string& name, int width, int height, Colour colour) {
-    const fixtures::TruePicture picture = fixtures::MakeTruePicture(width, height, [&](int x, int y) {
+    const testenv::TruePicture picture = testenv::MakeTruePicture(width, height, [&](int x, int y) {
       unsigned char rgb[3];
       colour(x, height - 1 - y, rgb);
-      return fixtures::Rgb{rgb[0], rgb[1], rgb[2]};
+      return testenv::Rgb{rgb[0], rgb[1], rgb[2]};
     });
-    testenv::WriteFile(Path(name), fixtures::Bmp24(picture, BmpCoreHeaderBytes));
+    testenv::WriteFile(Path(name), testenv::Bmp24(picture, BmpCoreHeaderBytes));
   }
 
   std::string screen_ = "1280x1024x24";

@@ -52,9 +52,9 @@ inline std::vector<std::string> ExecWords(const std::string& entry, const std::s
 // A Windows BMP of width x height, 24 bits, every pel of one colour.
 inline std::vector<unsigned char> SolidBmp24(int width, int height, unsigned char red, unsigned char green,
                                              unsigned char blue) {
-  const fixtures::Rgb colour{red, green, blue};
-  fixtures::Bytes bmp = fixtures::Bmp24(fixtures::MakeTruePicture(width, height, [&](int, int) { return colour; }));
-  fixtures::Put32(bmp, BmpInfoImageSize, 0);  // as many writers leave it for rows not compressed
+  const testenv::Rgb colour{red, green, blue};
+  testenv::Bytes bmp = testenv::Bmp24(testenv::MakeTruePicture(width, height, [&](int, int) { return colour; }));
+  testenv::Put32(bmp, BmpInfoImageSize, 0);  // as many writers leave it for rows not compressed
   return bmp;
 }
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-using fixtures::Bytes;
-using fixtures::Rgb;
+using testenv::Bytes;
+using testenv::Rgb;
 
 TEST(BmpForms, LoadAsTheirReferences) {
   testenv::TempDir dir;
@@ -50,13 +50,13 @@ TEST(BmpForms, PelsPassedOverTakeTheBlackEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fixtures::WindowsBmpOptions o;
+    testenv::WindowsBmpOptions o;
     o.compression = 2;
     o.paletteEntries = static_cast<int>(c.palette.size());
     // Row 0: two pels of 1, then a delta to (3, 1); row 1: two pels of 2
     // and the end of the bitmap. Width 6, height 3.
     const Bytes data = {2, 0x11, 0, 2, 1, 1, 2, 0x22, 0, 1};
-    Bytes file = fixtures::WindowsBmp(4, 6, 3, c.palette, data, o);
+    Bytes file = testenv::WindowsBmp(4, 6, 3, c.palette, data, o);
     testenv::TempDir dir;
     testenv::WriteFile(dir.path() / "r.bmp", file);
     const readtest::ReadResult r = readtest::Read(ReadBmp, dir.path() / "r.bmp");

@@ -8,8 +8,8 @@
 
 namespace {
 
-using fixtures::Bytes;
-using fixtures::Rgb;
+using testenv::Bytes;
+using testenv::Rgb;
 using readtest::Read;
 using readtest::ReadResult;
 
@@ -21,7 +21,7 @@ std::vector<Rgb> TestPalette(int entries) {
 }
 
 Bytes TestRows(int bits, int width, int height) {
-  return fixtures::PackRows(bits, width, height, [&](int x, int y) { return (x * 5 + y * 3) % (1 << bits); });
+  return testenv::PackRows(bits, width, height, [&](int x, int y) { return (x * 5 + y * 3) % (1 << bits); });
 }
 
 Rgb PaletteTriple(const ReadResult& r, int i) {
@@ -30,12 +30,12 @@ Rgb PaletteTriple(const ReadResult& r, int i) {
 
 Bytes RowsOf(const ReadResult& r, int bits, int width, int height) {
   const size_t at = r.At(BmpBitsOffset);
-  return Bytes(r.image.begin() + at, r.image.begin() + at + fixtures::RowBytes(width, bits) * height);
+  return Bytes(r.image.begin() + at, r.image.begin() + at + testenv::RowBytes(width, bits) * height);
 }
 
 TEST(ReadBmp, Os2EightBitFileIsUsedAsRead) {
   testenv::TempDir dir;
-  const Bytes file = fixtures::Os2Bmp(8, 5, 3, TestPalette(256), TestRows(8, 5, 3));
+  const Bytes file = testenv::Os2Bmp(8, 5, 3, TestPalette(256), TestRows(8, 5, 3));
   testenv::WriteFile(dir.path() / "a.bmp", file);
   const ReadResult r = Read(ReadBmp, dir.path() / "a.bmp");
   ASSERT_EQ(r.outcome, OwnPalette);
@@ -46,7 +46,7 @@ TEST(ReadBmp, Os2EightBitFileIsUsedAsRead) {
 TEST(ReadBmp, WindowsEightBitFileKeepsItsBitsAt1078) {
   testenv::TempDir dir;
   const std::vector<Rgb> palette = TestPalette(256);
-  const Bytes file = fixtures::WindowsBmp(8, 6, 4, palette, TestRows(8, 6, 4));
+  const Bytes file = testenv::WindowsBmp(8, 6, 4, palette, TestRows(8, 6, 4));
   testenv::WriteFile(dir.path() / "w.bmp", file);
   const ReadResult r = Read(ReadBmp, dir.path() / "w.bmp", true);
   ASSERT_EQ(r.outcome, OwnPalette);
@@ -64,10 +64,10 @@ TEST(ReadBmp, WindowsFormsOfEveryHeaderSizeConvert) {
       SCOPED_TRACE(testing::Message() << "header " << headerSize << ", bits " << bits);
       testenv::TempDir dir;
       const std::vector<Rgb> palette = TestPalette(1 << bits);
-      fixtures::WindowsBmpOptions options;
+      testenv::WindowsBmpOptions options;
       options.headerSize = headerSize;
       const Bytes rows = TestRows(bits, 13, 5);
-      testenv::WriteFile(dir.path() / "w.bmp", fixtures::WindowsBmp(bits, 13, 5, palette, rows, options));
+      testenv::WriteFile(dir.path() / "w.bmp", testenv::WindowsBmp(bits, 13, 5, palette, rows, options));
       const ReadResult r = Read(ReadBmp, dir.path() / "w.bmp", true);
       ASSERT_EQ(r.outcome, OwnPalette);
       EXPECT_EQ(r.At(BmpHeaderSize), 12u);
@@ -102,14 +102,14 @@ TEST(ReadBmp, ShortPalettesKeepTheirRows) {
     const Bytes rows = TestRows(c.bits, 7, 9);
     Bytes file;
     if (c.windows) {
-      fixtures::WindowsBmpOptions options;
+      testenv::WindowsBmpOptions options;
       options.paletteEntries = c.entries;
-      file = fixtures::WindowsBmp(c.bits, 7, 9, palette, rows, options);
+      file = testenv::WindowsBmp(c.bits, 7, 9, palette, rows, options);
     } else {
       // An OS/2 file whose bits follow the entries given.
-      file = fixtures::Os2Bmp(c.bits, 7, 9, palette, {});
+      file = testenv::Os2Bmp(c.bits, 7, 9, palette, {});
       file.resize(26 + 3 * c.entries);
-      fixtures::Put32(file, 10, static_cast<uint32_t>(file.size()));
+      testenv::Put32(file, 10, static_cast<uint32_t>(file.size()));
       file.insert(file.end(), rows.begin(), rows.end());
     }
     testenv::WriteFile(dir.path() / "s.bmp", file);
@@ -129,16 +129,16 @@ TEST(ReadBmp, CompressionsOtherThanRle8Of8BitFilesFail) {
   for (uint32_t compression : {2u, 3u, 4u, 5u, 6u}) {
     SCOPED_TRACE(compression);
     testenv::TempDir dir;
-    fixtures::WindowsBmpOptions options;
+    testenv::WindowsBmpOptions options;
     options.compression = compression;
-    testenv::WriteFile(dir.path() / "c.bmp", fixtures::WindowsBmp(8, 4, 4, TestPalette(256), TestRows(8, 4, 4), options));
+    testenv::WriteFile(dir.path() / "c.bmp", testenv::WindowsBmp(8, 4, 4, TestPalette(256), TestRows(8, 4, 4), options));
     EXPECT_EQ(Read(ReadBmp, dir.path() / "c.bmp").outcome, Failed);
   }
 }
 
 TEST(ReadBmp, FirstTwoBytesAreNotExamined) {
   testenv::TempDir dir;
-  Bytes file = fixtures::Os2Bmp(4, 8, 2, TestPalette(16), TestRows(4, 8, 2));
+  Bytes file = testenv::Os2Bmp(4, 8, 2, TestPalette(16), TestRows(4, 8, 2));
   file[0] = 'X';
   file[1] = 'Y';
   testenv::WriteFile(dir.path() / "x.bmp", file);
@@ -150,7 +150,7 @@ TEST(ReadBmp, FirstTwoBytesAreNotExamined) {
 TEST(ReadBmp, FilesShorterThan54BytesFail) {
   testenv::TempDir dir;
   // A whole 1-bit OS/2 picture of one pixel takes 36 bytes.
-  const Bytes file = fixtures::Os2Bmp(1, 1, 1, TestPalette(2), TestRows(1, 1, 1));
+  const Bytes file = testenv::Os2Bmp(1, 1, 1, TestPalette(2), TestRows(1, 1, 1));
   ASSERT_LT(file.size(), 54u);
   testenv::WriteFile(dir.path() / "t.bmp", file);
   EXPECT_EQ(Read(ReadBmp, dir.path() / "t.bmp").outcome, Failed);
@@ -159,7 +159,7 @@ TEST(ReadBmp, FilesShorterThan54BytesFail) {
 
 // The 8-bit picture that a 24-bit one reduces to, computed here: the cells
 // that occur in key order (fewer than 256 in these pictures).
-void ExpectReduced(const ReadResult& r, const fixtures::TruePicture& picture) {
+void ExpectReduced(const ReadResult& r, const testenv::TruePicture& picture) {
   ASSERT_EQ(r.outcome, OwnPalette);
   const ULONG stride = BmpStride8(picture.width);
   EXPECT_EQ(r.image.size(), BmpPixels8 + stride * picture.height);
@@ -185,8 +185,8 @@ void ExpectReduced(const ReadResult& r, const fixtures::TruePicture& picture) {
   }
 }
 
-fixtures::TruePicture Gradient(int width, int height) {
-  return fixtures::MakeTruePicture(width, height, [](int x, int y) {
+testenv::TruePicture Gradient(int width, int height) {
+  return testenv::MakeTruePicture(width, height, [](int x, int y) {
     return Rgb{static_cast<BYTE>(x * 40), static_cast<BYTE>(y * 50), static_cast<BYTE>((x + y) * 30)};
   });
 }
@@ -196,8 +196,8 @@ TEST(ReadBmp24, ReducesTrueColourInEitherForm) {
     for (int width : {3, 4, 5}) {
       SCOPED_TRACE(testing::Message() << "header " << headerSize << ", width " << width);
       testenv::TempDir dir;
-      const fixtures::TruePicture picture = Gradient(width, 3);
-      testenv::WriteFile(dir.path() / "t.bmp", fixtures::Bmp24(picture, headerSize));
+      const testenv::TruePicture picture = Gradient(width, 3);
+      testenv::WriteFile(dir.path() / "t.bmp", testenv::Bmp24(picture, headerSize));
       ExpectReduced(Read(ReadBmp, dir.path() / "t.bmp"), picture);
     }
   }
@@ -205,8 +205,8 @@ TEST(ReadBmp24, ReducesTrueColourInEitherForm) {
 
 TEST(ReadBmp24, LastRowWithoutItsPaddingIsRead) {
   testenv::TempDir dir;
-  const fixtures::TruePicture picture = Gradient(3, 4);
-  Bytes file = fixtures::Bmp24(picture);
+  const testenv::TruePicture picture = Gradient(3, 4);
+  Bytes file = testenv::Bmp24(picture);
   file.resize(file.size() - 3);  // 9 pixel bytes of the last row, no padding
   testenv::WriteFile(dir.path() / "p.bmp", file);
   ExpectReduced(Read(ReadBmp, dir.path() / "p.bmp"), picture);

@@ -12,7 +12,7 @@
 namespace {
 
 using fixtures::CellColour;
-using fixtures::Rgb;
+using testenv::Rgb;
 
 // An 8-bit picture block with an all-zero palette.
 std::vector<BYTE> EmptyPicture() {

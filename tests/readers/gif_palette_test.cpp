@@ -9,7 +9,7 @@
 
 namespace {
 
-using fixtures::Bytes;
+using testenv::Bytes;
 
 // A 3 x 2 screen with a global table of 2 << bits entries, entry i being
 // (40 + i / 2, 255 - i, 90), and entry darkest (20, 20, 20); a 1 x 1 frame

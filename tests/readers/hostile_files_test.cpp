@@ -20,10 +20,10 @@
 
 namespace {
 
-using fixtures::Bytes;
-using fixtures::Put16;
-using fixtures::Put32;
-using fixtures::Rgb;
+using testenv::Bytes;
+using testenv::Put16;
+using testenv::Put32;
+using testenv::Rgb;
 
 enum class Expect { NoBitmap, Bitmap, Either };
 
@@ -41,12 +41,12 @@ std::vector<Rgb> Greys(int entries) {
 }
 
 Bytes Os2Eight(int width, int height) {
-  return fixtures::Os2Bmp(8, width, height, Greys(256), fixtures::PackRows(8, width, height, [](int x, int) { return x; }));
+  return testenv::Os2Bmp(8, width, height, Greys(256), testenv::PackRows(8, width, height, [](int x, int) { return x; }));
 }
 
-Bytes Windows(int bits, int width, int height, fixtures::WindowsBmpOptions options = {}) {
-  return fixtures::WindowsBmp(bits, width, height, Greys(bits <= 8 ? 1 << bits : 0),
-                              Bytes(fixtures::RowBytes(width, bits) * height, 0x5A), options);
+Bytes Windows(int bits, int width, int height, testenv::WindowsBmpOptions options = {}) {
+  return testenv::WindowsBmp(bits, width, height, Greys(bits <= 8 ? 1 << bits : 0),
+                              Bytes(testenv::RowBytes(width, bits) * height, 0x5A), options);
 }
 
 Bytes WithU16(Bytes file, size_t at, uint32_t v) {
@@ -65,9 +65,9 @@ Bytes Truncated(Bytes file, size_t size) {
 // A Windows-form RLE file (bits 8 or 4) of width x height with the given
 // data, a palette of greys.
 Bytes Rle(int bits, int width, int height, const Bytes& data) {
-  fixtures::WindowsBmpOptions o;
+  testenv::WindowsBmpOptions o;
   o.compression = bits == 8 ? 1 : 2;
-  Bytes file = fixtures::WindowsBmp(bits, width, height, Greys(1 << bits), {}, o);
+  Bytes file = testenv::WindowsBmp(bits, width, height, Greys(1 << bits), {}, o);
   file.insert(file.end(), data.begin(), data.end());
   return file;
 }
@@ -75,20 +75,20 @@ Bytes Rle(int bits, int width, int height, const Bytes& data) {
 // A 40-byte header with compression BI_BITFIELDS (three masks) or
 // BI_ALPHABITFIELDS (four), the masks after it, rows of 0x5A.
 Bytes Masked(int bits, int width, int height, const std::vector<uint32_t>& masks) {
-  fixtures::WindowsBmpOptions o;
+  testenv::WindowsBmpOptions o;
   o.compression = masks.size() == 4 ? 6 : 3;
-  Bytes file = fixtures::WindowsBmp(bits, width, height, {}, {}, o);
+  Bytes file = testenv::WindowsBmp(bits, width, height, {}, {}, o);
   for (uint32_t m : masks) {
     file.resize(file.size() + 4);
     Put32(file, file.size() - 4, m);
   }
   Put32(file, BmpBitsOffset, static_cast<uint32_t>(file.size()));
-  file.resize(file.size() + fixtures::RowBytes(width, bits) * height, 0x5A);
+  file.resize(file.size() + testenv::RowBytes(width, bits) * height, 0x5A);
   return file;
 }
 
 Bytes Bmp24(int width, int height) {
-  return fixtures::Bmp24(fixtures::MakeTruePicture(width, height, [](int x, int y) {
+  return testenv::Bmp24(testenv::MakeTruePicture(width, height, [](int x, int y) {
     return Rgb{BYTE(x), BYTE(y), BYTE(x + y)};
   }));
 }
@@ -100,7 +100,7 @@ Bytes Grey(uint32_t width, uint32_t height, fixtures::TiffOptions options = {}) 
 // The entry with tag in a TIFF whose directory is at 8.
 size_t EntryOf(const Bytes& file, uint16_t tag) {
   for (size_t e = 10; e + 12 <= file.size(); e += 12)
-    if (fixtures::Get16(file, e) == tag) return e;
+    if (testenv::Get16(file, e) == tag) return e;
   return 0;
 }
 
@@ -149,13 +149,13 @@ Bytes PillowTiff(const std::string& mode, const std::string& compression, uint32
                               "').save(sys.argv[1], compression='" + compression + "')\n";
   EXPECT_EQ(fixtures::RunPython(program, {path.string()}), 0);
   Bytes file = testenv::ReadFile(path);
-  const size_t directory = fixtures::Get32(file, 4);
-  for (size_t e = directory + 2; e + 12 <= file.size() && e < directory + 2 + 12 * fixtures::Get16(file, directory);
+  const size_t directory = testenv::Get32(file, 4);
+  for (size_t e = directory + 2; e + 12 <= file.size() && e < directory + 2 + 12 * testenv::Get16(file, directory);
        e += 12) {
-    const uint32_t tag = fixtures::Get16(file, e);
+    const uint32_t tag = testenv::Get16(file, e);
     if (tag != 256 && tag != 257) continue;
     const uint32_t value = tag == 256 ? width : height;
-    if (fixtures::Get16(file, e + 2) == 3) Put16(file, e + 8, value);
+    if (testenv::Get16(file, e + 2) == 3) Put16(file, e + 8, value);
     else Put32(file, e + 8, value);
   }
   return file;
@@ -198,16 +198,16 @@ TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
       {"bit count 0", Bmp, [] { return WithU16(Os2Eight(4, 4), 24, 0); }, Expect::NoBitmap},
       {"bit count 65535", Bmp, [] { return WithU16(Os2Eight(4, 4), 24, 65535); }, Expect::NoBitmap},
       {"Windows height -100", Bmp,
-       [] { fixtures::WindowsBmpOptions o; o.height = -100; return Windows(8, 4, 100, o); }, Expect::Bitmap},
+       [] { testenv::WindowsBmpOptions o; o.height = -100; return Windows(8, 4, 100, o); }, Expect::Bitmap},
       {"Windows height -100, 99 rows", Bmp,
-       [] { fixtures::WindowsBmpOptions o; o.height = -100; return Truncated(Windows(8, 4, 100, o), 1078 + 99 * 4); },
+       [] { testenv::WindowsBmpOptions o; o.height = -100; return Truncated(Windows(8, 4, 100, o), 1078 + 99 * 4); },
        Expect::NoBitmap},
       {"Windows height -2^31", Bmp,
-       [] { fixtures::WindowsBmpOptions o; o.height = INT32_MIN; return Windows(8, 4, 4, o); }, Expect::NoBitmap},
+       [] { testenv::WindowsBmpOptions o; o.height = INT32_MIN; return Windows(8, 4, 4, o); }, Expect::NoBitmap},
       {"Windows height -32768", Bmp,
-       [] { fixtures::WindowsBmpOptions o; o.height = -32768; return Windows(24, 4, 4, o); }, Expect::NoBitmap},
+       [] { testenv::WindowsBmpOptions o; o.height = -32768; return Windows(24, 4, 4, o); }, Expect::NoBitmap},
       {"Windows width 65537", Bmp, [] { return WithU32(Windows(8, 1, 4), 18, 65537); }, Expect::NoBitmap},
-      {"Windows RLE8", Bmp, [] { fixtures::WindowsBmpOptions o; o.compression = 1; return Windows(8, 4, 4, o); },
+      {"Windows RLE8", Bmp, [] { testenv::WindowsBmpOptions o; o.compression = 1; return Windows(8, 4, 4, o); },
        Expect::Bitmap},
       {"RLE8, runs past every row", Bmp, [] { return Rle(8, 5, 3, {200, 7, 200, 9, 0, 0, 255, 3}); }, Expect::Bitmap},
       {"RLE8, deltas past the picture", Bmp, [] { return Rle(8, 5, 3, {0, 2, 255, 255, 2, 7, 0, 2, 3, 250}); },
@@ -224,9 +224,9 @@ TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
        Expect::Bitmap},
       {"RLE8, no data", Bmp, [] { return Rle(8, 5, 3, {}); }, Expect::NoBitmap},
       {"RLE8, 32767 x 32767 from 8 bytes", Bmp, [] { return Rle(8, 32767, 32767, {0, 1}); }, Expect::Either},
-      {"RLE8 of 4-bit pels", Bmp, [] { fixtures::WindowsBmpOptions o; o.compression = 1; return Windows(4, 4, 4, o); },
+      {"RLE8 of 4-bit pels", Bmp, [] { testenv::WindowsBmpOptions o; o.compression = 1; return Windows(4, 4, 4, o); },
        Expect::NoBitmap},
-      {"RLE top-down", Bmp, [] { fixtures::WindowsBmpOptions o; o.compression = 1; o.height = -4; return Windows(8, 4, 4, o); },
+      {"RLE top-down", Bmp, [] { testenv::WindowsBmpOptions o; o.compression = 1; o.height = -4; return Windows(8, 4, 4, o); },
        Expect::NoBitmap},
       {"16-bit bit fields, masks past the end", Bmp, [] { return Truncated(Masked(16, 1, 1, {0xF800, 0x7E0, 0x1F}), 60); },
        Expect::NoBitmap},
@@ -243,14 +243,14 @@ TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
       {"Windows 16-bit", Bmp, [] { return Windows(16, 5, 3); }, Expect::Either},
       {"Windows 32-bit", Bmp, [] { return Windows(32, 5, 3); }, Expect::Either},
       {"Windows 32-bit bit fields", Bmp,
-       [] { fixtures::WindowsBmpOptions o; o.compression = 3; return Windows(32, 5, 3, o); }, Expect::NoBitmap},
+       [] { testenv::WindowsBmpOptions o; o.compression = 3; return Windows(32, 5, 3, o); }, Expect::NoBitmap},
       {"Windows 8-bit, 2-colour palette", Bmp,
-       [] { fixtures::WindowsBmpOptions o; o.paletteEntries = 2; return Windows(8, 30, 20, o); }, Expect::Bitmap},
+       [] { testenv::WindowsBmpOptions o; o.paletteEntries = 2; return Windows(8, 30, 20, o); }, Expect::Bitmap},
       {"Windows 8-bit, palette cut by the end", Bmp, [] { return Truncated(Windows(8, 2, 2), 300); },
        Expect::NoBitmap},
       {"OS/2 8-bit, bits at 26", Bmp, [] { return WithU32(Os2Eight(40, 30), 10, 26); }, Expect::Bitmap},
       {"24-bit, 65535 x 65535 OS/2", Bmp,
-       [] { return WithU16(WithU16(fixtures::Bmp24(fixtures::MakeTruePicture(2, 2, [](int, int) { return Rgb{}; }), 12), 18, 65535), 20, 65535); },
+       [] { return WithU16(WithU16(testenv::Bmp24(testenv::MakeTruePicture(2, 2, [](int, int) { return Rgb{}; }), 12), 18, 65535), 20, 65535); },
        Expect::NoBitmap},
       {"24-bit, 32767 x 32767", Bmp, [] { return WithU32(WithU32(Bmp24(3, 3), 18, 32767), 22, 32767); },
        Expect::NoBitmap},
@@ -301,7 +301,7 @@ TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
          fixtures::TiffOptions o;
          o.directoryAfterPixels = true;
          Bytes f = Grey(4, 4, o);
-         Put16(f, fixtures::Get32(f, 4), 65535);
+         Put16(f, testenv::Get32(f, 4), 65535);
          return f;
        },
        Expect::NoBitmap},
@@ -523,11 +523,11 @@ TEST(HostileFiles, LoadAsNoBitmapOrACorrectPicture) {
 // pixels of the two real colours come out as their dither patterns.
 TEST(HostileFiles, ShortPaletteKeepsItsPixels) {
   testenv::TempDir dir;
-  fixtures::WindowsBmpOptions options;
+  testenv::WindowsBmpOptions options;
   options.paletteEntries = 2;
   const std::vector<Rgb> palette = {{255, 255, 255}, {0, 0, 0}};
-  const Bytes rows = fixtures::PackRows(8, 40, 30, [](int x, int y) { return (x + y) % 2; });
-  testenv::WriteFile(dir.path() / "s.bmp", fixtures::WindowsBmp(8, 40, 30, palette, rows, options));
+  const Bytes rows = testenv::PackRows(8, 40, 30, [](int x, int y) { return (x + y) % 2; });
+  testenv::WriteFile(dir.path() / "s.bmp", testenv::WindowsBmp(8, 40, 30, palette, rows, options));
   const readtest::BitmapResult b = readtest::Load(dir.path() / "s.bmp", Bmp);
   ASSERT_NE(b.bitmap, 0u);
   for (int j = 0; j < 30; ++j)

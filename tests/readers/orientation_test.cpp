@@ -15,7 +15,7 @@
 
 namespace {
 
-using fixtures::Bytes;
+using testenv::Bytes;
 
 // The pels of an 8-bit bitmap, rows from the top, as a PGM file.
 void WritePgm(const readtest::BitmapResult& b, const std::filesystem::path& path) {
@@ -34,7 +34,7 @@ Bytes PgmAsRows(const std::filesystem::path& path, int* width, int* height) {
   int top = 0;
   in >> magic >> *width >> *height >> top;
   in.get();
-  const size_t stride = fixtures::RowBytes(*width, 8);
+  const size_t stride = testenv::RowBytes(*width, 8);
   Bytes rows(stride * *height, 0);
   for (int y = 0; y < *height; ++y) in.read(reinterpret_cast<char*>(rows.data() + stride * (*height - 1 - y)), *width);
   return rows;

@@ -17,6 +17,12 @@
 
 namespace fixtures {
 
+using testenv::Bytes;
+using testenv::Put16;
+using testenv::Put32;
+using testenv::Rgb;
+using testenv::TruePicture;
+
 // One directory entry of a TIFF file: values of count elements of type
 // (3 SHORT, 4 LONG); placed inside the entry when they fit in 4 bytes.
 struct TiffField {

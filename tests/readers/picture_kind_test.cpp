@@ -11,7 +11,7 @@
 
 namespace {
 
-using fixtures::Bytes;
+using testenv::Bytes;
 
 TEST(ChoosePictureKind, ByLetterThenWholeExtensionThenFirstBytes) {
   testenv::TempDir dir;

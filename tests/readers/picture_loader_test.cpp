@@ -8,8 +8,8 @@
 
 namespace {
 
-using fixtures::Bytes;
-using fixtures::Rgb;
+using testenv::Bytes;
+using testenv::Rgb;
 using readtest::BitmapResult;
 using readtest::Load;
 
@@ -104,11 +104,11 @@ TEST(LoadPictureBitmap, EightBitPicturesAreDitheredOntoTheStandardPalette) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testenv::TempDir dir;
-    const Bytes rows = fixtures::PackRows(8, c.width, 6, [](int x, int y) { return (x * 31 + y * 57) % 256; });
-    fixtures::WindowsBmpOptions options;
+    const Bytes rows = testenv::PackRows(8, c.width, 6, [](int x, int y) { return (x * 31 + y * 57) % 256; });
+    testenv::WindowsBmpOptions options;
     options.headerSize = c.headerSize;
-    const Bytes file = c.headerSize == 12 ? fixtures::Os2Bmp(8, c.width, 6, VariedPalette(), rows)
-                                          : fixtures::WindowsBmp(8, c.width, 6, VariedPalette(), rows, options);
+    const Bytes file = c.headerSize == 12 ? testenv::Os2Bmp(8, c.width, 6, VariedPalette(), rows)
+                                          : testenv::WindowsBmp(8, c.width, 6, VariedPalette(), rows, options);
     testenv::WriteFile(dir.path() / "p.bmp", file);
     ExpectDitheredLike(Load(dir.path() / "p.bmp", Bmp), ReadWithPillow(dir.path() / "p.bmp"));
   }
@@ -120,8 +120,8 @@ TEST(LoadPictureBitmap, LargeEightBitPicturesAreDitheredLikeSmallOnes) {
   testenv::TempDir dir;
   const int width = 1027, height = 1024;
   const Bytes rows =
-      fixtures::PackRows(8, width, height, [](int x, int y) { return (x * 31 + y * 57 + x * y) % 256; });
-  testenv::WriteFile(dir.path() / "p.bmp", fixtures::Os2Bmp(8, width, height, VariedPalette(), rows));
+      testenv::PackRows(8, width, height, [](int x, int y) { return (x * 31 + y * 57 + x * y) % 256; });
+  testenv::WriteFile(dir.path() / "p.bmp", testenv::Os2Bmp(8, width, height, VariedPalette(), rows));
   ExpectDitheredLike(Load(dir.path() / "p.bmp", Bmp), ReadWithPillow(dir.path() / "p.bmp"));
 }
 
@@ -139,8 +139,8 @@ image.save(sys.argv[3])
   const auto p8 = dir.path() / "p8.bmp", p1 = dir.path() / "p1.bmp", p4 = dir.path() / "p4.bmp",
              p24 = dir.path() / "p24.bmp";
   ASSERT_EQ(fixtures::RunPython(program, {p8.string(), p1.string(), p24.string()}), 0);
-  testenv::WriteFile(p4, fixtures::WindowsBmp(4, 37, 23, VariedPalette(),
-                                              fixtures::PackRows(4, 37, 23, [](int x, int y) { return x ^ y; })));
+  testenv::WriteFile(p4, testenv::WindowsBmp(4, 37, 23, VariedPalette(),
+                                              testenv::PackRows(4, 37, 23, [](int x, int y) { return x ^ y; })));
   ExpectDitheredLike(Load(p8, Bmp), ReadWithPillow(p8));
 
   // 1 and 4 bits keep the file's own palette and bits.
@@ -149,10 +149,10 @@ image.save(sys.argv[3])
     const Bytes file = testenv::ReadFile(path);
     const BitmapResult b = Load(path, Bmp);
     ASSERT_NE(b.bitmap, 0u);
-    const int bits = fixtures::Get16(file, 28);
+    const int bits = testenv::Get16(file, 28);
     ASSERT_EQ(b.header.cBitCount, bits);
-    const size_t bitsAt = fixtures::Get32(file, 10);
-    const size_t rowBytes = fixtures::RowBytes(37, bits);
+    const size_t bitsAt = testenv::Get32(file, 10);
+    const size_t rowBytes = testenv::RowBytes(37, bits);
     for (size_t i = 0; i < (size_t{1} << bits) && 54 + 4 * i + 2 < bitsAt; ++i) {
       ASSERT_EQ(b.palette[i].bBlue, file[54 + 4 * i]) << i;
       ASSERT_EQ(b.palette[i].bRed, file[56 + 4 * i]) << i;
@@ -170,7 +170,7 @@ image.save(sys.argv[3])
   const BitmapResult b = Load(p24, Bmp);
   ASSERT_NE(b.bitmap, 0u);
   ExpectStandardPalette(b);
-  const size_t inStride = fixtures::RowBytes(37, 24);
+  const size_t inStride = testenv::RowBytes(37, 24);
   for (int j = 0; j < 23; ++j)
     for (int x = 0; x < 37; ++x) {
       const BYTE* p = file.data() + 54 + inStride * j + 3 * x;
@@ -204,7 +204,7 @@ TEST(LoadPictureBitmap, PatternPhaseCountsFromTheBottomLeft) {
     // One palette colour whose pattern differs in both directions.
     std::vector<Rgb> palette(256, Rgb{200, 100, 50});
     testenv::WriteFile(dir.path() / "p.bmp",
-                       fixtures::Os2Bmp(8, 10, height, palette, fixtures::PackRows(8, 10, height, [](int, int) { return 0; })));
+                       testenv::Os2Bmp(8, 10, height, palette, testenv::PackRows(8, 10, height, [](int, int) { return 0; })));
     const BitmapResult b = Load(dir.path() / "p.bmp", Bmp);
     ASSERT_NE(b.bitmap, 0u);
     // Cell (12, 6, 1): P0 = 172, P1 = 205, P2 = 201, P3 = 172.

@@ -11,7 +11,7 @@
 
 namespace pngfixtures {
 
-using fixtures::Bytes;
+using testenv::Bytes;
 
 inline void AppendBig32(Bytes& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));

@@ -23,13 +23,13 @@
 
 namespace readtest {
 
-using fixtures::Bytes;
+using testenv::Bytes;
 
 struct ReadResult {
   ReadOutcome outcome = Failed;
   Bytes image;  // header, palette and every row
-  ULONG At(size_t offset) const { return fixtures::Get32(image, offset); }
-  USHORT Short(size_t offset) const { return static_cast<USHORT>(fixtures::Get16(image, offset)); }
+  ULONG At(size_t offset) const { return testenv::Get32(image, offset); }
+  USHORT Short(size_t offset) const { return static_cast<USHORT>(testenv::Get16(image, offset)); }
 };
 
 // Runs reader on path; with convert, a Windows-form header is shortened as
@@ -45,7 +45,7 @@ inline ReadResult Read(ReadOutcome (*reader)(PSZ, BYTE**), const std::filesystem
   const ULONG width = windows ? GetU32(image + BmpInfoWidth) : GetU16(image + BmpWidth);
   const ULONG height = windows ? GetU32(image + BmpInfoHeight) : GetU16(image + BmpHeight);
   const USHORT bits = windows ? GetU16(image + BmpInfoBitCount) : GetU16(image + BmpBitCount);
-  const size_t end = GetU32(image + BmpBitsOffset) + fixtures::RowBytes(width, bits) * height;
+  const size_t end = GetU32(image + BmpBitsOffset) + testenv::RowBytes(width, bits) * height;
   if (convert && windows) ConvertWindowsHeader(image);
   result.image.assign(image, image + end);
   FreeHuge();
@@ -58,7 +58,7 @@ struct BitmapResult {
   std::vector<RGB> palette;
   Bytes rows;  // bottom row first, each padded to 4 bytes
   BYTE Pel8(int x, int row) const {
-    return rows[fixtures::RowBytes(header.cx, 8) * row + x];
+    return rows[testenv::RowBytes(header.cx, 8) * row + x];
   }
 };
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-using fixtures::Bytes;
+using testenv::Bytes;
 
 TEST(TiffForms, LoadAsTheirReferences) {
   testenv::TempDir dir;

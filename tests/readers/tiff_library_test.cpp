@@ -14,7 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using fixtures::Bytes;
+using testenv::Bytes;
 
 // Writes the picture files of the tests into dir with Pillow and tiffcp:
 // colour.png, a plain PNG of a picture of many colours, and TIFF forms of

@@ -11,8 +11,8 @@
 
 namespace {
 
-using fixtures::Bytes;
-using fixtures::Rgb;
+using testenv::Bytes;
+using testenv::Rgb;
 using fixtures::TiffField;
 using fixtures::TiffOptions;
 using readtest::Read;
@@ -25,8 +25,8 @@ Bytes GreyPixels(int width, int height) {
   return pixels;
 }
 
-fixtures::TruePicture ColourPicture(int width, int height) {
-  return fixtures::MakeTruePicture(width, height, [](int x, int y) {
+testenv::TruePicture ColourPicture(int width, int height) {
+  return testenv::MakeTruePicture(width, height, [](int x, int y) {
     return Rgb{static_cast<BYTE>(x * 37), static_cast<BYTE>(y * 23), static_cast<BYTE>(255 - x * 11)};
   });
 }
@@ -46,7 +46,7 @@ void ExpectGrey(const ReadResult& r, int width, int height, const Bytes& pixels)
       ASSERT_EQ(r.image[BmpPixels8 + stride * (height - 1 - y) + x], pixels[y * width + x]) << x << "," << y;
 }
 
-void ExpectColour(const ReadResult& r, const fixtures::TruePicture& picture) {
+void ExpectColour(const ReadResult& r, const testenv::TruePicture& picture) {
   ASSERT_EQ(r.outcome, OwnPalette);
   const ULONG stride = BmpStride8(picture.width);
   std::set<int> cells;
@@ -79,7 +79,7 @@ TEST(ReadTiff, GreyPictureWithOneStrip) {
 }
 
 TEST(ReadTiff, ColourPictureWithBitsPerSampleArray) {
-  const fixtures::TruePicture picture = ColourPicture(5, 3);
+  const testenv::TruePicture picture = ColourPicture(5, 3);
   ExpectColour(ReadBytes(fixtures::Tiff(5, 3, 3, fixtures::RgbBytes(picture))), picture);
 }
 
@@ -139,14 +139,14 @@ TEST(ReadTiff, MMFileIsTheRawPicture) {
 Bytes DirectoryAt8(const std::vector<std::array<uint32_t, 4>>& entries, size_t pixelsAt, const Bytes& pixels) {
   Bytes file(std::max<size_t>(pixelsAt, 10 + 12 * entries.size() + 4), 0);
   file[0] = file[1] = 'I';
-  fixtures::Put16(file, 2, 42);
-  fixtures::Put32(file, 4, 8);
-  fixtures::Put16(file, 8, static_cast<uint32_t>(entries.size()));
+  testenv::Put16(file, 2, 42);
+  testenv::Put32(file, 4, 8);
+  testenv::Put16(file, 8, static_cast<uint32_t>(entries.size()));
   for (size_t i = 0; i < entries.size(); ++i) {
-    fixtures::Put16(file, 10 + 12 * i, entries[i][0]);
-    fixtures::Put16(file, 12 + 12 * i, entries[i][1]);
-    fixtures::Put32(file, 14 + 12 * i, entries[i][2]);
-    fixtures::Put32(file, 18 + 12 * i, entries[i][3]);
+    testenv::Put16(file, 10 + 12 * i, entries[i][0]);
+    testenv::Put16(file, 12 + 12 * i, entries[i][1]);
+    testenv::Put32(file, 14 + 12 * i, entries[i][2]);
+    testenv::Put32(file, 18 + 12 * i, entries[i][3]);
   }
   file.resize(pixelsAt);
   file.insert(file.end(), pixels.begin(), pixels.end());
@@ -190,19 +190,19 @@ TEST(ReadTiffDirectory, MissingTagsFailOrTakeTheirDefaults) {
 
 TEST(ReadTiffDirectory, BitsPerSampleArrayBeyond394Bytes) {
   // Directory at 8, the (8, 8, 8) array after the pixels.
-  const fixtures::TruePicture picture = ColourPicture(10, 10);
+  const testenv::TruePicture picture = ColourPicture(10, 10);
   Bytes pixels = fixtures::RgbBytes(picture);
   const uint32_t arrayAt = 400 + static_cast<uint32_t>(pixels.size());
   Bytes file = DirectoryAt8({{256, 4, 1, 10}, {257, 4, 1, 10}, {258, 3, 3, arrayAt}, {273, 4, 1, 400}, {277, 3, 1, 3}},
                             400, pixels);
-  for (int i = 0; i < 3; ++i) fixtures::Append16(file, 8);
+  for (int i = 0; i < 3; ++i) testenv::Append16(file, 8);
   ExpectColour(ReadBytes(file), picture);
   file.resize(file.size() - 6);  // the array is missing: past the end
   EXPECT_EQ(ReadBytes(file).outcome, Failed);
 }
 
 TEST(ReadTiff, SeveralStripsJoinInStripOffsetsOrder) {
-  const fixtures::TruePicture picture = ColourPicture(7, 9);
+  const testenv::TruePicture picture = ColourPicture(7, 9);
   const Bytes grey = GreyPixels(7, 9);
   for (bool after : {false, true}) {
     for (bool reverse : {false, true}) {
@@ -246,7 +246,7 @@ TEST(ReadTiff, StripsThatTheFileDoesNotHoldFail) {
 TEST(ReadTiff, FilesWrittenByLibtiff) {
   testenv::TempDir dir;
   // Blocks of 10 x 10 pixels: 135 cells.
-  const fixtures::TruePicture picture = fixtures::MakeTruePicture(150, 90, [](int x, int y) {
+  const testenv::TruePicture picture = testenv::MakeTruePicture(150, 90, [](int x, int y) {
     return Rgb{static_cast<BYTE>(x / 10 * 16 + 3), static_cast<BYTE>(y / 10 * 16 + 5), 100};
   });
   testenv::WriteFile(dir.path() / "rgb.raw", fixtures::RgbBytes(picture));
@@ -264,7 +264,7 @@ image.convert('L').save(sys.argv[4], compression='raw', strip_size=8192)
                               grey = dir.path() / "grey.tif";
   ASSERT_EQ(fixtures::RunPython(program, {(dir.path() / "rgb.raw").string(), one.string(), strips.string(), grey.string()}), 0);
   const Bytes stripsFile = testenv::ReadFile(strips);
-  ASSERT_GT(fixtures::Get32(stripsFile, 4), 8u);
+  ASSERT_GT(testenv::Get32(stripsFile, 4), 8u);
   ExpectColour(Read(ReadTiff, one), picture);
   ExpectColour(Read(ReadTiff, strips), picture);
   const ReadResult greyResult = Read(ReadTiff, grey);

@@ -10,7 +10,7 @@
 
 namespace webpfixtures {
 
-using fixtures::Bytes;
+using testenv::Bytes;
 
 // A 16 x 16 gradient in Pillow's WebP, with the given save options
 // ("lossless=True", "quality=50", "save_all=True, append_images=[...]").
@@ -27,13 +27,13 @@ inline Bytes PillowWebP(const std::string& options, const std::string& mode = "R
 // Sizes written into the frame header of a lone VP8L chunk (14 bits each,
 // less one) or a lone VP8 chunk (14 bits each).
 inline Bytes WithLosslessSize(Bytes file, uint32_t width, uint32_t height) {
-  const uint32_t bits = fixtures::Get32(file, 21);
-  fixtures::Put32(file, 21, (bits & 0xF0000000u) | (width - 1) | ((height - 1) << 14));
+  const uint32_t bits = testenv::Get32(file, 21);
+  testenv::Put32(file, 21, (bits & 0xF0000000u) | (width - 1) | ((height - 1) << 14));
   return file;
 }
 inline Bytes WithLossySize(Bytes file, uint32_t width, uint32_t height) {
-  fixtures::Put16(file, 26, width);
-  fixtures::Put16(file, 28, height);
+  testenv::Put16(file, 26, width);
+  testenv::Put16(file, 28, height);
   return file;
 }
 
@@ -47,7 +47,7 @@ inline Bytes WithCanvas(const Bytes& file, uint32_t width, uint32_t height, unsi
                        static_cast<unsigned char>((height - 1) >> 8), static_cast<unsigned char>((height - 1) >> 16)};
   out.insert(out.end(), chunk.begin(), chunk.end());
   out.insert(out.end(), file.begin() + 12, file.end());
-  fixtures::Put32(out, 4, static_cast<uint32_t>(out.size() - 8));
+  testenv::Put32(out, 4, static_cast<uint32_t>(out.size() - 8));
   return out;
 }
 

@@ -34,7 +34,7 @@ struct MemorySpace {
   MemorySpace& operator=(const MemorySpace&) = delete;
 };
 
-using fixtures::RowBytes;
+using testenv::RowBytes;
 
 struct BitmapContents {
   BITMAPINFOHEADER header{};

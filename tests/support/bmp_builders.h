@@ -10,7 +10,7 @@
 
 #include "platform/bmp_file.h"
 
-namespace fixtures {
+namespace testenv {
 
 using Bytes = std::vector<unsigned char>;
 
@@ -135,4 +135,4 @@ inline Bytes Bmp24(const TruePicture& picture, uint32_t headerSize = 40) {
   return WindowsBmp(24, picture.width, picture.height, {}, rows, options);
 }
 
-}  // namespace fixtures
+}  // namespace testenv
