@@ -212,7 +212,23 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
   // The id of the window whose title is exactly title (0: none mapped).
   unsigned long WindowNamed(const std::string& title) {
     const std::vector<Window> found = probe_->WindowsNamed(title);
-    return found.empty() ? 0 : found[0];
+    return found.empty() ? 0 : Settled(found[0]);
+  }
+
+  // The window, once Weston's window manager is done with it: it places a
+  // window and puts the pointer back where its seat's is a while after the
+  // window shows, so there the window's place must hold for 300 ms first.
+  Window Settled(Window window) {
+    if (!OnWeston()) return window;
+    testenv::XGeometry last = probe_->GeometryOf(window);
+    int steady = 0;
+    WaitFor([&] {
+      const testenv::XGeometry now = probe_->GeometryOf(window);
+      steady = now.x == last.x && now.y == last.y && now.width == last.width ? steady + 1 : 0;
+      last = now;
+      return steady >= 10;  // WaitFor looks every 30 ms
+    }, 5000);
+    return window;
   }
 
   // xwininfo's absolute place and size of a window.
@@ -265,7 +281,7 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
     EXPECT_TRUE(WaitFor([&] {
       const std::vector<Window> found = probe_->WindowsOfClass("tesmar");
       if (found.empty()) return false;
-      window = found[0];
+      window = Settled(found[0]);
       const Geometry g = GeometryOf(window);
       return g.width == 848 || (OnWeston() && g.viewable);
     })) << "no tiler window";
@@ -289,14 +305,20 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
     return window;
   }
 
-  // Moves the pointer to (dx, dy) of the window and clicks button 1 there
-  // without moving: the pointer's place.
+  // Puts the pointer at (x, y) on the root and, once it has settled there,
+  // clicks button 1 without moving.
+  void ClickAt(int x, int y) {
+    probe_->WarpTo(x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    probe_->Click(1);
+  }
+
+  // Clicks button 1 at (dx, dy) of the window (as ClickAt) and gives the
+  // click time to be taken: the pointer's place.
   std::pair<int, int> ClickInside(unsigned long window, int dx, int dy) {
     const Geometry g = GeometryOf(window);
     const std::pair<int, int> at{g.x + dx, g.y + dy};
-    probe_->WarpTo(at.first, at.second);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    probe_->Click(1);
+    ClickAt(at.first, at.second);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     return at;
   }

@@ -5,7 +5,6 @@
 // records following; the tiler's full screen over the whole root and back;
 // the viewer's right-drag copy where it was dropped; a message box a
 // transient of its owner.
-#include <sstream>
 #include "desktop_session.h"
 
 // After the other headers: Xlib's macros (None, Bool, Status) would clash.
@@ -15,7 +14,6 @@
 namespace {
 
 using desktop::DesktopSession;
-using desktop::Xdotool;
 using desktop::Geometry;
 
 constexpr int kRootHeight = 1024;
@@ -111,17 +109,19 @@ TEST_P(ViewerDrags, ARightDragCopyOpensWhereTheOutlineWasDropped) {
   ASSERT_NE(window, 0u);
   const Geometry g = GeometryOf(window);
   // The drag goes on from where the pointer was pressed.
-  Xdotool("mousemove " + std::to_string(g.x + 160) + " " + std::to_string(g.y + 140) +
-         " mousedown 3 sleep 0.3");
-  int cx = 0, cy = 0;
-  ASSERT_EQ(std::sscanf(Xdotool("getmouselocation").c_str(), "x:%d y:%d", &cx, &cy), 2);
-  Xdotool("mousemove " + std::to_string(cx + 50) + " " + std::to_string(cy + 25) + " sleep 0.1 mousemove " +
-         std::to_string(cx + 100) + " " + std::to_string(cy + 50) + " sleep 0.1 mouseup 3");
+  probe_->WarpTo(g.x + 160, g.y + 140);
+  probe_->Press(3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto [cx, cy] = PointerAt();
+  for (int step = 1; step <= 2; ++step) {
+    probe_->WarpTo(cx + 50 * step, cy + 25 * step);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  probe_->Release(3);
   // The copy is titled with the picture's name, as the viewer is.
   unsigned long copy = 0;
   const auto findCopy = [&] {
-    std::istringstream found(Xdotool("search --onlyvisible --name ^pic.bmp$"));
-    for (unsigned long w = 0; found >> w;)
+    for (Window w : probe_->WindowsNamed("pic.bmp"))
       if (w != window) copy = w;
     return copy != 0;
   };
@@ -209,7 +209,7 @@ class TwoMonitors : public DesktopSession {
 // fitted to that monitor, not to the whole root.
 TEST_P(TwoMonitors, APanoramaIsFittedWithinTheMonitorHoldingThePointer) {
   WritePicture("wide.bmp", 3600, 600, 200, 100, 50);
-  Xdotool("mousemove 2880 540");
+  probe_->WarpTo(2880, 540);
   Start({QUILVO_PATH, "wide.bmp"}, {});
   unsigned long window = 0;
   ASSERT_TRUE(WaitFor([&] { return (window = WindowNamed("wide.bmp")) != 0; }));
@@ -221,13 +221,13 @@ TEST_P(TwoMonitors, APanoramaIsFittedWithinTheMonitorHoldingThePointer) {
 
 // A message box opens on its owner's monitor, centred on it.
 TEST_P(TwoMonitors, AMessageBoxOpensOnItsOwnersMonitor) {
-  Xdotool("mousemove 2880 540");
+  probe_->WarpTo(2880, 540);
   const unsigned long window = StartTiler();
   ASSERT_NE(window, 0u);
   const Geometry t = GeometryOf(window);
   ExpectOnTheRightMonitor(t);
   // The pointer goes to the left monitor: the box still follows its owner.
-  Xdotool("mousemove 500 500");
+  probe_->WarpTo(500, 500);
   Keys(window, "F1");
   unsigned long box = 0;
   ASSERT_TRUE(WaitFor([&] { return (box = WindowNamed("Help of Key assigns / Tesmar")) != 0; }));
@@ -243,7 +243,7 @@ TEST_P(TwoMonitors, AMessageBoxOpensOnItsOwnersMonitor) {
 // Full screen covers the frame's monitor alone: the tiler's play and the
 // viewer's full screen, each started on the right monitor.
 TEST_P(TwoMonitors, FullScreenCoversTheFramesMonitorOnly) {
-  Xdotool("mousemove 2880 540");
+  probe_->WarpTo(2880, 540);
   const unsigned long tiler = StartTiler();
   ASSERT_NE(tiler, 0u);
   Keys(tiler, "F5");
@@ -359,7 +359,7 @@ TEST_P(Tiler, ASizeGivenThroughTheManagerIsTheFrames) {
   const unsigned long window = StartTiler();
   ASSERT_NE(window, 0u);
   PlayInTheWindow(window);
-  Xdotool("windowsize " + std::to_string(window) + " 908 412");
+  probe_->Resize(window, 908, 412);
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 908; })) << GeometryOf(window).width;
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const Geometry g = GeometryOf(window);
@@ -420,8 +420,8 @@ TEST_P(TilerDrags, TitleBarDragAndBorderResizeMoveTheWindowAndTheRecordsFollow) 
   const unsigned long window = StartTiler();
   ASSERT_NE(window, 0u);
   const Geometry g = GeometryOf(window);
-  Xdotool("mousemove " + std::to_string(g.x + 400) + " " + std::to_string(g.y + 12) +
-         " mousedown 1 sleep 0.2 mousemove_relative -- 20 10 sleep 0.1 mousemove_relative -- 40 20 sleep 0.2 mouseup 1");
+  probe_->WarpTo(g.x + 400, g.y + 12);
+  probe_->Drag(1, {{20, 10}, {40, 20}});
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).x == g.x + 60; })) << GeometryOf(window).x;
   EXPECT_EQ(GeometryOf(window).y, g.y + 30);
   Keys(window, "F2 F2");
@@ -430,9 +430,8 @@ TEST_P(TilerDrags, TitleBarDragAndBorderResizeMoveTheWindowAndTheRecordsFollow) 
   PlayInTheWindow(window);
   // The right border, 2 pels in from the window's right edge.
   const Geometry moved = GeometryOf(window);
-  Xdotool("mousemove " + std::to_string(moved.x + moved.width - 2) + " " +
-         std::to_string(moved.y + 200) +
-         " mousedown 1 sleep 0.2 mousemove_relative -- 30 0 sleep 0.1 mousemove_relative -- 30 0 sleep 0.2 mouseup 1");
+  probe_->WarpTo(moved.x + moved.width - 2, moved.y + 200);
+  probe_->Drag(1, {{30, 0}, {30, 0}});
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 908; })) << GeometryOf(window).width;
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Quit(window);
@@ -452,7 +451,7 @@ TEST_P(TilerDrags, TheMaximiseAndMinimiseBoxesAndTheManagersCloseWork) {
   const int boxY = g.y + 4 + 10;
   // It asks the manager to maximise, which fills the work area with the
   // window; without one the layer puts the frame's border just outside it.
-  Xdotool("mousemove " + std::to_string(g.x + g.width - 4 - 10) + " " + std::to_string(boxY) + " sleep 0.3 click 1");
+  ClickAt(g.x + g.width - 4 - 10, boxY);
   const int outside = WithManager() ? 0 : 4;
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 1280 + 2 * outside; }))
       << GeometryOf(window).x << "," << GeometryOf(window).y << " " << GeometryOf(window).width << "x"
@@ -464,12 +463,11 @@ TEST_P(TilerDrags, TheMaximiseAndMinimiseBoxesAndTheManagersCloseWork) {
               std::string::npos);
   }
   // Restored by the same box, now at the screen's top right.
-  Xdotool("mousemove " + std::to_string(1280 + outside - 4 - 10) + " " + std::to_string(4 - outside + 10) +
-         " sleep 0.3 click 1");
+  ClickAt(1280 + outside - 4 - 10, 4 - outside + 10);
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 848; }));
   EXPECT_EQ(GeometryOf(window).x, g.x);
   // The minimise box, left of the maximise box.
-  Xdotool("mousemove " + std::to_string(g.x + g.width - 4 - 30) + " " + std::to_string(boxY) + " sleep 0.3 click 1");
+  ClickAt(g.x + g.width - 4 - 30, boxY);
   if (WithManager()) {
     EXPECT_TRUE(WaitFor([&] { return Property(window, "WM_STATE").find("Iconic") != std::string::npos; }))
         << Property(window, "WM_STATE") << GeometryOf(window).x << "," << GeometryOf(window).y << " "

@@ -15,7 +15,6 @@ namespace {
 
 using desktop::DesktopSession;
 using desktop::Geometry;
-using desktop::Xdotool;
 
 constexpr int kBorder = 4, kTitle = 20, kButtons = 28;
 
@@ -196,10 +195,10 @@ TEST_P(Frames, AfterEveryConfigureTheWindowShowsTheLayersPixels) {
       case Change::Restack: {
         Start({TESMAR_PATH, Path("save.bmp")}, {});  // its gallery frame over the viewer's
         ASSERT_TRUE(WaitFor([&] {
-          return desktop::Xdotool("search --onlyvisible --classname ^tesmar$").size() > 1;
+          return !probe_->WindowsOfClass("tesmar").empty();
         }));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        desktop::Xdotool("windowraise " + std::to_string(window));
+        probe_->Raise(window);
         break;
       }
       case Change::Move:
@@ -238,7 +237,7 @@ TEST_P(Frames, AfterEveryConfigureTheWindowShowsTheLayersPixels) {
     if (WithManager() && c.change == Change::Maximise) {
       EXPECT_NE(Property(window, "_NET_WM_STATE").find("MAXIMIZED_VERT"), std::string::npos);
     }
-    WaitFor([&] { return std::strtoul(Xdotool("getwindowfocus").c_str(), nullptr, 10) == window; }, 2000);
+    WaitFor([&] { return probe_->FocusedWindow() == window; }, 2000);
     Geometry shown;
     const std::string capture = SettledCapture(window, &shown);
     const Geometry g = GeometryOf(window);
@@ -249,7 +248,7 @@ TEST_P(Frames, AfterEveryConfigureTheWindowShowsTheLayersPixels) {
   }
 }
 
-// Press and release in the same instant (a tap, xdotool click) on a
+// Press and release in the same instant (a tap) on a
 // 12-megapixel picture's frame, again and again, at several places: the
 // frame stays where it is. A drag still moves it.
 TEST_P(FramesOnEveryDesktop, AQuickClickNeverMovesTheFrame) {
@@ -260,7 +259,9 @@ TEST_P(FramesOnEveryDesktop, AQuickClickNeverMovesTheFrame) {
   const Geometry g = GeometryOf(window);
   for (const auto& [dx, dy] : std::vector<std::pair<int, int>>{{200, 200}, {g.width - 50, 100}, {300, g.height - 200}}) {
     for (int i = 0; i < 3; ++i) {
-      Xdotool("mousemove " + std::to_string(g.x + dx) + " " + std::to_string(g.y + dy) + " click 1 sleep 0.7");
+      probe_->WarpTo(g.x + dx, g.y + dy);
+      probe_->Click(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
       const Geometry now = GeometryOf(window);
       EXPECT_EQ(now.x, g.x) << dx << "," << dy;
       EXPECT_EQ(now.y, g.y) << dx << "," << dy;
@@ -269,8 +270,8 @@ TEST_P(FramesOnEveryDesktop, AQuickClickNeverMovesTheFrame) {
   // A drag still moves it (Weston's window manager does not carry out the
   // moves a program asks for once its window shows).
   if (!OnWeston()) {
-    Xdotool("mousemove " + std::to_string(g.x + 400) + " " + std::to_string(g.y + 400) +
-            " mousedown 1 sleep 0.3 mousemove_relative -- -30 0 sleep 0.3 mouseup 1");
+    probe_->WarpTo(g.x + 400, g.y + 400);
+    probe_->Drag(1, {{-30, 0}});
     EXPECT_TRUE(WaitFor([&] { return GeometryOf(window).x == g.x - 30; })) << GeometryOf(window).x;
   }
   Geometry shown;
@@ -292,7 +293,8 @@ TEST_P(Frames, TheGalleryFrameKeepsItsSize) {
     const pid_t tiler = programs_.back();
     unsigned long window = 0;
     ASSERT_TRUE(WaitFor([&] {
-      window = std::strtoul(Xdotool("search --onlyvisible --classname ^tesmar$").c_str(), nullptr, 10);
+      const std::vector<Window> found = probe_->WindowsOfClass("tesmar");
+      window = found.empty() ? 0 : found[0];
       return window != 0 && GeometryOf(window).width == 848;
     })) << "no tiler window";
     const Geometry start = GeometryOf(window);
@@ -325,7 +327,7 @@ TEST_P(Frames, TheGalleryFrameKeepsItsSize) {
 INSTANTIATE_TEST_SUITE_P(Desktop, Frames, desktop::XvfbSessions(), desktop::SessionName);
 
 // Under openbox, without a manager and under Weston's Xwayland: a size
-// given to the viewer's window by another client (xdotool windowsize, which
+// given to the viewer's window by another client (a resize request, which
 // the manager carries out), and the frame's own maximise box, give the
 // frame a size it keeps, the picture fitted into it; the window shows the
 // layer's pels of the frame there.
@@ -343,11 +345,11 @@ TEST_P(FramesOnEveryDesktop, AGivenSizeIsKeptAndThePictureFittedIntoIt) {
         EXPECT_TRUE(WaitFor([&] { return Property(window, "_NET_WM_STATE").find("MAXIMIZED_HORZ") != std::string::npos; }));
       }
     } else {
-      Xdotool("windowsize " + std::to_string(window) + " 700 500");
+      probe_->Resize(window, 700, 500);
       ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 700 && GeometryOf(window).height == 500; }))
           << GeometryOf(window).width << "x" << GeometryOf(window).height;
     }
-    WaitFor([&] { return std::strtoul(Xdotool("getwindowfocus").c_str(), nullptr, 10) == window; }, 2000);
+    WaitFor([&] { return probe_->FocusedWindow() == window; }, 2000);
     Geometry shown;
     const std::string capture = SettledCapture(window, &shown);
     const Geometry g = GeometryOf(window);
@@ -372,8 +374,8 @@ TEST_P(FramesOnEveryDesktop, ADraggedFrameIsWhereItsWindowIs) {
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).viewable && GeometryOf(window).width == 608; }));
     const Geometry g = GeometryOf(window);
-    Xdotool("mousemove " + std::to_string(g.x + 300) + " " + std::to_string(g.y + 200) +
-            " mousedown 1 sleep 0.3 mousemove_relative -- -30 0 sleep 0.3 mouseup 1");
+    probe_->WarpTo(g.x + 300, g.y + 200);
+    probe_->Drag(1, {{-30, 0}});
     if (OnWeston()) {
       // Nothing comes of the move: the program finds out by itself.
       std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -409,8 +411,8 @@ TEST_P(SmallScreen, TheGalleryFrameStaysWhole) {
   Start({TESMAR_PATH, Path("save.bmp")}, {"PM_SCREENSHOT=" + Path("shot.bmp")});
   unsigned long window = 0;
   ASSERT_TRUE(WaitFor([&] {
-    const std::string id = Xdotool("search --onlyvisible --classname ^tesmar$");
-    window = std::strtoul(id.c_str(), nullptr, 10);
+    const std::vector<Window> found = probe_->WindowsOfClass("tesmar");
+    window = found.empty() ? 0 : found[0];
     return window != 0 && GeometryOf(window).width == 848;
   })) << "no tiler window";
   Geometry g = GeometryOf(window);

@@ -121,11 +121,7 @@ TEST_P(Titles_, LongNamesTitleTheWindowWhileBrowsingAndInCopies) {
   // A dragged-out copy is titled with the picture's name (dropped clear of
   // the viewer's title bar, which is looked at again below).
   probe_->WarpInto(window, 160, 140);
-  probe_->Press(3);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  probe_->MoveBy(300, 250);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  probe_->Release(3);
+  probe_->Drag(3, {{300, 250}});
   unsigned long copy = 0;
   ASSERT_TRUE(WaitFor([&] {
     for (Window w : probe_->WindowsOfClass("Quilvo"))

@@ -184,6 +184,19 @@ class XProbe {
     XSync(display_, False);
   }
 
+  // Drags with the button held from where the pointer is, by each step's
+  // (dx, dy) in turn, with the pauses of a hand between press, moves and
+  // release.
+  void Drag(unsigned button, const std::vector<std::pair<int, int>>& steps) {
+    Press(button);
+    for (const auto& [dx, dy] : steps) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      MoveBy(dx, dy);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Release(button);
+  }
+
   // Presses or releases the button where the pointer is.
   void Press(unsigned button) { Button(button, True); }
   void Release(unsigned button) { Button(button, False); }
