@@ -65,7 +65,7 @@ class ClipboardX11 : public ::testing::Test {
   ClipboardX11() { env_.Set("DISPLAY", server_.display()).Set("PM_DISPLAY", "x11").Set("PM_CLIPBOARD", "").Apply(); }
 
   void SetUp() override {
-    for (const char* tool : {x11test::kXvfb, "/usr/bin/xclip", "/usr/bin/python3"}) {
+    for (const char* tool : {testenv::kXvfb, "/usr/bin/xclip", "/usr/bin/python3"}) {
       if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is missing";
     }
     ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start";
@@ -286,7 +286,7 @@ class ClipboardX11 : public ::testing::Test {
     });
   }
 
-  x11test::XvfbServer server_{"1280x1024x24"};
+  testenv::XvfbServer server_{"1280x1024x24"};
   testenv::IsolatedEnvironment env_;
   testenv::XProbe probe_{server_.display()};
   std::vector<pid_t> started_;

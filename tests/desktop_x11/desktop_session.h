@@ -134,7 +134,7 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
       if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is missing (see scripts/install-deps.sh)";
     }
     if (OnWeston()) {
-      for (const char* tool : {kWeston, kXwayland, x11test::kXvfb}) {
+      for (const char* tool : {kWeston, kXwayland, testenv::kXvfb}) {
         if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is missing (Debian packages weston, xwayland, xvfb)";
       }
       weston_ = std::make_unique<WestonServer>(screen_, env_.root().string());
@@ -145,9 +145,9 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
           << "Xwayland or Weston's window manager did not start:\n" << weston_->log();
       return;
     }
-    if (access(x11test::kXvfb, X_OK) != 0) GTEST_SKIP() << x11test::kXvfb << " is missing (Debian package xvfb)";
+    if (access(testenv::kXvfb, X_OK) != 0) GTEST_SKIP() << testenv::kXvfb << " is missing (Debian package xvfb)";
     if (WithManager() && access(kOpenbox, X_OK) != 0) GTEST_SKIP() << "openbox is missing";
-    server_ = std::make_unique<x11test::XvfbServer>(screen_);
+    server_ = std::make_unique<testenv::XvfbServer>(screen_);
     ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
     display_ = std::make_unique<testenv::ScopedEnv>("DISPLAY", server_->display());
     probe_ = std::make_unique<testenv::XProbe>(server_->display());
@@ -197,7 +197,7 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
     return -1;
   }
 
-  static void Stop(pid_t pid) { x11test::StopProcess(pid); }
+  static void Stop(pid_t pid) { testenv::StopProcess(pid); }
 
   template <typename Condition>
   static bool WaitFor(Condition done, int milliseconds = 10000) {
@@ -351,7 +351,7 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
   // configuration folder, as a desktop starts them; the drives are the
   // defaults.
   testenv::IsolatedEnvironment env_;
-  std::unique_ptr<x11test::XvfbServer> server_;
+  std::unique_ptr<testenv::XvfbServer> server_;
   std::unique_ptr<WestonServer> weston_;
   std::unique_ptr<testenv::ScopedEnv> display_;
   pid_t manager_ = -1;

@@ -63,7 +63,7 @@ class WestonServer {
     }
   }
 
-  ~WestonServer() { x11test::StopProcess(pid_); }
+  ~WestonServer() { testenv::StopProcess(pid_); }
 
   WestonServer(const WestonServer&) = delete;
   WestonServer& operator=(const WestonServer&) = delete;
@@ -78,7 +78,7 @@ class WestonServer {
   }
 
  private:
-  x11test::XvfbServer host_;
+  testenv::XvfbServer host_;
   std::string logPath_;
   pid_t pid_ = -1;
   std::string display_;

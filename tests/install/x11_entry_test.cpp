@@ -47,7 +47,7 @@ std::string ClassOfWindow(const InstalledTree& tree, const std::string& program,
 TEST(InstalledOnX, ProgramWindowsHaveTheClassesTheirMenuEntriesName) {
   InstalledTree tree;
   ASSERT_TRUE(tree.installed()) << tree.log();
-  x11test::XvfbServer server("1280x1024x24");
+  testenv::XvfbServer server("1280x1024x24");
   ASSERT_FALSE(server.display().empty());
   for (const auto& [program, windowClass] : {std::pair{"quilvo", "Quilvo"}, std::pair{"tesmar", "Tesmar"}}) {
     EXPECT_EQ("StartupWMClass=" + std::string(windowClass),

@@ -11,7 +11,7 @@
 
 #include "program_runner.h"
 
-namespace x11test {
+namespace testenv {
 
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
 
@@ -31,7 +31,7 @@ class XvfbServer {
     if (pipe(pipeFds) != 0) return;
     // The server inherits the pipe's write end and says its display there.
     fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
-    pid_ = testenv::StartProgram(kXvfb, {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
+    pid_ = StartProgram(kXvfb, {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
                                          "-nolisten", "tcp", "-noreset"});
     close(pipeFds[1]);
     std::string number;
@@ -53,4 +53,4 @@ class XvfbServer {
   std::string display_;
 };
 
-}  // namespace x11test
+}  // namespace testenv

@@ -279,8 +279,8 @@ TEST(X11Refusal, AServerThatCannotBeOpenedIsNamed) {
 }
 
 TEST(X11Refusal, AVisualOtherThanTrueColorOf24BitsIsRefused) {
-  if (access(x11test::kXvfb, X_OK) != 0) GTEST_SKIP() << x11test::kXvfb << " is missing (Debian package xvfb)";
-  x11test::XvfbServer server("640x480x16");
+  if (access(testenv::kXvfb, X_OK) != 0) GTEST_SKIP() << testenv::kXvfb << " is missing (Debian package xvfb)";
+  testenv::XvfbServer server("640x480x16");
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
   testenv::ScopedEnv display("DISPLAY", server.display());
   EXPECT_NE(FailedStart().find("not TrueColor of depth 24 or 32 (depth 16)"), std::string::npos);

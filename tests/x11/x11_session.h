@@ -36,6 +36,8 @@ using testenv::Received;
 using testenv::reaction;
 using testenv::received;
 using testenv::ReceivedOf;
+using testenv::kXvfb;
+using testenv::XvfbServer;
 
 // The recording class's paint from now on: draw on the client's whole
 // rectangle, between WinBeginPaint and WinEndPaint; other messages go to
