@@ -24,6 +24,11 @@ using tilertest::Calls;
 // A pattern with no period shorter than the bitmap.
 uint8_t Pattern(int x, int y) { return static_cast<uint8_t>((x * 7 + y * 31 + x * y) % 251); }
 
+// An 8-bit picture of w x h whose every pel is pel.
+HBITMAP Plain(int w, int h, uint8_t pel) {
+  return testenv::MakePelBitmap(tilertest::AnchorBlock(), w, h, [pel](int, int) { return pel; });
+}
+
 // A memory presentation space with a bitmap of w x h selected, as a target.
 struct Canvas {
   HDC dc = 0;
@@ -85,7 +90,7 @@ TEST_F(PaintTest, TilingByDoublingGivesThePelsOfEveryTileDrawnAlone) {
 }
 
 TEST_F(PaintTest, ATinyTileOverAFullHdScreenTakesTwentyFourDraws) {
-  const HBITMAP tile = testenv::MakePelBitmap(tilertest::AnchorBlock(), 1, 1, [](int, int) -> uint8_t { return 77; });
+  const HBITMAP tile = Plain(1, 1, 77);
   const std::vector<uint8_t> single = TiledOneByOne(tile, 1, 1, 1, 1);
   Canvas canvas(1920, 1080);
   tilertest::ClearCalls();
@@ -98,8 +103,8 @@ TEST_F(PaintTest, ATinyTileOverAFullHdScreenTakesTwentyFourDraws) {
 
 TEST_F(PaintTest, PlayShowsTheTiledBackgroundAndThePicturesInStackingOrder) {
   const HBITMAP tilePicture = testenv::MakePelBitmap(tilertest::AnchorBlock(), 100, 100, Pattern);
-  const HBITMAP red = testenv::MakePelBitmap(tilertest::AnchorBlock(), 50, 40, [](int, int) -> uint8_t { return 200; });
-  const HBITMAP blue = testenv::MakePelBitmap(tilertest::AnchorBlock(), 50, 40, [](int, int) -> uint8_t { return 30; });
+  const HBITMAP red = Plain(50, 40, 200);
+  const HBITMAP blue = Plain(50, 40, 30);
   tilertest::TakeIn(tilePicture);  // slot 0, the tile
   tilertest::TakeIn(red);          // slot 1
   tilertest::TakeIn(blue);         // slot 2
@@ -183,8 +188,7 @@ void ExpectChangesOnlyOn(const std::vector<uint8_t>& before, const std::vector<u
 }
 
 TEST_F(PaintTest, AGalleryClickRepaintsOnlyTheTwoSelectionFrames) {
-  const HBITMAP picture =
-      testenv::MakePelBitmap(tilertest::AnchorBlock(), 320, 240, [](int, int) -> uint8_t { return 200; });
+  const HBITMAP picture = Plain(320, 240, 200);
   tilertest::TakeIn(picture);
   tilertest::TakeIn(picture);
   tilertest::PaintNow();
@@ -215,8 +219,7 @@ TEST_F(PaintTest, AGalleryClickRepaintsOnlyTheTwoSelectionFrames) {
 
 TEST_F(PaintTest, AFullRepaintAskedForBeforeAClickIsNotCutToTheFrames) {
   tilertest::PaintNow();
-  const HBITMAP picture =
-      testenv::MakePelBitmap(tilertest::AnchorBlock(), 100, 50, [](int, int) -> uint8_t { return 200; });
+  const HBITMAP picture = Plain(100, 50, 200);
   tilertest::TakeIn(picture);
   Repaint();  // as the clipboard poll does after taking a picture in
   WinSendMsg(Tiler.client, WM_BUTTON1DOWN, MPFROM2SHORT(700, 50), 0);
@@ -241,8 +244,7 @@ TEST_F(PaintTest, ThumbnailsOfEverySizeAreStretchedIntoTheirCells) {
   };
   std::vector<HBITMAP> pictures;
   for (const Case& c : cases) {
-    pictures.push_back(testenv::MakePelBitmap(tilertest::AnchorBlock(), c.w, c.h,
-                                              [&c](int, int) -> uint8_t { return c.pel; }));
+    pictures.push_back(Plain(c.w, c.h, c.pel));
     tilertest::TakeIn(pictures.back());
   }
   tilertest::PaintNow();
@@ -322,10 +324,8 @@ TEST_F(PaintTest, KeptThumbnailsShowThePelsOfThePictureStretchedThere) {
 // it: pels changed in the board's copy behind its back do not show, the
 // next picture taken into the slot does.
 TEST_F(PaintTest, AThumbnailIsKeptUntilItsPictureLeavesTheSlot) {
-  const HBITMAP first =
-      testenv::MakePelBitmap(tilertest::AnchorBlock(), 320, 240, [](int, int) -> uint8_t { return 200; });
-  const HBITMAP other =
-      testenv::MakePelBitmap(tilertest::AnchorBlock(), 320, 240, [](int, int) -> uint8_t { return 30; });
+  const HBITMAP first = Plain(320, 240, 200);
+  const HBITMAP other = Plain(320, 240, 30);
   tilertest::TakeIn(first);
   const POINTL o = CellOrigin(0);
   auto shownAtCentre = [&] {
@@ -377,8 +377,7 @@ TEST_F(PaintTest, AnEmptyGalleryShowsFifteenRaisedFramesEachWithTheLabel) {
 }
 
 TEST_F(PaintTest, AClickOutsideEveryCellRaisesOnlyTheOldSelection) {
-  const HBITMAP picture =
-      testenv::MakePelBitmap(tilertest::AnchorBlock(), 320, 240, [](int, int) -> uint8_t { return 200; });
+  const HBITMAP picture = Plain(320, 240, 200);
   tilertest::TakeIn(picture);
   tilertest::TakeIn(picture);
   tilertest::PaintNow();
@@ -401,8 +400,7 @@ TEST_F(PaintTest, AClickOutsideEveryCellRaisesOnlyTheOldSelection) {
 }
 
 TEST_F(PaintTest, AResizeRepaintsTheWholeClientAreaAndKeepsTheLayout) {
-  const HBITMAP picture =
-      testenv::MakePelBitmap(tilertest::AnchorBlock(), 100, 50, [](int, int) -> uint8_t { return 200; });
+  const HBITMAP picture = Plain(100, 50, 200);
   struct Case {
     const char* name;
     bool clickFirst;
