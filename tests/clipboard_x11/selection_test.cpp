@@ -160,18 +160,6 @@ class ClipboardX11 : public ::testing::Test {
     }
     XCloseDisplay(probe);
   }
-  // Whether the window's WM_PROTOCOLS name _NET_WM_PING.
-  static bool HasPingProtocol(::Display* d, ::Window w) {
-    Atom* protocols = nullptr;
-    int count = 0;
-    bool found = false;
-    if (XGetWMProtocols(d, w, &protocols, &count)) {
-      const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
-      found = std::find(protocols, protocols + count, ping) != protocols + count;
-      XFree(protocols);
-    }
-    return found;
-  }
   // The process directories of the program on this test's display.
   std::vector<fs::path> OnDisplay(const char* program) const {
     const std::string wanted = "DISPLAY=" + server_.display();
@@ -356,7 +344,7 @@ TEST_F(ClipboardX11, TheTilerAnswersPingsWhileASlowOwnerIsAsked) {
         ASSERT_NE(probe, nullptr);
         ::Window tiler = 0;
         for (::Window w : probe_.WindowsOfClass("tesmar")) {
-          if (HasPingProtocol(probe, w)) tiler = w;
+          if (probe_.Speaks(w, "_NET_WM_PING")) tiler = w;
         }
         ASSERT_NE(tiler, 0u);
         owner = std::make_unique<testenv::ProgramWithOutput>(std::vector<std::string>{MISBEHAVING_OWNER, "slow"});

@@ -137,6 +137,14 @@ class XProbe {
     return drv::ReadBytes(display_, window, XInternAtom(display_, name.c_str(), False), AnyPropertyType);
   }
 
+  // Whether the window's WM_PROTOCOLS name the protocol (an atom's name).
+  bool Speaks(Window window, const std::string& protocol) {
+    const unsigned long wanted = XInternAtom(display_, protocol.c_str(), False);
+    for (unsigned long atom : Longs(window, "WM_PROTOCOLS"))
+      if (atom == wanted) return true;
+    return false;
+  }
+
   // The window with the keyboard focus (0, or PointerRoot's 1, if none).
   Window FocusedWindow() {
     Window focus = 0;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-#include "drivers/x11/window_property.h"
 #include "x_close_request.h"
+#include "x_probe.h"
 
 namespace x11test {
 
@@ -75,7 +76,8 @@ class X11Session : public ::testing::Test {
   void SetUp() override {
     if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << kXvfb << " is missing (Debian package xvfb)";
     ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start";
-    probe_ = XOpenDisplay(server_.display().c_str());
+    xprobe_ = std::make_unique<testenv::XProbe>(server_.display());
+    probe_ = xprobe_->display();
     ASSERT_NE(probe_, nullptr);
     int event = 0, error = 0, major = 0, minor = 0;
     ASSERT_TRUE(XTestQueryExtension(probe_, &event, &error, &major, &minor));
@@ -97,27 +99,11 @@ class X11Session : public ::testing::Test {
     return frame;
   }
 
-  // The viewable X window whose WM_NAME is title, anywhere in the tree
-  // (a window manager puts its frames between the root and the window).
-  ::Window ViewableWindowTitled(const std::string& title) { return Search(DefaultRootWindow(probe_), title); }
-
-  ::Window Search(::Window parent, const std::string& title) {
-    ::Window root = 0, up = 0, *children = nullptr;
-    unsigned count = 0;
-    ::Window found = 0;
-    if (!XQueryTree(probe_, parent, &root, &up, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-      char* name = nullptr;
-      XWindowAttributes a;
-      if (XFetchName(probe_, children[i], &name) && name != nullptr) {
-        if (title == name && XGetWindowAttributes(probe_, children[i], &a) && a.map_state == IsViewable)
-          found = children[i];
-        XFree(name);
-      }
-      if (found == 0) found = Search(children[i], title);
-    }
-    if (children != nullptr) XFree(children);
-    return found;
+  // The viewable X window titled title, anywhere in the tree (a window
+  // manager puts its frames between the root and the window).
+  ::Window ViewableWindowTitled(const std::string& title) {
+    const std::vector<::Window> found = xprobe_->WindowsNamed(title);
+    return found.empty() ? 0 : found[0];
   }
 
   // Runs the message loop until done() holds; false when the loop ended or
@@ -153,7 +139,6 @@ class X11Session : public ::testing::Test {
 
   void TearDown() override {
     testenv::EndRecordingLayer(hab_, hmq_);
-    if (probe_ != nullptr) XCloseDisplay(probe_);
   }
 
   // Screen coordinates (y upwards) as X root coordinates.
@@ -228,13 +213,12 @@ class X11Session : public ::testing::Test {
 
   // A 32-bit property of a window (its first value), -1 when it is missing.
   long Cardinal(::Window window, const char* name) {
-    const std::vector<unsigned long> values =
-        drv::ReadLongs(probe_, window, XInternAtom(probe_, name, False), AnyPropertyType);
+    const std::vector<unsigned long> values = xprobe_->Longs(window, name);
     return values.empty() ? -1 : static_cast<long>(values[0]);
   }
 
   std::string Utf8Property(::Window window, const char* name) {
-    return drv::ReadBytes(probe_, window, XInternAtom(probe_, name, False), AnyPropertyType);
+    return xprobe_->Bytes(window, name);
   }
 
   std::string Path(const std::string& name) const { return env_.Path(name); }
@@ -242,6 +226,8 @@ class X11Session : public ::testing::Test {
   XvfbServer server_{"1280x1024x24"};
   testenv::IsolatedEnvironment env_;
   std::vector<std::unique_ptr<testenv::ScopedEnv>> metrics_;
+  // The test's own connection; probe_ is its display.
+  std::unique_ptr<testenv::XProbe> xprobe_;
   Display* probe_ = nullptr;
   ::Window window_ = 0;
   HAB hab_ = 0;
