@@ -9,10 +9,10 @@
 
 namespace giffixtures {
 
+using testenv::Append16;
 using testenv::Bytes;
 
 inline void Append(Bytes& out, const Bytes& part) { out.insert(out.end(), part.begin(), part.end()); }
-inline void Append16(Bytes& out, uint32_t v) { testenv::Append16(out, v); }
 
 // "GIF89a" and the logical screen; flags 0x80 with a global table of two
 // entries (white and red), 0 without one.
