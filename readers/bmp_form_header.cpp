@@ -100,34 +100,20 @@ USHORT ReadBmpForm(FILE* stream, int64_t fileSize, BmpForm* form) {
   form->fileSize = static_cast<uint64_t>(fileSize);
   form->bitsOffset = GetU32(head + BmpBitsOffset);
   const ULONG headerSize = GetU32(head + BmpHeaderSize);
-  int64_t width;
-  int64_t height;
-  ULONG paletteStart;
-  ULONG entrySize;
-  ULONG coloursUsed = 0;
-  if (IsWindowsHeader(headerSize)) {
-    if (headBytes < BmpCheckedBytes) return 0;
-    width = static_cast<LONG>(GetU32(head + BmpInfoWidth));
-    height = static_cast<LONG>(GetU32(head + BmpInfoHeight));
-    form->bitCount = GetU16(head + BmpInfoBitCount);
-    form->compression = GetU32(head + BmpInfoCompression);
-    coloursUsed = GetU32(head + BmpInfoColoursUsed);
-    paletteStart = BmpFileHeaderBytes + headerSize;
-    entrySize = 4;
-  } else {
-    width = GetU16(head + BmpWidth);
-    height = GetU16(head + BmpHeight);
-    form->bitCount = GetU16(head + BmpBitCount);
-    paletteStart = BmpPalette;
-    entrySize = 3;
-  }
+  BmpHeaderFields fields;
+  if (!ReadBmpHeaderFields(head, headBytes, &fields)) return 0;
+  form->bitCount = fields.bitCount;
+  form->compression = fields.compression;
+  const int64_t width = fields.width;
+  int64_t height = fields.height;
+  ULONG paletteStart = fields.paletteStart;
   form->topDown = height < 0;
   height = height < 0 ? -height : height;
   if (!PictureSidesValid(width, height)) return 0;
   form->width = static_cast<USHORT>(width);
   form->height = static_cast<USHORT>(height);
   const USHORT bits = form->bitCount;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return 0;
+  if (!IsBmpBitCount(bits)) return 0;
   // Uncompressed rows from the bottom at the plain reader's depths are its
   // files, read or refused by it alone.
   if (form->compression == BmpUncompressed && !form->topDown && bits != 16 && bits != 32) return 0;
@@ -135,6 +121,8 @@ USHORT ReadBmpForm(FILE* stream, int64_t fileSize, BmpForm* form) {
   // The masks of a 40-byte header come before its colour table.
   if (headerSize == 40 && form->compression == BmpBitFields) paletteStart += 12;
   if (headerSize == 40 && form->compression == BmpAlphaBitFields) paletteStart += 16;
-  if (bits <= 8 && !ReadPalette(stream, paletteStart, entrySize, coloursUsed, form)) return 0;
+  if (bits <= 8 &&
+      !ReadPalette(stream, paletteStart, fields.paletteEntry, fields.coloursUsed, form))
+    return 0;
   return 1;
 }

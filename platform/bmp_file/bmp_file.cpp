@@ -7,10 +7,6 @@
 
 namespace {
 
-bool ValidBitCount(USHORT bits) {
-  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-}
-
 bool ValidSide(int64_t side) { return side >= 1 && side <= 0xFFFF; }
 
 }  // namespace
@@ -29,32 +25,44 @@ USHORT IsWindowsHeader(ULONG headerSize) {
   }
 }
 
-USHORT CheckBmpHeader(const BYTE* head, size_t headBytes, uint64_t fileSize, BmpLayout* layout) {
-  if (fileSize >= (uint64_t{1} << 32) || headBytes < BmpPalette) return 0;
+USHORT ReadBmpHeaderFields(const BYTE* head, size_t headBytes, BmpHeaderFields* fields) {
   const ULONG headerSize = GetU32(head + BmpHeaderSize);
-  int64_t width;
-  int64_t height;
-  ULONG compression = 0;
-  layout->coloursUsed = 0;
+  fields->compression = 0;
+  fields->coloursUsed = 0;
   if (IsWindowsHeader(headerSize)) {
     if (headBytes < BmpCheckedBytes) return 0;
-    width = static_cast<LONG>(GetU32(head + BmpInfoWidth));
-    height = static_cast<LONG>(GetU32(head + BmpInfoHeight));
-    layout->planes = GetU16(head + BmpInfoPlanes);
-    layout->bitCount = GetU16(head + BmpInfoBitCount);
-    compression = GetU32(head + BmpInfoCompression);
-    layout->coloursUsed = GetU32(head + BmpInfoColoursUsed);
-    layout->paletteStart = BmpFileHeaderBytes + headerSize;
-    layout->paletteEntry = 4;
+    fields->width = static_cast<LONG>(GetU32(head + BmpInfoWidth));
+    fields->height = static_cast<LONG>(GetU32(head + BmpInfoHeight));
+    fields->planes = GetU16(head + BmpInfoPlanes);
+    fields->bitCount = GetU16(head + BmpInfoBitCount);
+    fields->compression = GetU32(head + BmpInfoCompression);
+    fields->coloursUsed = GetU32(head + BmpInfoColoursUsed);
+    fields->paletteStart = BmpFileHeaderBytes + headerSize;
+    fields->paletteEntry = 4;
   } else {
-    width = GetU16(head + BmpWidth);
-    height = GetU16(head + BmpHeight);
-    layout->planes = GetU16(head + BmpPlanes);
-    layout->bitCount = GetU16(head + BmpBitCount);
-    layout->paletteStart = BmpPalette;
-    layout->paletteEntry = 3;
+    fields->width = GetU16(head + BmpWidth);
+    fields->height = GetU16(head + BmpHeight);
+    fields->planes = GetU16(head + BmpPlanes);
+    fields->bitCount = GetU16(head + BmpBitCount);
+    fields->paletteStart = BmpPalette;
+    fields->paletteEntry = 3;
   }
-  if (compression != 0 || !ValidBitCount(layout->bitCount) || !ValidSide(width) ||
+  return 1;
+}
+
+USHORT CheckBmpHeader(const BYTE* head, size_t headBytes, uint64_t fileSize, BmpLayout* layout) {
+  BmpHeaderFields fields;
+  if (fileSize >= (uint64_t{1} << 32) || headBytes < BmpPalette ||
+      !ReadBmpHeaderFields(head, headBytes, &fields))
+    return 0;
+  const int64_t width = fields.width;
+  const int64_t height = fields.height;
+  layout->planes = fields.planes;
+  layout->bitCount = fields.bitCount;
+  layout->coloursUsed = fields.coloursUsed;
+  layout->paletteStart = fields.paletteStart;
+  layout->paletteEntry = fields.paletteEntry;
+  if (fields.compression != 0 || !IsBmpBitCount(layout->bitCount) || !ValidSide(width) ||
       !ValidSide(height))
     return 0;
   layout->width = static_cast<USHORT>(width);

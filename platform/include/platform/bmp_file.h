@@ -74,6 +74,29 @@ constexpr USHORT IsBitmapDepth(USHORT bitCount) {
 // 124); every other size is read in the core form.
 USHORT IsWindowsHeader(ULONG headerSize);
 
+// 1 for the bit counts a BMP file may give: 1, 4, 8, 16, 24 and 32.
+constexpr USHORT IsBmpBitCount(USHORT bitCount) {
+  return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
+         bitCount == 32;
+}
+
+// The fields of a header in either form, as stored: the core form's width
+// and height unsigned 16-bit, no compression and no count of colours used.
+struct BmpHeaderFields {
+  int64_t width;
+  int64_t height;  // a Windows form's negative height: rows from the top
+  USHORT planes;
+  USHORT bitCount;
+  ULONG compression;
+  ULONG coloursUsed;
+  ULONG paletteStart;  // where the colour table begins
+  ULONG paletteEntry;  // 3 bytes, or 4 after a Windows-form header
+};
+
+// Reads the header fields from head, the first headBytes bytes of a file
+// (at least BmpPalette). 1, or 0 when a Windows-form header is cut short.
+USHORT ReadBmpHeaderFields(const BYTE* head, size_t headBytes, BmpHeaderFields* fields);
+
 // Where a file's parts lie, as the checks found them.
 struct BmpLayout {
   USHORT width;
