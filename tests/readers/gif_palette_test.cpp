@@ -52,8 +52,10 @@ TEST(GifPalette, TheScreenOutsideTheFrameIsBlackOrTheDarkestColour) {
     ASSERT_EQ(read.outcome, OwnPalette);
     EXPECT_EQ(ColourAt(read, 0, 0), (std::vector<int>{40, 254, 90}));  // the frame's pel, index 1
     for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 3; ++x)
-        if (x != 0 || y != 0) EXPECT_EQ(ColourAt(read, x, y), c.outside) << x << "," << y;
+      for (int x = 0; x < 3; ++x) {
+        if (x == 0 && y == 0) continue;  // the frame's pel, above
+        EXPECT_EQ(ColourAt(read, x, y), c.outside) << x << "," << y;
+      }
   }
 }
 
