@@ -11,14 +11,7 @@ class Frames : public wintest::WindowSession {};
 
 HWND clientOutput = 0;
 
-void ExpectPlace(HWND frame, SHORT x, SHORT y, SHORT cx, SHORT cy) {
-  SWP swp;
-  ASSERT_TRUE(WinQueryWindowPos(frame, &swp));
-  EXPECT_EQ(swp.x, x);
-  EXPECT_EQ(swp.y, y);
-  EXPECT_EQ(swp.cx, cx);
-  EXPECT_EQ(swp.cy, cy);
-}
+using wintest::ExpectPlace;
 
 TEST_F(Frames, ClientHandleIsStoredBeforeItsCreateMessage) {
   Start();
@@ -156,15 +149,8 @@ TEST_F(Frames, FramePartsMoveSizeMaximiseMinimiseAndClose) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    Start(std::string(c.script) + "wait 0\nscreenshot " + Path("s.bmp") + "\n", "640x480:4:20");
-    HWND client = 0;
-    HWND frame = CreateShownFrame(100, 100, 328, 296, &client);
     int closes = 0;
-    wintest::reaction = [&](HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-      if (msg == WM_CLOSE) ++closes;
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    };
-    RunLoop();
+    const HWND frame = PlayOnFrame(std::string(c.script) + "wait 0\nscreenshot " + Path("s.bmp") + "\n", &closes);
     ExpectPlace(frame, c.x, c.y, c.cx, c.cy);
     // The end of the input closes too: a close from the system menu comes first.
     EXPECT_EQ(closes, 1);

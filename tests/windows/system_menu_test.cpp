@@ -11,14 +11,7 @@ namespace {
 
 class SystemMenu : public wintest::WindowSession {};
 
-void ExpectPlace(HWND frame, SHORT x, SHORT y, SHORT cx, SHORT cy) {
-  SWP swp;
-  ASSERT_TRUE(WinQueryWindowPos(frame, &swp));
-  EXPECT_EQ(swp.x, x);
-  EXPECT_EQ(swp.y, y);
-  EXPECT_EQ(swp.cx, cx);
-  EXPECT_EQ(swp.cy, cy);
-}
+using wintest::ExpectPlace;
 
 // Frame (100, 100) 328 x 296 on a 640 x 480 screen: its system-menu box at
 // (104, 372)-(124, 392); the menu opens below it, items 16 pels high from
@@ -45,15 +38,8 @@ TEST_F(SystemMenu, ItsItemsActOnTheFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    Start(c.script + "wait 0\n", "640x480:4:20");
-    HWND client = 0;
-    HWND frame = CreateShownFrame(100, 100, 328, 296, &client);
     int closes = 0;
-    wintest::reaction = [&](HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-      if (msg == WM_CLOSE) ++closes;
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    };
-    RunLoop();
+    const HWND frame = PlayOnFrame(c.script + "wait 0\n", &closes);
     ExpectPlace(frame, c.x, c.y, c.cx, c.cy);
     EXPECT_EQ(closes, 1);  // the chosen Close, or the end of the input
     EXPECT_TRUE(wintest::ReceivedOf(WM_BUTTON1DOWN).empty());  // the menu's clicks are its own

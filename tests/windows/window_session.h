@@ -24,6 +24,16 @@ using testenv::ReceivedOf;
 constexpr ULONG kStandardFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON |
                                  FCF_SHELLPOSITION | FCF_TASKLIST | FCF_ICON;
 
+// The frame's place and size are (x, y) cx x cy.
+inline void ExpectPlace(HWND frame, SHORT x, SHORT y, SHORT cx, SHORT cy) {
+  SWP swp;
+  ASSERT_TRUE(WinQueryWindowPos(frame, &swp));
+  EXPECT_EQ(swp.x, x);
+  EXPECT_EQ(swp.y, y);
+  EXPECT_EQ(swp.cx, cx);
+  EXPECT_EQ(swp.cy, cy);
+}
+
 class WindowSession : public ::testing::Test {
  protected:
   WindowSession() { env_.Set("PM_SCREENSHOT", Path("screen.bmp")).Apply(); }
@@ -51,6 +61,21 @@ class WindowSession : public ::testing::Test {
   void RunLoop() {
     QMSG msg;
     while (WinGetMsg(hab_, &msg, 0, 0, 0)) WinDispatchMsg(hab_, &msg);
+  }
+
+  // Plays the script to its end on a frame at (100, 100) 328 x 296 on a
+  // 640 x 480 screen; *closes counts the WM_CLOSE messages its client gets.
+  HWND PlayOnFrame(const std::string& script, int* closes) {
+    Start(script, "640x480:4:20");
+    HWND client = 0;
+    HWND frame = CreateShownFrame(100, 100, 328, 296, &client);
+    *closes = 0;
+    reaction = [closes](HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+      if (msg == WM_CLOSE) ++*closes;
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    };
+    RunLoop();
+    return frame;
   }
 
   void TearDown() override {
