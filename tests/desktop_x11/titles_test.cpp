@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "desktop_session.h"
+#include "drivers/x11/window_property.h"
 #include "graphics/font.h"
 
 // After the other headers: Xlib's macros (None, Bool, Status) would clash.
@@ -31,16 +32,8 @@ Titles TitlesOf(unsigned long window) {
   Titles titles;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return titles;
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 4096, False,
-                         XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after, &data) == 0 &&
-      data != nullptr) {
-    titles.netWmName.assign(reinterpret_cast<char*>(data), count);
-    XFree(data);
-  }
+  titles.netWmName = drv::ReadBytes(display, window, XInternAtom(display, "_NET_WM_NAME", False),
+                                    XInternAtom(display, "UTF8_STRING", False));
   XTextProperty name{};
   if (XGetWMName(display, window, &name) && name.value != nullptr) {
     char* typeName = XGetAtomName(display, name.encoding);
