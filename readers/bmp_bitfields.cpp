@@ -87,7 +87,7 @@ BYTE DecodedRow[4 * PictureSideLimit];
 USHORT PassOverRows(FILE* stream, const BmpForm& form, USHORT samples, bool take, BYTE* alphas) {
   const uint64_t rowBytes = BmpRowBytes(form.width, form.bitCount);
   const USHORT bytesPerPel = form.bitCount / 8;
-  const uint64_t pelBytes = uint64_t{bytesPerPel} * form.width;
+  const uint64_t pelBytes = BmpPelBytes(form.width, form.bitCount);
   const ULONG bandRows = std::max<ULONG>(1, static_cast<ULONG>(sizeof BandBuffer / rowBytes));
   for (ULONG top = 0; top < form.height; top += bandRows) {
     const ULONG rows = std::min<ULONG>(bandRows, form.height - top);

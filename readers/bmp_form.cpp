@@ -26,7 +26,7 @@ ReadOutcome ReadBmpPaletteRows(FILE* stream, const BmpForm& form, BYTE** image) 
   BYTE* block = nullptr;
   if (!AllocBmpPalettePicture(form, &block)) return Failed;
   const uint64_t rowBytes = BmpRowBytes(form.width, form.bitCount);
-  const uint64_t lastPels = (uint64_t{form.bitCount} * form.width + 7) / 8;
+  const uint64_t lastPels = BmpPelBytes(form.width, form.bitCount);
   BYTE* rows = block + BmpCoreBitsOffset(form.bitCount);
   bool read = SeekPicture(stream, form.bitsOffset);
   for (ULONG j = 0; read && j < form.height; ++j) {

@@ -84,7 +84,7 @@ bool RowsInFile(const BmpForm& form) {
   if (form.bitsOffset >= form.fileSize) return false;
   if (form.compression == BmpRle8 || form.compression == BmpRle4) return true;
   const uint64_t rowBytes = BmpRowBytes(form.width, form.bitCount);
-  const uint64_t lastPels = (uint64_t{form.bitCount} * form.width + 7) / 8;
+  const uint64_t lastPels = BmpPelBytes(form.width, form.bitCount);
   return form.bitsOffset + rowBytes * (form.height - 1u) + lastPels <= form.fileSize;
 }
 

@@ -74,7 +74,7 @@ USHORT CheckBmpHeader(const BYTE* head, size_t headBytes, uint64_t fileSize, Bmp
   layout->paletteHeld = 0;
   const uint64_t lastRow = uint64_t{layout->bitsOffset} + layout->rowBytes * (layout->height - 1u);
   if (layout->paletteEntries == 0) {
-    const uint64_t lastPels = (uint64_t{layout->bitCount} * layout->width + 7) / 8;
+    const uint64_t lastPels = BmpPelBytes(layout->width, layout->bitCount);
     return lastRow + lastPels <= fileSize ? 1 : 0;
   }
   if (layout->bitsOffset < layout->paletteStart || lastRow + layout->rowBytes > fileSize) return 0;

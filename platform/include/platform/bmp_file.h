@@ -60,6 +60,11 @@ inline void PutU32(BYTE* p, ULONG v) {
 constexpr uint64_t BmpRowBytes(uint64_t width, USHORT bitCount) {
   return (width * bitCount + 31) / 32 * 4;
 }
+// Bytes of the pels of one row without its padding: all a file's last row
+// needs to hold.
+constexpr uint64_t BmpPelBytes(uint64_t width, USHORT bitCount) {
+  return (width * bitCount + 7) / 8;
+}
 // Row length of an 8-bit picture: one byte per pel, padded to 4 bytes.
 inline ULONG BmpStride8(ULONG width) { return ((width + 3) / 4) * 4; }
 // Entries of a full colour table: 2^bits up to 8 bits, else none.
