@@ -31,7 +31,19 @@ Atoms InternAtoms(Display* display) {
                          "_MOTIF_WM_HINTS",
                          "_NET_WM_STRUT",
                          "_NET_WM_STRUT_PARTIAL",
-                         "_NET_WM_FULLSCREEN_MONITORS"};
+                         "_NET_WM_FULLSCREEN_MONITORS",
+                         "XdndAware",
+                         "XdndEnter",
+                         "XdndPosition",
+                         "XdndStatus",
+                         "XdndLeave",
+                         "XdndDrop",
+                         "XdndFinished",
+                         "XdndSelection",
+                         "XdndTypeList",
+                         "XdndActionCopy",
+                         "text/uri-list",
+                         "PM_DROPPED_FILES"};
   constexpr int kCount = sizeof names / sizeof names[0];
   static_assert(sizeof(Atoms) == kCount * sizeof(Atom), "one name for each atom");
   std::array<Atom, kCount> atoms{};

@@ -1,5 +1,5 @@
-// The X atoms the X11 display speaks with the window manager in, interned
-// in one round trip when the display opens.
+// The X atoms the X11 display speaks with the window manager and with drag
+// sources in, interned in one round trip when the display opens.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -14,6 +14,8 @@ struct Atoms {
   Atom netWmStateModal, netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal;
   Atom netWmMoveresize, netActiveWindow, motifWmHints;
   Atom netWmStrut, netWmStrutPartial, netWmFullscreenMonitors;
+  Atom xdndAware, xdndEnter, xdndPosition, xdndStatus, xdndLeave, xdndDrop, xdndFinished;
+  Atom xdndSelection, xdndTypeList, xdndActionCopy, textUriList, droppedFiles;
 };
 
 Atoms InternAtoms(Display* display);

@@ -88,7 +88,7 @@ void CreateTopLevelWindow(Display* display, Visual* visual, int depth, long even
 
   Atom protocols[] = {atoms.wmDeleteWindow, atoms.netWmPing};
   XSetWMProtocols(display, window, protocols, 2);
-  if (!info.messageBox && !info.popupMenu) AcceptDrops(display, window);
+  if (!info.messageBox && !info.popupMenu) AcceptDrops(display, atoms, window);
   if (info.messageBox) {
     SetAtoms(display, window, atoms.netWmWindowType, {atoms.netWmWindowTypeDialog});
     SetAtoms(display, window, atoms.netWmState, {atoms.netWmStateModal});

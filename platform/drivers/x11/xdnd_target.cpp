@@ -15,26 +15,6 @@ constexpr long kOldestVersion = 3;
 constexpr long kLargestList = 1 << 20;  // bytes
 constexpr size_t kMostFiles = 1024;
 
-struct DropAtoms {
-  Atom aware, enter, position, status, leave, drop, finished, selection, typeList, actionCopy, uriList, transfer;
-};
-
-const DropAtoms& AtomsOf(Display* display) {
-  static Display* owner = nullptr;
-  static DropAtoms atoms{};
-  if (owner != display) {
-    const char* names[] = {"XdndAware", "XdndEnter",     "XdndPosition", "XdndStatus",
-                           "XdndLeave", "XdndDrop",      "XdndFinished", "XdndSelection",
-                           "XdndTypeList", "XdndActionCopy", "text/uri-list", "PM_DROPPED_FILES"};
-    Atom values[12];
-    XInternAtoms(display, const_cast<char**>(names), 12, False, values);
-    atoms = DropAtoms{values[0], values[1], values[2], values[3], values[4],  values[5],
-                      values[6], values[7], values[8], values[9], values[10], values[11]};
-    owner = display;
-  }
-  return atoms;
-}
-
 // The drag over one of our windows, from XdndEnter to its drop or leave.
 // Its list is asked for once, at the first XdndPosition, into a window of
 // our own made for that request alone, so that an answer to an earlier
@@ -60,10 +40,10 @@ void Forget(Display* display) {
   drag = Drag{};
 }
 
-bool HasUriList(Display* display, const DropAtoms& atoms, const XClientMessageEvent& enter) {
+bool HasUriList(Display* display, const Atoms& atoms, const XClientMessageEvent& enter) {
   if ((enter.data.l[1] & 1) == 0) {
     for (int i = 2; i < 5; ++i)
-      if (static_cast<Atom>(enter.data.l[i]) == atoms.uriList) return true;
+      if (static_cast<Atom>(enter.data.l[i]) == atoms.textUriList) return true;
     return false;
   }
   Atom type = 0;
@@ -71,11 +51,11 @@ bool HasUriList(Display* display, const DropAtoms& atoms, const XClientMessageEv
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   bool found = false;
-  if (XGetWindowProperty(display, static_cast<Window>(enter.data.l[0]), atoms.typeList, 0, 1024, False, XA_ATOM,
+  if (XGetWindowProperty(display, static_cast<Window>(enter.data.l[0]), atoms.xdndTypeList, 0, 1024, False, XA_ATOM,
                          &type, &format, &count, &after, &data) == Success &&
       data != nullptr && format == 32) {
     const Atom* types = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < count && !found; ++i) found = types[i] == atoms.uriList;
+    for (unsigned long i = 0; i < count && !found; ++i) found = types[i] == atoms.textUriList;
   }
   if (data != nullptr) XFree(data);
   return found;
@@ -86,10 +66,10 @@ std::string HostName() {
   return gethostname(host, sizeof host - 1) == 0 ? host : "";
 }
 
-void RequestFiles(Display* display, const DropAtoms& atoms, Time time) {
+void RequestFiles(Display* display, const Atoms& atoms, Time time) {
   drag.requestor = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0,
                                  nullptr);
-  XConvertSelection(display, atoms.selection, atoms.uriList, atoms.transfer, drag.requestor, time);
+  XConvertSelection(display, atoms.xdndSelection, atoms.textUriList, atoms.droppedFiles, drag.requestor, time);
   XFlush(display);
 }
 
@@ -126,16 +106,16 @@ void Send(Display* display, Window to, Atom type, long l0, long l1, long l2, lon
   XFlush(display);
 }
 
-void SendStatus(Display* display, const DropAtoms& atoms) {
+void SendStatus(Display* display, const Atoms& atoms) {
   const bool accept = !drag.files.empty();
-  Send(display, drag.source, atoms.status, static_cast<long>(drag.target), accept ? 1 : 0, 0, 0,
-       accept ? static_cast<long>(atoms.actionCopy) : 0);
+  Send(display, drag.source, atoms.xdndStatus, static_cast<long>(drag.target), accept ? 1 : 0, 0, 0,
+       accept ? static_cast<long>(atoms.xdndActionCopy) : 0);
   drag.statusOwed = false;
 }
 
 // The drop's end: the files to the core when there are any, XdndFinished
 // to the source.
-void FinishDrop(X11Display& x, const DropAtoms& atoms) {
+void FinishDrop(X11Display& x, const Atoms& atoms) {
   const bool accept = !drag.files.empty();
   if (accept) {
     InputEvent dropped;
@@ -144,27 +124,27 @@ void FinishDrop(X11Display& x, const DropAtoms& atoms) {
     dropped.files = drag.files;
     x.pending.push_back(dropped);
   }
-  Send(x.d, drag.source, atoms.finished, static_cast<long>(drag.target), accept ? 1 : 0,
-       accept ? static_cast<long>(atoms.actionCopy) : 0, 0, 0);
+  Send(x.d, drag.source, atoms.xdndFinished, static_cast<long>(drag.target), accept ? 1 : 0,
+       accept ? static_cast<long>(atoms.xdndActionCopy) : 0, 0, 0);
   Forget(x.d);
 }
 
 }  // namespace
 
-void AcceptDrops(Display* display, Window window) {
+void AcceptDrops(Display* display, const Atoms& atoms, Window window) {
   const Atom version = kVersion;
-  XChangeProperty(display, window, AtomsOf(display).aware, XA_ATOM, 32, PropModeReplace,
+  XChangeProperty(display, window, atoms.xdndAware, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&version), 1);
 }
 
 bool HandleDropMessage(X11Display& x, const XEvent& e, TopLevelWindow* f) {
-  const DropAtoms& atoms = AtomsOf(x.d);
+  const Atoms& atoms = x.atoms;
   const XClientMessageEvent& m = e.xclient;
   const Atom type = m.message_type;
-  if (type != atoms.enter && type != atoms.position && type != atoms.leave && type != atoms.drop) return false;
+  if (type != atoms.xdndEnter && type != atoms.xdndPosition && type != atoms.xdndLeave && type != atoms.xdndDrop) return false;
   if (f == nullptr || m.format != 32) return true;
   const auto source = static_cast<Window>(m.data.l[0]);
-  if (type == atoms.enter) {
+  if (type == atoms.xdndEnter) {
     Forget(x.d);
     drag.version = std::min<long>((m.data.l[1] >> 24) & 0xFF, kVersion);
     if (drag.version < kOldestVersion) return true;
@@ -175,11 +155,11 @@ bool HandleDropMessage(X11Display& x, const XEvent& e, TopLevelWindow* f) {
     return true;
   }
   if (source != drag.source || f->window != drag.target) return true;  // not the drag we know
-  if (type == atoms.position) {
+  if (type == atoms.xdndPosition) {
     if (drag.offersUris && drag.requestor == 0) RequestFiles(x.d, atoms, static_cast<Time>(m.data.l[3]));
     drag.statusOwed = true;
     if (!drag.offersUris || drag.answered) SendStatus(x.d, atoms);
-  } else if (type == atoms.drop) {
+  } else if (type == atoms.xdndDrop) {
     drag.dropped = true;
     if (!drag.offersUris || drag.answered) FinishDrop(x, atoms);
   } else {
@@ -191,7 +171,7 @@ bool HandleDropMessage(X11Display& x, const XEvent& e, TopLevelWindow* f) {
 void HandleDropAnswer(X11Display& x, const XEvent& e, TopLevelWindow*) {
   const XSelectionEvent& answer = e.xselection;
   if (drag.requestor == 0 || answer.requestor != drag.requestor || drag.answered) return;
-  const DropAtoms& atoms = AtomsOf(x.d);
+  const Atoms& atoms = x.atoms;
   TakeAnswer(x.d, answer);
   if (drag.dropped) {
     FinishDrop(x, atoms);

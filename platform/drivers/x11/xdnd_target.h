@@ -13,7 +13,7 @@
 namespace drv {
 
 // Marks the frame's window as a drop target (XdndAware).
-void AcceptDrops(Display* display, Window window);
+void AcceptDrops(Display* display, const Atoms& atoms, Window window);
 
 // Handles an XDND message to the frame f's window; false for any other
 // client message.
