@@ -17,12 +17,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "program_runner.h"
+#include "test_env.h"
 #include "xvfb_server.h"
 
 namespace desktop {
@@ -70,12 +69,7 @@ class WestonServer {
 
   const std::string& display() const { return display_; }
 
-  std::string log() const {
-    std::ifstream in(logPath_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string log() const { return testenv::ReadText(logPath_); }
 
  private:
   testenv::XvfbServer host_;
