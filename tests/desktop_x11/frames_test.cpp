@@ -316,7 +316,9 @@ TEST_P(Frames, TheGalleryFrameKeepsItsSize) {
     const Geometry g = GeometryOf(window);
     EXPECT_EQ(g.width, wanted.width);
     EXPECT_EQ(g.height, wanted.height);
-    if (WithManager()) EXPECT_EQ(Property(window, "_NET_WM_STATE").find("MAXIMIZED"), std::string::npos);
+    if (WithManager()) {
+      EXPECT_EQ(Property(window, "_NET_WM_STATE").find("MAXIMIZED"), std::string::npos);
+    }
     Geometry shown;
     const std::string capture = SettledCapture(window, &shown);
     Quit(window, tiler);
