@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 
 #include "drivers/x11/uri_list.h"
+#include "drivers/x11/window_property.h"
 
 namespace drv {
 namespace {
@@ -46,19 +48,9 @@ bool HasUriList(Display* display, const Atoms& atoms, const XClientMessageEvent&
       if (static_cast<Atom>(enter.data.l[i]) == atoms.textUriList) return true;
     return false;
   }
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool found = false;
-  if (XGetWindowProperty(display, static_cast<Window>(enter.data.l[0]), atoms.xdndTypeList, 0, 1024, False, XA_ATOM,
-                         &type, &format, &count, &after, &data) == Success &&
-      data != nullptr && format == 32) {
-    const Atom* types = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < count && !found; ++i) found = types[i] == atoms.textUriList;
-  }
-  if (data != nullptr) XFree(data);
-  return found;
+  const std::vector<unsigned long> types =
+      ReadLongs(display, static_cast<Window>(enter.data.l[0]), atoms.xdndTypeList, XA_ATOM);
+  return std::find(types.begin(), types.end(), atoms.textUriList) != types.end();
 }
 
 std::string HostName() {
