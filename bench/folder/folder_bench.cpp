@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_setup.h"
 #include "bench_timing.h"
 #include "browsing.h"
 #include "display/entries.h"
@@ -107,10 +108,9 @@ bool Measure(const char* what, const std::string& host, const char* drivePath, i
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-  char work[] = "/tmp/folder-bench-XXXXXX";
-  if (mkdtemp(work) == nullptr) return 1;
-  const std::string root = work;
+  const int runs = bench::RunCount(argc, argv, 9);
+  const std::string root = bench::MakeScratchFolder("folder-bench");
+  if (root.empty()) return 1;
   const bool made = MakeFolder(root + "/short", "P%07d.%s", true) &&
                     MakeFolder(root + "/long", "IMG_20250801_123456 Strand %05d.%s", false);
   setenv("PM_DISPLAY", "null", 1);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_setup.h"
 #include "bench_timing.h"
 #include "board.h"
 #include "display/memory_ps.h"
@@ -113,10 +114,9 @@ size_t VisibleArea(const RECTL& place) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-  char work[] = "/tmp/tiler-bench-XXXXXX";
-  if (mkdtemp(work) == nullptr) return 1;
-  const std::string root = work;
+  const int runs = bench::RunCount(argc, argv, 7);
+  const std::string root = bench::MakeScratchFolder("tiler-bench");
+  if (root.empty()) return 1;
   setenv("PM_DISPLAY", "null", 1);
   setenv("PM_METRICS", "1920x1080:4:20", 1);
   setenv("PM_CLIPBOARD", root.c_str(), 1);
