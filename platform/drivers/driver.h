@@ -63,7 +63,10 @@ struct InputEvent {
   LONG y = 0;
   LONG cx = 0;  // FramePlaced: the frame's new size
   LONG cy = 0;
-  bool onMap = false;  // FramePlaced: where the manager put the frame as it showed it
+  // FramePlaced: the manager's own place for a frame the program asked to
+  // show, or to take a new size, elsewhere (it showed it elsewhere, or kept
+  // it where it was while giving it the new size).
+  bool overruled = false;
   USHORT button = 0;      // 1, 2 or 3 for button events
   USHORT virtualKey = 0;  // VK_* for keys that have one, else 0
   USHORT character = 0;   // the character a key gives, else 0

@@ -64,12 +64,17 @@ void KeepInWorkArea(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy) {
 }
 
 void CutToWorkArea(const Window* frame, RECTL* place) {
+  if (frame->maximized || frame->minimized ||
+      CoversMonitor(frame, place->xLeft, place->yBottom, place->xRight - place->xLeft, place->yTop - place->yBottom))
+    return;
   const LONG b = FrameBorder(frame);
   const RECTL area = WorkArea(frame, *place);
   const RECTL work{area.xLeft - b, area.yBottom - b, area.xRight + b, area.yTop + b};
   if (place->xRight - place->xLeft > work.xRight - work.xLeft || place->yTop - place->yBottom > work.yTop - work.yBottom)
     return;
-  const SIZEL least = LeastFrameSize(frame);
+  // Never below the least size its program takes (the tiler's gallery
+  // frame has one size only).
+  const SIZEL least = MinTrackSize(frame);
   const RECTL cut{std::max(place->xLeft, work.xLeft), std::max(place->yBottom, work.yBottom),
                   std::min(place->xRight, work.xRight), std::min(place->yTop, work.yTop)};
   if (cut.xRight - cut.xLeft >= least.cx && cut.yTop - cut.yBottom >= least.cy) *place = cut;

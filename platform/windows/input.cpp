@@ -141,7 +141,7 @@ void FrameEvent(const drv::InputEvent& e) {
   switch (e.type) {
     case drv::EventType::FramePlaced: {
       RECTL place{e.x, e.y, e.x + e.cx, e.y + e.cy};
-      if (e.onMap) CutToWorkArea(frame, &place);
+      if (e.overruled) CutToWorkArea(frame, &place);
       WinSetWindowPos(hwnd, 0, static_cast<SHORT>(place.xLeft), static_cast<SHORT>(place.yBottom),
                       static_cast<SHORT>(place.xRight - place.xLeft), static_cast<SHORT>(place.yTop - place.yBottom),
                       SWP_MOVE | SWP_SIZE);

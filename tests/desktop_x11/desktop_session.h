@@ -266,6 +266,14 @@ class DesktopSession : public ::testing::TestWithParam<Session> {
     XCloseDisplay(d);
   }
 
+  // The whole screen as the user sees it, in file, with import's options
+  // before the file: the root, or under Weston (whose Xwayland keeps no
+  // root of pixels) its output.
+  void ScreenShot(const std::string& file, std::vector<std::string> options = {}) {
+    if (OnWeston()) options.insert(options.begin(), {"-display", weston_->outputDisplay()});
+    desktop::Import("root", file, options);
+  }
+
   // Where the X pointer is.
   std::pair<int, int> PointerAt() { return probe_->PointerAt(); }
 

@@ -58,14 +58,19 @@ class FrameSession : public DesktopSession {
  protected:
   FrameSession() { screen_ = "1600x1000x24"; }
 
-  // The viewer on a picture of width x height whose pels are never black,
-  // its screen written to shot.bmp when it ends.
-  unsigned long StartViewer(int width, int height) {
-    WritePicture("pic.bmp", width, height, [&](int x, int y, unsigned char* rgb) {
+  // A picture of width x height whose pels are never black.
+  void WriteNeverBlack(const std::string& name, int width, int height) {
+    WritePicture(name, width, height, [&](int x, int y, unsigned char* rgb) {
       rgb[0] = static_cast<unsigned char>(40 + x * 200 / width);
       rgb[1] = static_cast<unsigned char>(40 + y * 200 / height);
       rgb[2] = 160;
     });
+  }
+
+  // The viewer on such a picture (pic.bmp), its screen written to shot.bmp
+  // when it ends.
+  unsigned long StartViewer(int width, int height) {
+    WriteNeverBlack("pic.bmp", width, height);
     Start({QUILVO_PATH, "pic.bmp"}, {"PM_SCREENSHOT=" + Path("shot.bmp")});
     unsigned long window = 0;
     EXPECT_TRUE(WaitFor([&] { return (window = WindowNamed("pic.bmp")) != 0; }, 20000)) << "no viewer window";
@@ -397,6 +402,56 @@ TEST_P(FramesOnEveryDesktop, ADraggedFrameIsWhereItsWindowIs) {
     Quit(window, viewer);
     EXPECT_EQ(SameAsTheLayer(capture, shown), "same\n");
   }
+}
+
+// The viewer given 800 x 600 by another client, then the next picture of
+// its folder, 3000 x 2000: its frame refits and ends on the screen, the
+// button row shown there as the layer has it. Without a manager and under
+// openbox the frame is fitted around the picture (1424 x 1000 on the
+// 1600 x 1000 screen) where the program puts it; Weston's manager keeps the
+// window where it is, below its panel, while it gives it the new size, and
+// the frame is then cut to the screen with the picture fitted into it.
+TEST_P(FramesOnEveryDesktop, AFrameRefittedToABigPictureStaysOnTheScreen) {
+  WriteNeverBlack("zz.bmp", 3000, 2000);
+  const unsigned long window = StartViewer(200, 150);
+  const pid_t viewer = programs_.back();
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).viewable; }));
+  probe_->Resize(window, 800, 600);
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 800 && GeometryOf(window).height == 600; }))
+      << GeometryOf(window).width << "x" << GeometryOf(window).height;
+  Keys(window, "Right");
+  // On the screen but for the sizing border, which may lie just outside it
+  // (as a maximised frame's).
+  auto onScreen = [&](const Geometry& g) {
+    return g.x >= -kBorder && g.y >= -kBorder && g.x + g.width <= 1600 + kBorder && g.y + g.height <= 1000 + kBorder;
+  };
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<Window> named = probe_->WindowsNamed("zz.bmp");
+    const Geometry g = GeometryOf(window);
+    return !named.empty() && g.width > 800 && g.height > 600 && onScreen(g);
+  }, 20000)) << GeometryOf(window).x << "," << GeometryOf(window).y << " " << GeometryOf(window).width << "x"
+             << GeometryOf(window).height;
+  Geometry shown;
+  const std::string capture = SettledCapture(window, &shown);
+  const Geometry g = GeometryOf(window);
+  EXPECT_TRUE(onScreen(g)) << g.x << "," << g.y << " " << g.width << "x" << g.height;
+  if (!OnWeston()) {
+    EXPECT_EQ(g.width, 1424);
+    EXPECT_EQ(g.height, 1000);
+  }
+  if (OnWeston()) shown = g;
+  ExpectFitted(capture, Geometry{g.x - shown.x, g.y - shown.y, g.width, g.height}, 3000, 2000);
+  // The button row, on the screen as the user sees it.
+  const int rowTop = g.y + g.height - kBorder - kButtons;
+  const std::string row = Path("row.png");
+  ScreenShot(row, {"-crop", std::to_string(g.width - 2 * kBorder) + "x" + std::to_string(kButtons) + "+" +
+                                std::to_string(g.x + kBorder) + "+" + std::to_string(rowTop),
+                   "+repage"});
+  Quit(window, viewer);
+  EXPECT_EQ(SameAsTheLayer(capture, shown), "same\n");
+  EXPECT_EQ(desktop::SamePixels(Path("shot.bmp"), row, {std::to_string(g.x + kBorder), std::to_string(rowTop)}),
+            "same\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, FramesOnEveryDesktop, desktop::AllSessions(), desktop::SessionName);

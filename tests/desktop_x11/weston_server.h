@@ -68,6 +68,9 @@ class WestonServer {
   WestonServer& operator=(const WestonServer&) = delete;
 
   const std::string& display() const { return display_; }
+  // The Xvfb whose root shows Weston's output: the screen as its user sees
+  // it, panel and all.
+  const std::string& outputDisplay() const { return host_.display(); }
 
   std::string log() const { return testenv::ReadText(logPath_); }
 

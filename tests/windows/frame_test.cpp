@@ -226,38 +226,50 @@ TEST_F(Frames, FramesStayOnTheWorkArea) {
 }
 
 // A place the desktop's window manager gives is kept, except that a frame
-// that fits the work area, placed as the manager showed it so that it
-// reaches past the work area, is cut to the part on it.
-TEST_F(Frames, APlaceTheDesktopGaveIsKeptAndOnShowingCutToTheWorkArea) {
+// that fits the work area, placed by the manager instead of where the
+// program asked (as it showed it, or with a new size) so that it reaches
+// past the work area, is cut to the part on it (but for its sizing
+// border), never below its least size.
+TEST_F(Frames, APlaceTheDesktopGaveIsKeptAndWhenOverruledCutToTheWorkArea) {
   Start("", "640x480:4:20");
   const struct {
-    bool onMap;
+    bool overruled, maximised;
     LONG x, y, cx, cy;
     SHORT keptX, keptY, keptCx, keptCy;
   } cases[] = {
-      {true, 100, -100, 328, 296, 100, -4, 328, 200},   // below the screen
-      {true, 500, 100, 328, 296, 500, 100, 144, 296},   // past its right edge
-      {false, 100, -100, 328, 296, 100, -100, 328, 296},  // moved later: kept
-      {true, 0, 0, 848, 412, 0, 0, 848, 412},           // larger than the work area
+      {true, false, 100, -100, 328, 296, 100, -4, 328, 200},   // below the screen
+      {true, false, 500, 100, 328, 296, 500, 100, 144, 296},   // past its right edge
+      {false, false, 100, -100, 328, 296, 100, -100, 328, 296},  // a move of the manager's own: kept
+      {true, false, 0, 0, 848, 412, 0, 0, 848, 412},           // larger than the work area
+      {true, true, 100, -100, 328, 296, 100, -100, 328, 296},  // maximised: the manager's place
   };
   HWND client = 0;
   const HWND frame = CreateShownFrame(100, 100, 328, 296, &client);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.onMap << " " << c.x << "," << c.y << " " << c.cx << "x" << c.cy);
+  auto placeByManager = [&](LONG x, LONG y, LONG cx, LONG cy, bool overruled) {
     drv::InputEvent placed;
     placed.type = drv::EventType::FramePlaced;
     placed.window = frame;
-    placed.x = c.x;
-    placed.y = c.y;
-    placed.cx = c.cx;
-    placed.cy = c.cy;
-    placed.onMap = c.onMap;
+    placed.x = x;
+    placed.y = y;
+    placed.cx = cx;
+    placed.cy = cy;
+    placed.overruled = overruled;
     win::HandleInputEvent(placed);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.overruled << " " << c.x << "," << c.y << " " << c.cx << "x" << c.cy);
+    if (c.maximised) WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
+    placeByManager(c.x, c.y, c.cx, c.cy, c.overruled);
     ExpectPlace(frame, c.keptX, c.keptY, c.keptCx, c.keptCy);
     // The program asking for the same place again leaves it there.
     WinSetWindowPos(frame, HWND_TOP, c.keptX, c.keptY, c.keptCx, c.keptCy, SWP_MOVE | SWP_SIZE);
     ExpectPlace(frame, c.keptX, c.keptY, c.keptCx, c.keptCy);
   }
+  // Never cut below the least size the program takes.
+  WinSetWindowPos(frame, HWND_TOP, 100, 100, 328, 296, SWP_MOVE | SWP_SIZE | SWP_RESTORE);
+  WinSetMinTrackSize(frame, 328, 250);
+  placeByManager(100, -100, 328, 296, true);
+  ExpectPlace(frame, 100, -100, 328, 296);
 }
 
 }  // namespace

@@ -157,6 +157,7 @@ void OnConfigure(X11Display& x, const XEvent& e, TopLevelWindow* f) {
   });
   if (own != f->asked.end()) {
     f->asked.erase(f->asked.begin(), own + 1);
+    if (!sizeOnly && f->asked.empty()) f->resizeAsked = false;  // all carried out where asked
     return;
   }
   if (f->state == FrameState::FullScreen || f->state == FrameState::Minimized || f->overrideRedirect) return;
@@ -170,7 +171,10 @@ void OnConfigure(X11Display& x, const XEvent& e, TopLevelWindow* f) {
   QueuePlaced(x, *f, rootX, rootY, c.width, c.height);
 }
 
-// The manager's place of the window, for the layer.
+// The manager's place of the window, for the layer: overruling the
+// program's where the manager shows the window at a place of its own, or
+// holds it where it was while giving it the size the program asked with a
+// move (a manager that ignores the moves of programs).
 void QueuePlaced(X11Display& x, TopLevelWindow& f, int rootX, int rootY, int width, int height) {
   f.x = rootX;
   f.y = rootY;
@@ -184,8 +188,10 @@ void QueuePlaced(X11Display& x, TopLevelWindow& f, int rootX, int rootY, int wid
   placed.y = place.yBottom;
   placed.cx = place.xRight - place.xLeft;
   placed.cy = place.yTop - place.yBottom;
-  // Shown but not yet mapped: the manager's placement as it maps it.
-  placed.onMap = f.shown && !f.mapped;
+  // Shown but not yet mapped: the manager's placement as it maps it; or a
+  // new size asked with a move is still open.
+  placed.overruled = (f.shown && !f.mapped) || f.resizeAsked;
+  f.resizeAsked = false;
   x.pending.push_back(placed);
 }
 
@@ -316,10 +322,11 @@ constexpr std::array<Handler, LASTEvent> kHandlers = [] {
 void FollowUnansweredMoves(X11Display& x) {
   x.movesDue = std::chrono::steady_clock::time_point::max();
   for (auto& [hwnd, f] : x.frames) {
-    if (!f.mapped || f.state == FrameState::FullScreen || f.state == FrameState::Minimized || f.overrideRedirect)
-      continue;
+    const bool followed = f.mapped && f.state != FrameState::FullScreen && f.state != FrameState::Minimized &&
+                          !f.overrideRedirect;
     // The moves not carried out will not be answered any more.
-    if (FollowRealPlace(x, f)) f.asked.clear();
+    if (followed && FollowRealPlace(x, f)) f.asked.clear();
+    f.resizeAsked = false;  // the real place is known
   }
 }
 

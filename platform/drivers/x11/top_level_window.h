@@ -39,6 +39,10 @@ struct TopLevelWindow {
     int x, y, width, height;
   };
   std::deque<Place> asked;
+  // The program asked a new size together with a move that the manager may
+  // not carry out: until the window's real place is known again, a place of
+  // the manager's own overrules the program's.
+  bool resizeAsked = false;
   bool reparented = false;  // a manager's frame holds it
   Window parent = 0;        // that frame, a window on the root
 };

@@ -61,8 +61,10 @@ void X11Display::Focus(HWND hwnd) {
 
 void X11Display::Ask(TopLevelWindow& f, const RootRect& r) {
   if (f.x == r.x && f.y == r.y && f.width == r.width && f.height == r.height) return;
-  if (f.mapped && facts.windowManager && (f.x != r.x || f.y != r.y))
+  if (f.mapped && facts.windowManager && (f.x != r.x || f.y != r.y)) {
     movesDue = std::chrono::steady_clock::now() + kMoveAnswerTime;
+    if (f.width != r.width || f.height != r.height) f.resizeAsked = true;
+  }
   f.x = r.x;
   f.y = r.y;
   f.width = r.width;
