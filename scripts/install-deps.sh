@@ -7,7 +7,7 @@ packages=(
   cmake g++ clang libclang-rt-14-dev make pkg-config
   libgtest-dev libgmock-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
-  libx11-dev libxtst-dev libxext-dev libxfixes-dev libxrandr-dev libxinerama-dev
+  libx11-dev libx11-xcb-dev libxcb-shm0-dev libxtst-dev libxext-dev libxfixes-dev libxrandr-dev libxinerama-dev
   libpng-dev libgif-dev libwebp-dev libtiff-dev libexif-dev
   python3 python3-pil python3-gi gir1.2-gtk-3.0
   xvfb openbox x11-utils x11-xserver-utils xclip xdotool imagemagick weston xwayland

@@ -1,14 +1,17 @@
 // A frame's present on the X server next to one memory copy of its pixels:
-//   desk_present_bench RUNS WIDTH HEIGHT
+//   desk_present_bench RUNS WIDTH HEIGHT [systemv]
 // Opens $DISPLAY, maps a top-level window of WIDTH x HEIGHT and gives it the
 // X11 display's own frame image (shared memory where the server offers it).
 // Each run times the put of the whole image (the present) until the server
 // has taken it (XSync), the layer's screen turned into the image and put
 // likewise (the frame's whole present from the 8-bit screen), and one copy
-// of the image's pixels into another buffer. Prints one line of key=value
-// pairs with the medians in milliseconds.
+// of the image's pixels into another buffer. Then, as a program's first
+// present does, each run makes a new frame image and times the screen
+// turned into its fresh memory, and the first put of it until the server
+// has it. The shared memory is of the kind the server offers, or with
+// systemv a System V segment (as every MIT-SHM server takes). Prints one line of key=value pairs with the medians in
+// milliseconds.
 #include <X11/Xlib.h>
-#include <X11/extensions/XShm.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 
 #include "bench_timing.h"
 #include "drivers/x11/frame_image.h"
+#include "drivers/x11/shared_segment.h"
 #include "drivers/x11/x_errors.h"
 #include "graphics/screen.h"
 
@@ -37,7 +41,8 @@ void MapAndWait(Display* display, Window window) {
 }
 
 // Prints the medians of the runs; the frame image is gone before the display.
-void Measure(Display* display, Visual* visual, int depth, const drv::PixelFormat& format, bool shared, Window window,
+void Measure(Display* display, Visual* visual, int depth, const drv::PixelFormat& format, drv::SegmentKind shared,
+             Window window,
              GC gc, int runs, int width, int height) {
   drv::FrameImage image(display, visual, depth, &format, shared);
   const RECTL whole{0, 0, width, height};
@@ -61,8 +66,24 @@ void Measure(Display* display, Visual* visual, int depth, const drv::PixelFormat
     std::memcpy(copy.data(), image.Pixels(), copy.size() * sizeof(uint32_t));
     copies.push_back(Milliseconds(start));
   }
-  std::printf("present_ms=%.3f take_present_ms=%.3f copy_ms=%.3f shared=%d\n", Median(puts), Median(takes),
-              Median(copies), image.SharedMemory() ? 1 : 0);
+  std::vector<double> freshTakes, freshPuts;
+  for (int run = 0; run < runs; ++run) {
+    drv::FrameImage fresh(display, visual, depth, &format, shared);
+    fresh.Show(whole, 1);
+    Clock::time_point start = Clock::now();
+    fresh.Take(0, gc, whole);
+    freshTakes.push_back(Milliseconds(start));
+
+    start = Clock::now();
+    fresh.Put(window, gc, 0, 0, width, height);
+    XSync(display, False);
+    fresh.Settled();
+    freshPuts.push_back(Milliseconds(start));
+  }
+  const char* kinds[] = {"plain", "systemv", "file"};
+  std::printf("present_ms=%.3f take_present_ms=%.3f copy_ms=%.3f fresh_take_ms=%.3f fresh_put_ms=%.3f shared=%s\n",
+              Median(puts), Median(takes), Median(copies), Median(freshTakes), Median(freshPuts),
+              kinds[static_cast<int>(image.Segment())]);
   const volatile uint32_t used = copy[copy.size() / 2];  // the copies are kept
   (void)used;
 }
@@ -70,8 +91,9 @@ void Measure(Display* display, Visual* visual, int depth, const drv::PixelFormat
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: desk_present_bench RUNS WIDTH HEIGHT\n");
+  const bool systemV = argc == 5 && std::strcmp(argv[4], "systemv") == 0;
+  if (argc != 4 && !systemV) {
+    std::fprintf(stderr, "usage: desk_present_bench RUNS WIDTH HEIGHT [systemv]\n");
     return 2;
   }
   const int runs = std::max(1, std::atoi(argv[1]));
@@ -91,9 +113,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "desk_present_bench: %s\n", error.c_str());
     return 1;
   }
-  int major = 0, minor = 0;
-  Bool pixmaps = False;
-  const bool shared = XShmQueryVersion(display, &major, &minor, &pixmaps) == True;
+  drv::SegmentKind shared = drv::OfferedSegments(display);
+  if (systemV && shared != drv::SegmentKind::Plain) shared = drv::SegmentKind::SystemV;
   const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
                                             static_cast<unsigned>(height), 0, 0, 0);
   MapAndWait(display, window);

@@ -11,7 +11,9 @@ same at its own size on a screen large enough, an 800 x 533 JPEG, and the
 X start against the null display's for colour JPEG, 24-bit and 8-bit BMP and
 PNG pictures of 0.4, 2.3 and 12.2 megapixels.
 Present: the X11 display's own frame image of 2 megapixels put on a window
-until the server has it, next to one memory copy of its pixels; and from
+until the server has it, next to one memory copy of its pixels; a new frame
+image's first present (fresh memory, the server's first look at it), in a
+memory file and in a System V segment; and from
 outside, the viewer showing a 2-megapixel picture on a screen just larger
 than its frame, the whole screen covered and uncovered, timed until the
 viewer has put its pixels back, next to one memory copy of the pixels of its
@@ -101,8 +103,10 @@ def measure_present(poll, present_bench, quilvo, big_picture, work, runs):
         fields = dict(kv.split("=") for kv in run([poll, "repaint", patches, repeats, "--", quilvo, picture],
                                                   env).split())
         fields["runs"] = repeats
-        direct = run([present_bench, repeats] + [str(n) for n in PRESENT_PICTURE], env).split()
-        fields.update(("direct_" + k, v) for k, v in (kv.split("=") for kv in direct))
+        size = [str(n) for n in PRESENT_PICTURE]
+        for prefix, kind in (("direct_", []), ("systemv_", ["systemv"])):
+            direct = run([present_bench, repeats] + size + kind, env).split()
+            fields.update((prefix + k, v) for k, v in (kv.split("=") for kv in direct))
         return fields
     finally:
         server.terminate()
@@ -214,13 +218,19 @@ def report_present(present):
     print(f"  one copy of its X pixels      {float(present['copy_ms']):8.2f} ms   repaint / copy "
           f"{present_ratio:.2f}  goal <= {PRESENT_GOAL:.1f} {verdict(present_ratio, PRESENT_GOAL)}")
     direct_ratio = float(present["direct_present_ms"]) / float(present["direct_copy_ms"])
-    put = "XShmPutImage" if present["direct_shared"] == "1" else "XPutImage"
+    memory = {"file": "XShmPutImage from a memory file", "systemv": "XShmPutImage from a System V segment",
+              "plain": "XPutImage"}
+    put = memory[present["direct_shared"]]
     print(f"{PRESENT_PICTURE[0]} x {PRESENT_PICTURE[1]} frame image of the X11 display, {put}, "
           f"medians of {present['runs']} runs")
     print(f"  present, until the server has it {float(present['direct_present_ms']):6.2f} ms")
     print(f"  screen turned into it and put    {float(present['direct_take_present_ms']):6.2f} ms")
     print(f"  one copy of its X pixels         {float(present['direct_copy_ms']):6.2f} ms   present / copy "
           f"{direct_ratio:.2f}  goal <= {PRESENT_GOAL:.1f} {verdict(direct_ratio, PRESENT_GOAL)}")
+    print("  a new frame image, as at a program's first present:")
+    for prefix in ("direct_", "systemv_"):
+        print(f"    {memory[present[prefix + 'shared']]:38}  screen turned into its fresh memory "
+              f"{float(present[prefix + 'fresh_take_ms']):6.2f} ms, first put {float(present[prefix + 'fresh_put_ms']):6.2f} ms")
     return int(present_ratio > PRESENT_GOAL) + int(direct_ratio > PRESENT_GOAL)
 
 

@@ -189,20 +189,23 @@ TEST_F(X11Window, ExposedPartsAreShownAgain) {
 
 // A frame made smaller and larger again shows the screen surface at every
 // size: the smaller size takes over the memory of the larger one, the
-// larger again makes new memory. The desktop behind the frames, which X
-// never shows, is left undrawn.
+// larger again makes new memory, and the largest is taken in bands on the
+// cores (rows in stripes of colours, so a row out of place shows). The
+// desktop behind the frames, which X never shows, is left undrawn.
 TEST_F(X11Window, EverySizeOfAFrameShowsTheScreen) {
   const testenv::ScopedEnv noScreenshot("PM_SCREENSHOT", "");  // a screenshot would show the desktop
-  Start();
+  Start("1280x1000:4:20");
   x11test::PaintClientWith([](HPS hps, RECTL& r) {
-    RECTL left{r.xLeft, r.yBottom, r.xRight / 3, r.yTop}, right{r.xRight / 3, r.yBottom, r.xRight, r.yTop};
-    WinFillRect(hps, &left, CLR_RED);
-    WinFillRect(hps, &right, CLR_GREEN);
+    for (LONG y = r.yBottom, stripe = 0; y < r.yTop; y += 3, ++stripe) {
+      RECTL left{r.xLeft, y, r.xRight / 3, std::min(y + 3, r.yTop)}, right{r.xRight / 3, y, r.xRight, left.yTop};
+      WinFillRect(hps, &left, stripe % 2 ? CLR_RED : CLR_YELLOW);
+      WinFillRect(hps, &right, 1 + stripe % 15);
+    }
   });
   const HWND frame = CreateShownFrame(40, 50, 200, 124);
   const struct {
     SHORT cx, cy;
-  } sizes[] = {{200, 124}, {150, 100}, {120, 90}, {260, 160}};
+  } sizes[] = {{200, 124}, {150, 100}, {120, 90}, {260, 160}, {1100, 900}, {300, 200}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
     WinSetWindowPos(frame, HWND_TOP, 40, 50, size.cx, size.cy, SWP_SIZE | SWP_MOVE);

@@ -1,16 +1,14 @@
 #include "drivers/x11/frame_image.h"
 
 #include <X11/Xutil.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "drivers/x11/x_errors.h"
 #include "graphics/colours.h"
 #include "graphics/screen.h"
+#include "kernel/parallel_bands.h"
 
 namespace drv {
 namespace {
@@ -22,6 +20,11 @@ uint32_t Component(BYTE value, unsigned long mask) {
   const uint32_t scaled = bits >= 8 ? static_cast<uint32_t>(value) << (bits - 8) : value >> (8 - bits);
   return static_cast<uint32_t>(scaled << shift) & static_cast<uint32_t>(mask);
 }
+
+// X pixels a band of a take makes at least: a thread of its own pays for
+// itself only on a rectangle of some megabytes (a whole picture's frame), never
+// on a button's or an exposure strip's.
+constexpr LONG kLeastPixelsPerBand = 256 * 1024;
 
 }  // namespace
 
@@ -48,17 +51,15 @@ bool PixelFormat::Set(Display* display, Visual* visual, int depth, std::string* 
   return true;
 }
 
-FrameImage::FrameImage(Display* display, Visual* visual, int depth, const PixelFormat* format, bool sharedMemory)
-    : display_(display), visual_(visual), depth_(depth), format_(format), useShared_(sharedMemory) {}
+FrameImage::FrameImage(Display* display, Visual* visual, int depth, const PixelFormat* format, SegmentKind segments)
+    : display_(display), visual_(visual), depth_(depth), format_(format), segments_(segments) {}
 
 FrameImage::~FrameImage() { Release(); }
 
 void FrameImage::Release() {
-  if (shm_.shmaddr != nullptr) {
+  if (segment_.info.shmaddr != nullptr) {
     if (inFlight_) XSync(display_, False);
-    XShmDetach(display_, &shm_);
-    shmdt(shm_.shmaddr);
-    shm_ = XShmSegmentInfo{};
+    DetachSegment(display_, &segment_);
   }
   if (image_ != nullptr) DropHeader();
   pixels_ = nullptr;
@@ -79,8 +80,9 @@ bool FrameImage::Reshape(int width, int height) {
   const size_t bytes = static_cast<size_t>(width) * height * 4;
   if (image_ == nullptr || bytes > capacity_ || bytes < capacity_ / 4) return false;
   DropHeader();
-  if (shm_.shmaddr != nullptr) {
-    image_ = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, shm_.shmaddr, &shm_,
+  if (segment_.info.shmaddr != nullptr) {
+    image_ = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, segment_.info.shmaddr,
+                             &segment_.info,
                              static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (image_ != nullptr && static_cast<size_t>(image_->bytes_per_line) != static_cast<size_t>(width) * 4) {
       DropHeader();  // not the packed rows the pixels are written in
@@ -96,34 +98,20 @@ bool FrameImage::Reshape(int width, int height) {
 }
 
 bool FrameImage::AllocateShared(int width, int height) {
-  XImage* image = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &shm_,
+  XImage* image = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &segment_.info,
                                   static_cast<unsigned>(width), static_cast<unsigned>(height));
   if (image == nullptr) return false;
   const size_t bytes = static_cast<size_t>(image->bytes_per_line) * height;
-  shm_.shmid = shmget(IPC_PRIVATE, std::max<size_t>(bytes, 4), IPC_CREAT | 0600);
-  if (shm_.shmid < 0) {
-    XDestroyImage(image);
-    shm_ = XShmSegmentInfo{};
-    return false;
-  }
-  shm_.shmaddr = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
-  shm_.readOnly = False;
   // The server may refuse (a server on another machine): the plain image then.
-  const unsigned long errorsBefore = XErrorCount();
-  const bool attached = shm_.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display_, &shm_) &&
-                        (XSync(display_, False), XErrorCount() == errorsBefore);
-  shmctl(shm_.shmid, IPC_RMID, nullptr);  // gone once both sides detach
-  if (!attached) {
-    if (shm_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm_.shmaddr);
-    shm_ = XShmSegmentInfo{};
-    image->data = nullptr;
+  if (!AttachSegment(display_, segments_, bytes, &segment_)) {
     XDestroyImage(image);
-    useShared_ = false;
+    segments_ = SegmentKind::Plain;
     return false;
   }
-  image->data = shm_.shmaddr;
+  segments_ = segment_.kind;
+  image->data = segment_.info.shmaddr;
   image_ = image;
-  pixels_ = reinterpret_cast<uint32_t*>(shm_.shmaddr);
+  pixels_ = reinterpret_cast<uint32_t*>(segment_.info.shmaddr);
   capacity_ = bytes;
   return true;
 }
@@ -171,7 +159,7 @@ void FrameImage::Ready() {
 
   if (!reshaped) {
     Release();
-    if (!useShared_ || !AllocateShared(width, height)) AllocatePlain(width, height);
+    if (segments_ == SegmentKind::Plain || !AllocateShared(width, height)) AllocatePlain(width, height);
   }
   width_ = width;
   height_ = height;
@@ -197,12 +185,24 @@ void FrameImage::Take(Drawable window, GC gc, const RECTL& screen) {
     XSync(display_, False);
     inFlight_ = false;
   }
+  const int x0 = static_cast<int>(left - shown_.xLeft) * scale_;
+  const int count = static_cast<int>(right - left);
+  // Rows in bands on the cores for a large rectangle: the lookups and, in
+  // fresh memory, the kernel's first touch of each page go side by side.
+  const LONG pixelsPerRow = static_cast<LONG>(count) * scale_ * scale_;
+  kernel::ForEachBand(top - bottom, std::max<LONG>(1, kLeastPixelsPerBand / pixelsPerRow),
+                      [&](LONG begin, LONG end) { TakeRows(left, count, bottom + begin, bottom + end); });
+  if (window != 0)
+    Put(window, gc, x0, static_cast<int>(shown_.yTop - top) * scale_, count * scale_,
+        static_cast<int>(top - bottom) * scale_);
+}
+
+void FrameImage::TakeRows(LONG left, int count, LONG bottom, LONG top) {
   const uint32_t* pixelOf = format_->pixelOf;
   const BYTE* pels = gfx::ScreenPels();
   const LONG screenWidth = gfx::ScreenWidth();
   const int s = scale_;
   const int x0 = static_cast<int>(left - shown_.xLeft) * s;
-  const int count = static_cast<int>(right - left);
   for (LONG y = bottom; y < top; ++y) {
     const BYTE* from = pels + static_cast<size_t>(y) * screenWidth + left;
     const int row = static_cast<int>(shown_.yTop - 1 - y) * s;
@@ -214,8 +214,6 @@ void FrameImage::Take(Drawable window, GC gc, const RECTL& screen) {
     for (int i = 0; i < count; ++i) std::fill_n(to + i * s, s, pixelOf[from[i]]);
     for (int r = 1; r < s; ++r) std::memcpy(to + static_cast<size_t>(r) * width_, to, static_cast<size_t>(count) * s * 4);
   }
-  if (window != 0)
-    Put(window, gc, x0, static_cast<int>(shown_.yTop - top) * s, count * s, static_cast<int>(top - bottom) * s);
 }
 
 void FrameImage::Put(Drawable window, GC gc, int x, int y, int width, int height) {
@@ -224,9 +222,9 @@ void FrameImage::Put(Drawable window, GC gc, int x, int y, int width, int height
   const int right = std::min(x + width, width_), bottom = std::min(y + height, height_);
   if (left >= right || top >= bottom || image_ == nullptr) return;
   const auto w = static_cast<unsigned>(right - left), h = static_cast<unsigned>(bottom - top);
-  if (shm_.shmaddr != nullptr) XShmPutImage(display_, window, gc, image_, left, top, left, top, w, h, False);
+  if (SharedMemory()) XShmPutImage(display_, window, gc, image_, left, top, left, top, w, h, False);
   else XPutImage(display_, window, gc, image_, left, top, left, top, w, h);
-  inFlight_ = shm_.shmaddr != nullptr;
+  inFlight_ = SharedMemory();
 }
 
 }  // namespace drv

@@ -1,7 +1,8 @@
 // A frame's own X pixels: the part of the layer's screen the frame's X
 // window shows, turned into the pixels of a TrueColor visual through the
 // device colour table, each layer pel scale x scale X pixels, rows top-down
-// as X has them. Kept in shared memory and put with MIT-SHM where the server
+// as X has them, a large rectangle in bands of rows on the cores. Kept in
+// shared memory (shared_segment.h) and put with MIT-SHM where the server
 // offers it, else put with XPutImage. The pixels stay the frame's own when
 // another frame of the program covers it on the layer's screen. Their
 // memory is kept across sizes and pictures: a new size that fits in it
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/x11/shared_segment.h"
 #include "platform/types.h"
 
 namespace drv {
@@ -29,7 +31,9 @@ struct PixelFormat {
 
 class FrameImage {
  public:
-  FrameImage(Display* display, Visual* visual, int depth, const PixelFormat* format, bool sharedMemory);
+  // Shared memory of the kind given where the server takes it, else the
+  // plain put.
+  FrameImage(Display* display, Visual* visual, int depth, const PixelFormat* format, SegmentKind segments);
   ~FrameImage();
   FrameImage(const FrameImage&) = delete;
   FrameImage& operator=(const FrameImage&) = delete;
@@ -51,10 +55,15 @@ class FrameImage {
   int Width() const { return width_; }
   int Height() const { return height_; }
   const uint32_t* Pixels() const { return pixels_; }
-  bool SharedMemory() const { return shm_.shmaddr != nullptr; }
+  bool SharedMemory() const { return segment_.info.shmaddr != nullptr; }
+  // The kind of the shared memory the pixels are in (Plain: not shared).
+  SegmentKind Segment() const { return segment_.kind; }
 
  private:
   void Ready();
+  // Turns the screen's rows [bottom, top) of count pels from left into the
+  // image (rows of the part shown).
+  void TakeRows(LONG left, int count, LONG bottom, LONG top);
   bool Reshape(int width, int height);
   bool AllocateShared(int width, int height);
   XImage* PlainImage(int width, int height);
@@ -66,9 +75,9 @@ class FrameImage {
   Visual* visual_;
   int depth_;
   const PixelFormat* format_;
-  bool useShared_;
+  SegmentKind segments_;
   XImage* image_ = nullptr;
-  XShmSegmentInfo shm_{};
+  SharedSegment segment_;
   std::vector<uint32_t> plain_;
   uint32_t* pixels_ = nullptr;
   size_t capacity_ = 0;  // bytes of pixels the memory holds

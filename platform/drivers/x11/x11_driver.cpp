@@ -1,7 +1,6 @@
 #include "drivers/x11/x11_driver.h"
 
 #include <X11/XKBlib.h>
-#include <X11/extensions/XShm.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -59,9 +58,7 @@ class X11Driver final : public Driver {
     depth_ = DefaultDepth(x_.d, screen);
     metrics_.screenWidth = x_.geometry.FullWidth();
     metrics_.screenHeight = x_.geometry.FullHeight();
-    int major = 0, minor = 0;
-    Bool pixmaps = False;
-    sharedMemory_ = XShmQueryVersion(x_.d, &major, &minor, &pixmaps) == True;
+    segments_ = OfferedSegments(x_.d);
     // The work area follows the manager's changes, and the struts of the
     // windows on the root.
     XSelectInput(x_.d, x_.root, PropertyChangeMask | SubstructureNotifyMask);
@@ -237,7 +234,7 @@ class X11Driver final : public Driver {
     Window owner = 0;
     if (auto it = x_.frames.find(info.owner); it != x_.frames.end() && info.owner != 0) owner = it->second.window;
     CreateTopLevelWindow(x_.d, visual_, depth_, kFrameEvents, x_.atoms, info, owner, &f);
-    f.image = std::make_unique<FrameImage>(x_.d, visual_, depth_, &format_, sharedMemory_);
+    f.image = std::make_unique<FrameImage>(x_.d, visual_, depth_, &format_, segments_);
     x_.byWindow[f.window] = info.frame;
     if (cursor_ != 0) XDefineCursor(x_.d, f.window, cursor_);
   }
@@ -351,7 +348,7 @@ class X11Driver final : public Driver {
   X11Display x_;
   Visual* visual_ = nullptr;
   int depth_ = 0;
-  bool sharedMemory_ = false;
+  SegmentKind segments_ = SegmentKind::Plain;
   Metrics metrics_;
   PixelFormat format_;
   PointerShapes pointers_;
