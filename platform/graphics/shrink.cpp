@@ -9,6 +9,7 @@
 #include "graphics/colours.h"
 #include "graphics/ordered_dither.h"
 #include "graphics/raster.h"
+#include "kernel/parallel_bands.h"
 #include "platform/standard_palette.h"
 
 namespace gfx {
@@ -346,6 +347,58 @@ Output ChooseOutput(const Surface& dst) {
   return Output{Output::Kind::Nearest, InverseTable(dst.table.data(), dst.table.size())};
 }
 
+// The means of the source pels, read the way the source's pels tell.
+std::unique_ptr<RowMeans> MakeRowMeans(const Surface& from, const Surface& src, const std::vector<Span>& cols,
+                                       const RGB* sourceColours) {
+  if (from.Indexed() && !sourceColours && src.table.size() == 256 &&
+      std::memcmp(src.table.data(), DeviceTable(), 256 * sizeof(RGB)) == 0)
+    return std::make_unique<DeviceMeans>(from, cols);
+  if (from.Indexed())
+    return std::make_unique<TableMeans>(from, cols, sourceColours ? sourceColours : src.table.data(),
+                                        sourceColours ? size_t{2} : src.table.size());
+  return std::make_unique<TrueColourMeans>(from, cols);
+}
+
+// Target row y's pels from xLeft on, d, from their mean colours.
+void WriteRow(const Output& output, const RGB* means, size_t count, LONG xLeft, LONG y, BYTE* d) {
+  for (size_t x = 0; x < count; ++x) {
+    const RGB& mean = means[x];
+    switch (output.kind) {
+      case Output::Kind::Rgb:
+        d[3 * x] = mean.bBlue;
+        d[3 * x + 1] = mean.bGreen;
+        d[3 * x + 2] = mean.bRed;
+        break;
+      case Output::Kind::Dither:
+        d[x] = DitherToDevice(mean, xLeft + static_cast<LONG>(x), y);
+        break;
+      case Output::Kind::Nearest: {
+        const BYTE bgr[3] = {mean.bBlue, mean.bGreen, mean.bRed};
+        d[x] = output.inverse[InverseCell(bgr)];
+        break;
+      }
+    }
+  }
+}
+
+// The least work worth a thread of its own, in target pels (about half a
+// millisecond): a thread costs tens of microseconds to start, so buttons,
+// thumbnails of small pictures and small windows stay on the caller's.
+constexpr int64_t BandWork = 65536;
+// What summing one source pel costs next to making one target pel.
+constexpr int64_t SourcePelsPerTargetPel = 64;
+
+// The fewest target rows of a band: its work, target pels and the source
+// pels summed for them, at least BandWork.
+LONG LeastRowsPerBand(const std::vector<Span>& cols, const std::vector<Span>& rows) {
+  const int64_t targetRows = static_cast<int64_t>(rows.size());
+  const int64_t sourceRows = rows.back().end - rows.front().begin;
+  const int64_t sourceCols = cols.back().end - cols.front().begin;
+  const int64_t work = static_cast<int64_t>(cols.size()) * targetRows + sourceRows * sourceCols / SourcePelsPerTargetPel;
+  const int64_t rowWork = std::max<int64_t>(1, work / targetRows);
+  return static_cast<LONG>(std::min<int64_t>(targetRows, (BandWork + rowWork - 1) / rowWork));
+}
+
 }  // namespace
 
 RECTL ShrinkBlit(Surface* dst, const RECTL& dstRect, const RECTL& area, const Surface& src,
@@ -376,42 +429,19 @@ RECTL ShrinkBlit(Surface* dst, const RECTL& dstRect, const RECTL& area, const Su
     from = &aside;
   }
 
+  // Target rows depend on their own spans and place only, so bands of them
+  // come out the same on any number of cores.
   const Output output = ChooseOutput(*dst);
   const size_t count = cols.size();
-  std::vector<RGB> means(count);
-  std::unique_ptr<RowMeans> rowMeans;
-  if (from->Indexed() && !sourceColours && src.table.size() == 256 &&
-      std::memcmp(src.table.data(), DeviceTable(), 256 * sizeof(RGB)) == 0) {
-    rowMeans = std::make_unique<DeviceMeans>(*from, cols);
-  } else if (from->Indexed()) {
-    rowMeans = std::make_unique<TableMeans>(*from, cols, sourceColours ? sourceColours : src.table.data(),
-                                            sourceColours ? size_t{2} : src.table.size());
-  } else {
-    rowMeans = std::make_unique<TrueColourMeans>(*from, cols);
-  }
-
-  for (LONG y = out.yBottom; y < out.yTop; ++y) {
-    rowMeans->Take(rows[static_cast<size_t>(y - out.yBottom)], means.data());
-    BYTE* d = dst->Row(y) + static_cast<size_t>(out.xLeft) * dst->pelBytes;
-    for (size_t x = 0; x < count; ++x) {
-      const RGB& mean = means[x];
-      switch (output.kind) {
-        case Output::Kind::Rgb:
-          d[3 * x] = mean.bBlue;
-          d[3 * x + 1] = mean.bGreen;
-          d[3 * x + 2] = mean.bRed;
-          break;
-        case Output::Kind::Dither:
-          d[x] = DitherToDevice(mean, out.xLeft + static_cast<LONG>(x), y);
-          break;
-        case Output::Kind::Nearest: {
-          const BYTE bgr[3] = {mean.bBlue, mean.bGreen, mean.bRed};
-          d[x] = output.inverse[InverseCell(bgr)];
-          break;
-        }
-      }
+  kernel::ForEachBand(out.yTop - out.yBottom, LeastRowsPerBand(cols, rows), [&](LONG begin, LONG end) {
+    const std::unique_ptr<RowMeans> rowMeans = MakeRowMeans(*from, src, cols, sourceColours);
+    std::vector<RGB> means(count);
+    for (LONG i = begin; i < end; ++i) {
+      const LONG y = out.yBottom + i;
+      rowMeans->Take(rows[static_cast<size_t>(i)], means.data());
+      WriteRow(output, means.data(), count, out.xLeft, y, dst->Row(y) + static_cast<size_t>(out.xLeft) * dst->pelBytes);
     }
-  }
+  });
   return out;
 }
 

@@ -1,0 +1,88 @@
+// Times the shrinks the programs draw: a 12-megapixel JPEG's 3/8 decode
+// fitted on a 1600 x 1000 screen, a full-size photo fitted, a true-colour
+// picture fitted, a gallery thumbnail and a small window. Prints the median
+// milliseconds of each and the cores the machine offers.
+// Usage: shrink_bench [runs]
+#include <cmath>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "bench_setup.h"
+#include "bench_timing.h"
+#include "display/memory_ps.h"
+#include "graphics/ordered_dither.h"
+#include "graphics/screen.h"
+#include "platform/gpi.h"
+
+namespace {
+
+// A photograph's kind of colour at (x, y): smooth gradients with a little
+// fine detail.
+RGB PhotoColour(LONG x, LONG y, LONG w, LONG h) {
+  const double u = double(x) / w, v = double(y) / h;
+  const double detail = 12 * std::sin(x * 0.7) * std::cos(y * 0.45);
+  auto channel = [&](double value) { return BYTE(std::lround(std::fmin(255, std::fmax(0, value + detail)))); };
+  return RGB{channel(255 * v * v), channel(128 + 100 * std::sin(6 * u + 3 * v)), channel(255 * u)};
+}
+
+// A w x h bitmap of the photo: on the device table through the ordered
+// dither (as a picture the loader mapped), or in 24 bits.
+HBITMAP Photo(LONG w, LONG h, USHORT bits) {
+  HDC dc = 0;
+  HPS ps = 0;
+  OpenMemoryPS(&dc, &ps);
+  BITMAPINFOHEADER header{12, USHORT(w), USHORT(h), 1, bits};
+  HBITMAP bm = GpiCreateBitmap(ps, &header, 0, nullptr, nullptr);
+  GpiSetBitmap(ps, bm);
+  const size_t stride = (size_t(w) * bits / 8 + 3) / 4 * 4;
+  std::vector<BYTE> rows(stride * size_t(h), 0);
+  for (LONG y = 0; y < h; ++y)
+    for (LONG x = 0; x < w; ++x) {
+      const RGB c = PhotoColour(x, y, w, h);
+      BYTE* p = rows.data() + stride * size_t(y) + size_t(x) * bits / 8;
+      if (bits == 8) {
+        *p = gfx::DitherToDevice(c, x, y);
+      } else {
+        p[0] = c.bBlue, p[1] = c.bGreen, p[2] = c.bRed;
+      }
+    }
+  GpiSetBitmapBits(ps, 0, h, rows.data(), nullptr);
+  CloseMemoryPS(0, ps, dc);
+  return bm;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = bench::RunCount(argc, argv, 21);
+  gfx::InitScreen(1920, 1080);
+  HPS screen = gfx::CreateScreenPS(POINTL{0, 0}, RECTL{0, 0, 1920, 1080});
+  struct Case {
+    const char* what;
+    LONG w, h;
+    USHORT bits;
+    LONG tw, th;
+  } cases[] = {
+      {"12 MP JPEG's 3/8 decode fitted: 1602x1068 -> 1424x950, device table", 1602, 1068, 8, 1424, 950},
+      {"photo fitted: 4000x3000 -> 1266x950, device table", 4000, 3000, 8, 1266, 950},
+      {"true colour fitted: 1602x1068 -> 1424x950, 24 bits", 1602, 1068, 24, 1424, 950},
+      {"gallery thumbnail: 1632x1224 -> 148x111, device table", 1632, 1224, 8, 148, 111},
+      {"small window: 320x240 -> 200x150, device table", 320, 240, 8, 200, 150},
+  };
+  std::printf("cores: %u\n", std::thread::hardware_concurrency());
+  for (const Case& c : cases) {
+    HBITMAP picture = Photo(c.w, c.h, c.bits);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+      RECTL into{0, 0, c.tw, c.th};
+      const bench::Clock::time_point start = bench::Clock::now();
+      WinDrawBitmap(screen, picture, nullptr, reinterpret_cast<PPOINTL>(&into), CLR_WHITE, CLR_BLACK, DBM_STRETCH);
+      times.push_back(bench::Milliseconds(start));
+    }
+    std::printf("%s: %.3f ms\n", c.what, bench::Median(times));
+    GpiDeleteBitmap(picture);
+  }
+  gfx::DestroyScreenPS(screen);
+  return 0;
+}
