@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Runs the desktop benchmarks under private Xvfb servers and prints the figures.
 
-Start: per case, in rounds, the viewer on the X server from its start to its
+Start: per case, in rounds, the viewer on the X server from its spawn to its
 picture's pixels on the screen, the same start, load and paint on the null
-display (viewer_paint_bench), and the peers (feh, nsxiv) from their start to
-their picture of the same file; the medians of the rounds, and each ratio
-next to its goal. The cases: a 12-megapixel JPEG fitted on 1600 x 1000
+display (viewer_paint_bench, spawned by the same spawner: in the process from
+the viewer's start, and from its spawn, which the X/null goal is on), and the
+peers (feh, nsxiv) from their spawn to their picture of the same file; the
+medians of the rounds, and each ratio next to its goal. The cases: a 12-megapixel JPEG fitted on 1600 x 1000
 (feh --scale-down, nsxiv fitting it into a window of the screen's size), the
 same at its own size on a screen large enough, an 800 x 533 JPEG, and the
 X start against the null display's for colour JPEG, 24-bit and 8-bit BMP and
@@ -141,13 +142,16 @@ def time_start(tools, work, screen, picture, peers, runs):
         patches = {name: os.path.join(work, "%d.patches" % i) for i, name in enumerate(programs)}
         for name, command in programs.items():
             run([tools["poll"], "reference", patches[name], "--"] + command, env)
-        times = {name: [] for name in ["null"] + list(programs)}
+        times = {name: [] for name in ["null", "null spawned"] + list(programs)}
         for _ in range(runs):
             for name in times:
                 if name == "null":
-                    fields = dict(kv.split("=") for kv in run([tools["paint"], "1", picture], env).split())
-                    times[name].append(float(fields["viewer_ms"]))
-                else:
+                    # Spawned as the X case is, so that it also times itself from its spawn.
+                    command = [tools["poll"], "spawned", "--", tools["paint"], "1", picture]
+                    fields = dict(kv.split("=") for kv in run(command, env).split())
+                    times["null"].append(float(fields["viewer_ms"]))
+                    times["null spawned"].append(float(fields["spawned_ms"]))
+                elif name != "null spawned":
                     command = [tools["poll"], "start", patches[name], "--"] + programs[name]
                     times[name].append(float(run(command, env)))
     finally:
@@ -175,32 +179,39 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         print("making the pictures in", work, flush=True)
         make_formats(work)
-        print(f"medians of {runs} rounds, start to the picture's pixels on the X server (Xvfb, no window "
-              f"manager); null: the viewer's start, load and paint on the null display", flush=True)
+        print(f"medians of {runs} rounds, spawn to the picture's pixels on the X server (Xvfb, no window "
+              f"manager); null: the viewer's start, load and paint on the null display, to the first paint's "
+              f"end, in the process (from the viewer's start, no process start) and from spawn (spawned as "
+              f"the X case is: exec, dynamic linking and run-time start included); the X / null goal "
+              f"is on the like-with-like ratio, from spawn", flush=True)
         if args.only in (None, "peers"):
-            print("| case | screen | quilvo X ms | null ms | X / null | peer | peer ms | quilvo / peer | goal |")
-            print("|---|---|---|---|---|---|---|---|---|")
+            print("| case | screen | quilvo X ms | null ms | null ms from spawn | X / null | X / null from spawn "
+                  "| peer | peer ms | quilvo / peer | goal |")
+            print("|---|---|---|---|---|---|---|---|---|---|---|")
             for case, screen, name, peers in PEER_CASES:
                 median = time_start(tools, work, screen, os.path.join(work, name), peers, runs)
-                x_null = median["quilvo"] / median["null"]
+                x_null = median["quilvo"] / median["null spawned"]
                 missed += x_null > START_GOAL
-                print(f"| {case} | {screen} | {median['quilvo']:.1f} | {median['null']:.1f} | {x_null:.2f} "
+                print(f"| {case} | {screen} | {median['quilvo']:.1f} | {median['null']:.1f} | "
+                      f"{median['null spawned']:.1f} | {median['quilvo'] / median['null']:.2f} | {x_null:.2f} "
                       f"(<= {START_GOAL:.1f} {verdict(x_null, START_GOAL)}) | | | | |", flush=True)
                 for peer, _, goal in peers:
                     ratio = median["quilvo"] / median[peer]
                     missed += ratio > goal
-                    print(f"| | | | | | {peer} | {median[peer]:.1f} | {ratio:.2f} | <= {goal:.1f} "
+                    print(f"| | | | | | | | {peer} | {median[peer]:.1f} | {ratio:.2f} | <= {goal:.1f} "
                           f"{verdict(ratio, goal)} |", flush=True)
         if args.only in (None, "formats"):
-            print(f"| picture | screen | quilvo X ms | null ms | X / null | goal |")
-            print("|---|---|---|---|---|---|")
+            print("| picture | screen | quilvo X ms | null ms | null ms from spawn | X / null | "
+                  "X / null from spawn | goal |")
+            print("|---|---|---|---|---|---|---|---|")
             for size, prefix in SIZES:
                 for label, name in FORMATS:
                     median = time_start(tools, work, LARGE_SCREEN, os.path.join(work, prefix + name), [], runs)
-                    x_null = median["quilvo"] / median["null"]
+                    x_null = median["quilvo"] / median["null spawned"]
                     missed += x_null > START_GOAL
                     print(f"| {size} {label} | {LARGE_SCREEN} | {median['quilvo']:.1f} | {median['null']:.1f} | "
-                          f"{x_null:.2f} | <= {START_GOAL:.1f} {verdict(x_null, START_GOAL)} |", flush=True)
+                          f"{median['null spawned']:.1f} | {median['quilvo'] / median['null']:.2f} | {x_null:.2f} | "
+                          f"<= {START_GOAL:.1f} {verdict(x_null, START_GOAL)} |", flush=True)
         if args.only in (None, "present"):
             present = measure_present(tools["poll"], present_bench, tools["quilvo"],
                                       os.path.join(work, "colour.jpg"), work, runs)

@@ -13,8 +13,13 @@
 //     whole screen with a window of its own, uncovers it and polls until the
 //     program has put its pixels back (its exposures redrawn from its own
 //     copy), next to one memory copy of the pixels of its largest top-level
-//     window; prints the medians, ends COMMAND.
-// The display is $DISPLAY.
+//     window; prints the medians, ends COMMAND;
+//   desk_screen_poll spawned -- COMMAND ARGS...
+//     starts COMMAND as start does, with the moment of its start in its
+//     environment (bench_timing.h), so that a program that shows nothing
+//     (the null display's benchmark) times itself from the same moment, and
+//     waits for it to end; its output is its own.
+// The display is $DISPLAY (spawned needs none).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -68,9 +73,9 @@ std::vector<uint32_t> Grab(Display* display, int x, int y, int width, int height
 
 bool Shows(Display* display, const Patch& patch) { return Grab(display, patch.x, patch.y, kPatch, kPatch) == patch.pixels; }
 
-pid_t Start(char** command) {
+pid_t Start(char** command, char** environment = environ) {
   pid_t pid = 0;
-  if (posix_spawnp(&pid, command[0], nullptr, nullptr, command, environ) != 0) return -1;
+  if (posix_spawnp(&pid, command[0], nullptr, nullptr, command, environment) != 0) return -1;
   return pid;
 }
 
@@ -304,15 +309,39 @@ int TimeRepaint(Display* display, const char* file, int runs, char** command) {
   return 0;
 }
 
+// The exit status of COMMAND, started with the moment of its start in its
+// environment; 1 when it cannot start or ends by a signal.
+int RunSpawned(char** command) {
+  std::vector<char*> environment;
+  for (char** setting = environ; *setting != nullptr; ++setting) {
+    if (std::strncmp(*setting, bench::kSpawnedAt, std::strlen(bench::kSpawnedAt)) != 0)
+      environment.push_back(*setting);
+  }
+  environment.push_back(nullptr);  // the moment's place
+  environment.push_back(nullptr);
+  std::string moment = bench::SpawnedNowSetting();
+  environment[environment.size() - 2] = moment.data();
+  const pid_t pid = Start(command, environment.data());
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+    std::fprintf(stderr, "desk_screen_poll: cannot start %s\n", command[0]);
+    return 1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::strcmp(argv[1], "spawned") == 0 && std::strcmp(argv[2], "--") == 0)
+    return RunSpawned(argv + 3);
   const bool repaint = argc >= 6 && std::strcmp(argv[1], "repaint") == 0 && std::strcmp(argv[4], "--") == 0;
   if (!repaint && (argc < 5 || std::strcmp(argv[3], "--") != 0 ||
                    (std::strcmp(argv[1], "reference") != 0 && std::strcmp(argv[1], "start") != 0))) {
     std::fprintf(stderr,
                  "usage: desk_screen_poll reference|start PATCHES -- COMMAND ARGS...\n"
-                 "       desk_screen_poll repaint PATCHES RUNS -- COMMAND ARGS...\n");
+                 "       desk_screen_poll repaint PATCHES RUNS -- COMMAND ARGS...\n"
+                 "       desk_screen_poll spawned -- COMMAND ARGS...\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
