@@ -191,32 +191,41 @@ class DeviceMeans : public RowMeans {
   DeviceMeans(const Surface& from, const std::vector<Span>& cols)
       : from_(from), cols_(cols), left_(cols.front().begin), width_(static_cast<size_t>(cols.back().end - left_)),
         quads_(4 * width_), zeros_(width_), sums_(cols.size()), widest_(WidestSpan(cols)),
-        bandRows_(std::max<LONG>(1, LevelSumPels / widest_)) {}
+        bandRows_(std::max<LONG>(1, LevelSumPels / widest_)), widthOf_(cols.size()) {
+    for (size_t x = 0; x < cols.size(); ++x) {
+      const LONG w = cols[x].end - cols[x].begin;
+      const auto known = std::find(widths_.begin(), widths_.end(), w);
+      widthOf_[x] = static_cast<size_t>(known - widths_.begin());
+      if (known == widths_.end()) widths_.push_back(w);
+    }
+    scales_.resize(widths_.size());
+  }
   void Take(Span rows, RGB* means) override {
-    std::fill(sums_.begin(), sums_.end(), LevelSums{});
+    const uint64_t height = static_cast<uint64_t>(rows.end - rows.begin);
+    if (height != scaledHeight_) {
+      scaledHeight_ = height;
+      for (size_t k = 0; k < widths_.size(); ++k) scales_[k] = Scales(height * static_cast<uint64_t>(widths_[k]));
+    }
     const LevelQuads columns{quads_.data() - 4 * static_cast<ptrdiff_t>(left_)};
-    for (LONG r = rows.begin; r < rows.end;) {
-      const LONG bandEnd = std::min<LONG>(rows.end, r + bandRows_);
-      for (const LONG bandStart = r; r < bandEnd; r = std::min<LONG>(bandEnd, r + 8)) {
-        const BYTE* eight[8];
-        for (LONG k = 0; k < 8; ++k) eight[k] = r + k < bandEnd ? from_.Row(r + k) + left_ : zeros_.data();
-        AddEightRowsOfLevels(eight, width_, r == bandStart, quads_.data());
+    if (rows.end - rows.begin <= bandRows_ && widest_ <= LevelSumPels) {
+      // Rows of one band: each target position's sums fit their fields, and
+      // are added up packed straight from the columns'.
+      SumColumns(rows.begin, rows.end);
+      for (size_t x = 0; x < cols_.size(); ++x) {
+        uint64_t p = 0;
+        for (LONG i = cols_[x].begin; i < cols_[x].end; ++i) p += ColumnSums(columns, i);
+        LevelSums s;
+        s.Add(p);
+        means[x] = MeanOf(s, scales_[widthOf_[x]]);
       }
+      return;
+    }
+    std::fill(sums_.begin(), sums_.end(), LevelSums{});
+    for (LONG r = rows.begin; r < rows.end; r = std::min<LONG>(rows.end, r + bandRows_)) {
+      SumColumns(r, std::min<LONG>(rows.end, r + bandRows_));
       AddBand(cols_, columns, widest_ <= LevelSumPels, sums_.data());
     }
-    const uint64_t height = static_cast<uint64_t>(rows.end - rows.begin);
-    uint64_t scaledFor = 0;
-    Scales scales{};
-    for (size_t x = 0; x < cols_.size(); ++x) {
-      const uint64_t pels = height * static_cast<uint64_t>(cols_[x].end - cols_[x].begin);
-      if (pels != scaledFor) {  // the count changes only where the spans' lengths do
-        scaledFor = pels;
-        scales = Scales(pels);
-      }
-      const LevelSums& s = sums_[x];
-      means[x] = RGB{Value(s.blue, s.grey, scales.blue, scales.grey), Value(s.green, s.grey, scales.green, scales.grey),
-                     Value(s.red, s.grey, scales.red, scales.grey)};
-    }
+    for (size_t x = 0; x < cols_.size(); ++x) means[x] = MeanOf(sums_[x], scales_[widthOf_[x]]);
   }
 
  private:
@@ -236,6 +245,18 @@ class DeviceMeans : public RowMeans {
   static BYTE Value(uint64_t cube, uint64_t grey, uint64_t cubeUnit, uint64_t greyUnit) {
     return static_cast<BYTE>((cube * cubeUnit + grey * greyUnit + (uint64_t{1} << 47)) >> 48);
   }
+  static RGB MeanOf(const LevelSums& s, const Scales& scales) {
+    return RGB{Value(s.blue, s.grey, scales.blue, scales.grey), Value(s.green, s.grey, scales.green, scales.grey),
+               Value(s.red, s.grey, scales.red, scales.grey)};
+  }
+  // The columns' level sums over the source rows [begin, end), one band.
+  void SumColumns(LONG begin, LONG end) {
+    for (LONG r = begin; r < end; r += 8) {
+      const BYTE* eight[8];
+      for (LONG k = 0; k < 8; ++k) eight[k] = r + k < end ? from_.Row(r + k) + left_ : zeros_.data();
+      AddEightRowsOfLevels(eight, width_, r == begin, quads_.data());
+    }
+  }
   const Surface& from_;
   const std::vector<Span>& cols_;
   LONG left_;
@@ -245,6 +266,13 @@ class DeviceMeans : public RowMeans {
   std::vector<LevelSums> sums_;
   LONG widest_;
   LONG bandRows_;
+  // The spans' few lengths, each column's among them, and the scales of a
+  // span of each length over the rows last taken: the divisions are done
+  // once for each height, not for each pel.
+  std::vector<LONG> widths_;
+  std::vector<size_t> widthOf_;
+  std::vector<Scales> scales_;
+  uint64_t scaledHeight_ = 0;
 };
 
 // Three channel sums packed in one word, 21 bits each (blue lowest), so that
