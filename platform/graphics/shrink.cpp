@@ -145,19 +145,19 @@ constexpr int LevelBits = 16;
 constexpr uint64_t LevelMask = 0xFFFF;
 constexpr LONG LevelSumPels = static_cast<LONG>(LevelMask / (StandardGreyLevels - 1));  // pels a field holds
 
-// Adds the levels of eight rows' pels to the sums of their columns (red,
-// green, blue and grey side by side, 16 bits each), summed in bytes first
-// (eight greys of 31 fit). Index 0, black, adds nothing, so a row of zeros
-// fills a group of fewer rows. The first group of a band stores its sums,
-// which saves clearing them.
-#if defined(__x86_64__)
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#endif
-void AddEightRowsOfLevels(const BYTE* const* rows, size_t n, bool first, USHORT* __restrict quads) {
+// Adds the levels of a group of Rows rows' pels to the sums of their
+// columns (red, green, blue and grey side by side, 16 bits each), summed in
+// bytes first (eight greys of 31 fit). Index 0, black, adds nothing, so rows
+// of zeros fill a group of fewer rows. The first group of a band stores its
+// sums, which saves clearing them.
+template <int Rows>
+inline __attribute__((always_inline)) void AddRowsOfLevels(const BYTE* const* rows, size_t n, bool first,
+                                                           USHORT* __restrict quads) {
   const USHORT keep = first ? 0 : 0xFFFF;
   for (size_t i = 0; i < n; ++i) {
     BYTE r = 0, g = 0, b = 0, y = 0;
-    for (int k = 0; k < 8; ++k) {
+#pragma GCC unroll 8
+    for (int k = 0; k < Rows; ++k) {
       const BYTE v = rows[k][i];
       // StandardLevelsOf in byte arithmetic (the steps are powers of two).
       const BYTE greyLevel = static_cast<BYTE>(v - StandardGreyFirst);
@@ -173,6 +173,27 @@ void AddEightRowsOfLevels(const BYTE* const* rows, size_t n, bool first, USHORT*
     q[1] = static_cast<USHORT>((q[1] & keep) + g);
     q[2] = static_cast<USHORT>((q[2] & keep) + b);
     q[3] = static_cast<USHORT>((q[3] & keep) + y);
+  }
+}
+
+// The group sizes there are: the rows of a span of 1 or 2 (a shrink by less
+// than 2) in a group of their own, others in groups of 4 or 8.
+constexpr LONG GroupRows(LONG left) { return left <= 2 ? left : left <= 4 ? 4 : 8; }
+
+// AddRowsOfLevels for a group of GroupRows rows.
+#if defined(__x86_64__)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
+void AddGroupOfLevels(const BYTE* const* rows, LONG group, size_t n, bool first, USHORT* __restrict quads) {
+  switch (group) {
+    case 1:
+      return AddRowsOfLevels<1>(rows, n, first, quads);
+    case 2:
+      return AddRowsOfLevels<2>(rows, n, first, quads);
+    case 4:
+      return AddRowsOfLevels<4>(rows, n, first, quads);
+    default:
+      return AddRowsOfLevels<8>(rows, n, first, quads);
   }
 }
 
@@ -251,10 +272,12 @@ class DeviceMeans : public RowMeans {
   }
   // The columns' level sums over the source rows [begin, end), one band.
   void SumColumns(LONG begin, LONG end) {
-    for (LONG r = begin; r < end; r += 8) {
-      const BYTE* eight[8];
-      for (LONG k = 0; k < 8; ++k) eight[k] = r + k < end ? from_.Row(r + k) + left_ : zeros_.data();
-      AddEightRowsOfLevels(eight, width_, r == begin, quads_.data());
+    for (LONG r = begin; r < end;) {
+      const LONG group = GroupRows(std::min<LONG>(8, end - r));
+      const BYTE* rows[8];
+      for (LONG k = 0; k < group; ++k) rows[k] = r + k < end ? from_.Row(r + k) + left_ : zeros_.data();
+      AddGroupOfLevels(rows, group, width_, r == begin, quads_.data());
+      r += group;
     }
   }
   const Surface& from_;
