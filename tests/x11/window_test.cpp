@@ -188,9 +188,10 @@ TEST_F(X11Window, ExposedPartsAreShownAgain) {
 }
 
 // A frame made smaller and larger again shows the screen surface at every
-// size: the smaller size takes over the memory of the larger one, the
-// larger again makes new memory, and the largest is taken in bands on the
-// cores (rows in stripes of colours, so a row out of place shows). The
+// size: a size no wider and no taller takes over the memory of the one
+// before, a wider or taller one makes new memory, and the largest are
+// taken in bands on the cores (rows in stripes of colours, so a row out of
+// place shows). The
 // desktop behind the frames, which X never shows, is left undrawn.
 TEST_F(X11Window, EverySizeOfAFrameShowsTheScreen) {
   const testenv::ScopedEnv noScreenshot("PM_SCREENSHOT", "");  // a screenshot would show the desktop
@@ -205,7 +206,7 @@ TEST_F(X11Window, EverySizeOfAFrameShowsTheScreen) {
   const HWND frame = CreateShownFrame(40, 50, 200, 124);
   const struct {
     SHORT cx, cy;
-  } sizes[] = {{200, 124}, {150, 100}, {120, 90}, {260, 160}, {1100, 900}, {300, 200}};
+  } sizes[] = {{200, 124}, {150, 100}, {120, 90}, {260, 160}, {1100, 900}, {900, 880}, {1000, 600}, {300, 200}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
     WinSetWindowPos(frame, HWND_TOP, 40, 50, size.cx, size.cy, SWP_SIZE | SWP_MOVE);

@@ -57,80 +57,66 @@ FrameImage::FrameImage(Display* display, Visual* visual, int depth, const PixelF
 FrameImage::~FrameImage() { Release(); }
 
 void FrameImage::Release() {
-  if (segment_.info.shmaddr != nullptr) {
+  if (shared_.base != nullptr) {
     if (inFlight_) XSync(display_, False);
-    DetachSegment(display_, &segment_);
+    DetachRows(display_, &shared_);
   }
-  if (image_ != nullptr) DropHeader();
-  pixels_ = nullptr;
-  capacity_ = 0;
-}
-
-void FrameImage::DropHeader() {
-  image_->data = nullptr;  // the pixels are the segment's or the vector's
-  XDestroyImage(image_);
-  image_ = nullptr;
-}
-
-// The pixels already held take the new size when they are large enough
-// (and not four times too large, which would keep memory for nothing): a
-// new image header over the same segment or vector, no fresh memory for
-// the kernel to clear nor a new segment for the server to fault in.
-bool FrameImage::Reshape(int width, int height) {
-  const size_t bytes = static_cast<size_t>(width) * height * 4;
-  if (image_ == nullptr || bytes > capacity_ || bytes < capacity_ / 4) return false;
-  DropHeader();
-  if (segment_.info.shmaddr != nullptr) {
-    image_ = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, segment_.info.shmaddr,
-                             &segment_.info,
-                             static_cast<unsigned>(width), static_cast<unsigned>(height));
-    if (image_ != nullptr && static_cast<size_t>(image_->bytes_per_line) != static_cast<size_t>(width) * 4) {
-      DropHeader();  // not the packed rows the pixels are written in
-    }
-  } else {
-    image_ = PlainImage(width, height);
-  }
-  if (image_ == nullptr) {
-    Release();
-    return false;
-  }
-  return true;
-}
-
-bool FrameImage::AllocateShared(int width, int height) {
-  XImage* image = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &segment_.info,
-                                  static_cast<unsigned>(width), static_cast<unsigned>(height));
-  if (image == nullptr) return false;
-  const size_t bytes = static_cast<size_t>(image->bytes_per_line) * height;
-  // The server may refuse (a server on another machine): the plain image then.
-  if (!AttachSegment(display_, segments_, bytes, &segment_)) {
+  for (XImage* image : images_) {
+    image->data = nullptr;  // the pixels are the shared rows' or the vector's
     XDestroyImage(image);
+  }
+  images_.clear();
+  std::vector<uint32_t>().swap(plain_);
+  pixels_ = nullptr;
+  stride_ = rows_ = 0;
+}
+
+// The memory held takes a new size that fits in its rows (and is not four
+// times too large, which would keep memory for nothing): the pixels stay
+// where they are, no fresh memory for the kernel to clear nor new segments
+// for the server to fault in.
+bool FrameImage::Holds(int width, int height) const {
+  return pixels_ != nullptr && width <= stride_ && height <= rows_ &&
+         static_cast<size_t>(width) * height >= static_cast<size_t>(stride_) * rows_ / 4;
+}
+
+// A header for each piece of the shared rows, each as wide as a row.
+bool FrameImage::AllocateShared(int width, int height) {
+  // The server may refuse (a server on another machine): the plain image then.
+  if (!AttachRows(display_, segments_, static_cast<size_t>(width) * 4, height, &shared_)) {
     segments_ = SegmentKind::Plain;
     return false;
   }
-  segments_ = segment_.kind;
-  image->data = segment_.info.shmaddr;
-  image_ = image;
-  pixels_ = reinterpret_cast<uint32_t*>(segment_.info.shmaddr);
-  capacity_ = bytes;
+  segments_ = shared_.kind;
+  for (int first = 0, piece = 0; first < height; first += shared_.rowsPerPiece, ++piece) {
+    const int rows = std::min(shared_.rowsPerPiece, height - first);
+    XShmSegmentInfo* segment = &shared_.pieces[static_cast<size_t>(piece)];
+    XImage* image = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, segment->shmaddr,
+                                    segment, static_cast<unsigned>(width), static_cast<unsigned>(rows));
+    if (image != nullptr) images_.push_back(image);
+    if (image == nullptr || static_cast<size_t>(image->bytes_per_line) != shared_.rowBytes) {
+      Release();  // not the packed rows the pixels are written in
+      return false;
+    }
+  }
+  pixels_ = reinterpret_cast<uint32_t*>(shared_.base);
   return true;
-}
-
-XImage* FrameImage::PlainImage(int width, int height) {
-  XImage* image = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
-                               reinterpret_cast<char*>(plain_.data()), static_cast<unsigned>(width),
-                               static_cast<unsigned>(height), 32, width * 4);
-  // The pixels are written as numbers of this machine; Xlib reorders them
-  // for a server of the other byte order.
-  if (image != nullptr) image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-  return image;
 }
 
 void FrameImage::AllocatePlain(int width, int height) {
   plain_.assign(static_cast<size_t>(width) * height, 0);
-  image_ = PlainImage(width, height);
+  XImage* image = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                               reinterpret_cast<char*>(plain_.data()), static_cast<unsigned>(width),
+                               static_cast<unsigned>(height), 32, width * 4);
+  if (image == nullptr) {
+    Release();
+    return;
+  }
+  // The pixels are written as numbers of this machine; Xlib reorders them
+  // for a server of the other byte order.
+  image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  images_.push_back(image);
   pixels_ = plain_.data();
-  capacity_ = plain_.size() * 4;
 }
 
 void FrameImage::Show(const RECTL& shown, int scale) {
@@ -140,37 +126,44 @@ void FrameImage::Show(const RECTL& shown, int scale) {
   wantHeight_ = std::max<int>(1, static_cast<int>(shown.yTop - shown.yBottom) * scale);
 }
 
+void FrameImage::FillBlack(int left, int top, int right, int bottom) {
+  for (int y = top; y < bottom; ++y)
+    std::fill(pixels_ + static_cast<size_t>(y) * stride_ + left, pixels_ + static_cast<size_t>(y) * stride_ + right,
+              format_->pixelOf[0]);
+}
+
 // The pixels are made at the size shown when they are first needed, so that
 // the sizes a frame passes through before it is presented cost nothing.
+// What stays of the old pixels is kept, anchored at the top left as X
+// windows are; the rest is black.
 void FrameImage::Ready() {
   const int width = wantWidth_, height = wantHeight_;
-  if (image_ != nullptr && width == width_ && height == height_) return;
-  // What stays of the old pixels, anchored at the top left as X windows are.
-  std::vector<uint32_t> kept;
-  const int keptWidth = std::min(width, width_), keptHeight = std::min(height, height_);
-  if (pixels_ != nullptr) {
-    if (inFlight_) XSync(display_, False);
-    kept.resize(static_cast<size_t>(std::max(keptWidth, 0)) * std::max(keptHeight, 0));
-    for (int y = 0; y < keptHeight; ++y)
-      std::memcpy(kept.data() + static_cast<size_t>(y) * keptWidth, pixels_ + static_cast<size_t>(y) * width_,
-                  static_cast<size_t>(keptWidth) * 4);
-  }
-  const bool reshaped = Reshape(width, height);
-
-  if (!reshaped) {
-    Release();
-    if (segments_ == SegmentKind::Plain || !AllocateShared(width, height)) AllocatePlain(width, height);
-  }
-  width_ = width;
-  height_ = height;
-  // Fresh shared memory is all zeros: black unless the visual has alpha bits.
-  const uint32_t black = format_->pixelOf[0];
-  if (reshaped || black != 0 || !SharedMemory())
-    std::fill(pixels_, pixels_ + static_cast<size_t>(width) * height, black);
-  for (int y = 0; y < keptHeight && !kept.empty(); ++y)
-    std::memcpy(pixels_ + static_cast<size_t>(y) * width, kept.data() + static_cast<size_t>(y) * keptWidth,
-                static_cast<size_t>(keptWidth) * 4);
+  if (pixels_ != nullptr && width == width_ && height == height_) return;
+  if (inFlight_) XSync(display_, False);
   inFlight_ = false;
+  const int keptWidth = pixels_ != nullptr ? std::min(width, width_) : 0;
+  const int keptHeight = pixels_ != nullptr ? std::min(height, height_) : 0;
+  if (Holds(width, height)) {
+    FillBlack(keptWidth, 0, width, keptHeight);
+    FillBlack(0, keptHeight, width, height);
+    width_ = width;
+    height_ = height;
+    return;
+  }
+  std::vector<uint32_t> kept(static_cast<size_t>(keptWidth) * keptHeight);
+  for (int y = 0; y < keptHeight; ++y)
+    std::memcpy(kept.data() + static_cast<size_t>(y) * keptWidth, pixels_ + static_cast<size_t>(y) * stride_,
+                static_cast<size_t>(keptWidth) * 4);
+  Release();
+  if (segments_ == SegmentKind::Plain || !AllocateShared(width, height)) AllocatePlain(width, height);
+  if (pixels_ == nullptr) return;
+  stride_ = width_ = width;
+  rows_ = height_ = height;
+  // Fresh memory is all zeros: black unless the visual has alpha bits.
+  if (format_->pixelOf[0] != 0) FillBlack(0, 0, width, height);
+  for (int y = 0; y < keptHeight; ++y)
+    std::memcpy(pixels_ + static_cast<size_t>(y) * stride_, kept.data() + static_cast<size_t>(y) * keptWidth,
+                static_cast<size_t>(keptWidth) * 4);
 }
 
 void FrameImage::Take(Drawable window, GC gc, const RECTL& screen) {
@@ -206,13 +199,14 @@ void FrameImage::TakeRows(LONG left, int count, LONG bottom, LONG top) {
   for (LONG y = bottom; y < top; ++y) {
     const BYTE* from = pels + static_cast<size_t>(y) * screenWidth + left;
     const int row = static_cast<int>(shown_.yTop - 1 - y) * s;
-    uint32_t* to = pixels_ + static_cast<size_t>(row) * width_ + x0;
+    uint32_t* to = pixels_ + static_cast<size_t>(row) * stride_ + x0;
     if (s == 1) {
       for (int i = 0; i < count; ++i) to[i] = pixelOf[from[i]];
       continue;
     }
     for (int i = 0; i < count; ++i) std::fill_n(to + i * s, s, pixelOf[from[i]]);
-    for (int r = 1; r < s; ++r) std::memcpy(to + static_cast<size_t>(r) * width_, to, static_cast<size_t>(count) * s * 4);
+    for (int r = 1; r < s; ++r)
+      std::memcpy(to + static_cast<size_t>(r) * stride_, to, static_cast<size_t>(count) * s * 4);
   }
 }
 
@@ -220,11 +214,21 @@ void FrameImage::Put(Drawable window, GC gc, int x, int y, int width, int height
   Ready();
   const int left = std::max(x, 0), top = std::max(y, 0);
   const int right = std::min(x + width, width_), bottom = std::min(y + height, height_);
-  if (left >= right || top >= bottom || image_ == nullptr) return;
-  const auto w = static_cast<unsigned>(right - left), h = static_cast<unsigned>(bottom - top);
-  if (SharedMemory()) XShmPutImage(display_, window, gc, image_, left, top, left, top, w, h, False);
-  else XPutImage(display_, window, gc, image_, left, top, left, top, w, h);
-  inFlight_ = SharedMemory();
+  if (left >= right || top >= bottom || pixels_ == nullptr) return;
+  const auto w = static_cast<unsigned>(right - left);
+  if (!SharedMemory()) {
+    XPutImage(display_, window, gc, images_[0], left, top, left, top, w, static_cast<unsigned>(bottom - top));
+    return;
+  }
+  // Each piece's part of the rows from its own segment.
+  for (size_t piece = 0; piece < images_.size(); ++piece) {
+    const int first = static_cast<int>(piece) * shared_.rowsPerPiece;
+    const int from = std::max(top, first), to = std::min(bottom, first + images_[piece]->height);
+    if (from < to)
+      XShmPutImage(display_, window, gc, images_[piece], left, from - first, left, from, w,
+                   static_cast<unsigned>(to - from), False);
+  }
+  inFlight_ = true;
 }
 
 }  // namespace drv

@@ -5,8 +5,9 @@
 // shared memory (shared_segment.h) and put with MIT-SHM where the server
 // offers it, else put with XPutImage. The pixels stay the frame's own when
 // another frame of the program covers it on the layer's screen. Their
-// memory is kept across sizes and pictures: a new size that fits in it
-// takes it over; only a larger one makes new memory.
+// memory is kept across sizes and pictures: a new size no wider and no
+// taller than the memory's rows takes it over, the pixels where they are;
+// only a wider or taller one makes new memory.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -54,33 +55,34 @@ class FrameImage {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // Rows as far apart as the size the memory was made at.
   const uint32_t* Pixels() const { return pixels_; }
-  bool SharedMemory() const { return segment_.info.shmaddr != nullptr; }
+  bool SharedMemory() const { return shared_.base != nullptr; }
   // The kind of the shared memory the pixels are in (Plain: not shared).
-  SegmentKind Segment() const { return segment_.kind; }
+  SegmentKind Segment() const { return shared_.kind; }
 
  private:
   void Ready();
+  bool Holds(int width, int height) const;
+  bool AllocateShared(int width, int height);
+  void AllocatePlain(int width, int height);
+  void Release();
+  // Black pixels in the rectangle (X pixels, exclusive right and bottom).
+  void FillBlack(int left, int top, int right, int bottom);
   // Turns the screen's rows [bottom, top) of count pels from left into the
   // image (rows of the part shown).
   void TakeRows(LONG left, int count, LONG bottom, LONG top);
-  bool Reshape(int width, int height);
-  bool AllocateShared(int width, int height);
-  XImage* PlainImage(int width, int height);
-  void AllocatePlain(int width, int height);
-  void DropHeader();
-  void Release();
 
   Display* display_;
   Visual* visual_;
   int depth_;
   const PixelFormat* format_;
   SegmentKind segments_;
-  XImage* image_ = nullptr;
-  SharedSegment segment_;
+  SharedRows shared_;
+  std::vector<XImage*> images_;  // a header for each piece of the shared rows, or the plain pixels'
   std::vector<uint32_t> plain_;
   uint32_t* pixels_ = nullptr;
-  size_t capacity_ = 0;  // bytes of pixels the memory holds
+  int stride_ = 0, rows_ = 0;  // pixels from one row to the next, rows the memory holds
   int width_ = 0, height_ = 0;
   int wantWidth_ = 1, wantHeight_ = 1;
   RECTL shown_{0, 0, 0, 0};
