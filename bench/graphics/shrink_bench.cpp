@@ -2,9 +2,10 @@
 // fitted on a 1600 x 1000 screen, a full-size photo fitted, a true-colour
 // picture fitted, a gallery thumbnail and a small window. Prints the median
 // milliseconds of each and the cores the machine offers.
-// Usage: shrink_bench [runs]
+// Usage: shrink_bench [runs [words of the cases to run]]
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -37,16 +38,16 @@ HBITMAP Photo(LONG w, LONG h, USHORT bits) {
   GpiSetBitmap(ps, bm);
   const size_t stride = (size_t(w) * bits / 8 + 3) / 4 * 4;
   std::vector<BYTE> rows(stride * size_t(h), 0);
-  for (LONG y = 0; y < h; ++y)
-    for (LONG x = 0; x < w; ++x) {
-      const RGB c = PhotoColour(x, y, w, h);
-      BYTE* p = rows.data() + stride * size_t(y) + size_t(x) * bits / 8;
-      if (bits == 8) {
-        *p = gfx::DitherToDevice(c, x, y);
-      } else {
-        p[0] = c.bBlue, p[1] = c.bGreen, p[2] = c.bRed;
-      }
+  std::vector<RGB> colours(static_cast<size_t>(w));
+  for (LONG y = 0; y < h; ++y) {
+    BYTE* row = rows.data() + stride * size_t(y);
+    for (LONG x = 0; x < w; ++x) colours[size_t(x)] = PhotoColour(x, y, w, h);
+    if (bits == 8) {
+      gfx::DitherRowToDevice(colours.data(), colours.size(), 0, y, row);
+    } else {
+      std::memcpy(row, colours.data(), colours.size() * sizeof(RGB));  // blue, green, red
     }
+  }
   GpiSetBitmapBits(ps, 0, h, rows.data(), nullptr);
   CloseMemoryPS(0, ps, dc);
   return bm;
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
   };
   std::printf("cores: %u\n", std::thread::hardware_concurrency());
   for (const Case& c : cases) {
+    if (argc > 2 && !std::strstr(c.what, argv[2])) continue;
     HBITMAP picture = Photo(c.w, c.h, c.bits);
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {

@@ -412,23 +412,22 @@ std::unique_ptr<RowMeans> MakeRowMeans(const Surface& from, const Surface& src, 
 
 // Target row y's pels from xLeft on, d, from their mean colours.
 void WriteRow(const Output& output, const RGB* means, size_t count, LONG xLeft, LONG y, BYTE* d) {
-  for (size_t x = 0; x < count; ++x) {
-    const RGB& mean = means[x];
-    switch (output.kind) {
-      case Output::Kind::Rgb:
-        d[3 * x] = mean.bBlue;
-        d[3 * x + 1] = mean.bGreen;
-        d[3 * x + 2] = mean.bRed;
-        break;
-      case Output::Kind::Dither:
-        d[x] = DitherToDevice(mean, xLeft + static_cast<LONG>(x), y);
-        break;
-      case Output::Kind::Nearest: {
-        const BYTE bgr[3] = {mean.bBlue, mean.bGreen, mean.bRed};
-        d[x] = output.inverse[InverseCell(bgr)];
-        break;
+  switch (output.kind) {
+    case Output::Kind::Rgb:
+      for (size_t x = 0; x < count; ++x) {
+        d[3 * x] = means[x].bBlue;
+        d[3 * x + 1] = means[x].bGreen;
+        d[3 * x + 2] = means[x].bRed;
       }
-    }
+      return;
+    case Output::Kind::Dither:
+      return DitherRowToDevice(means, count, xLeft, y, d);
+    case Output::Kind::Nearest:
+      for (size_t x = 0; x < count; ++x) {
+        const BYTE bgr[3] = {means[x].bBlue, means[x].bGreen, means[x].bRed};
+        d[x] = output.inverse[InverseCell(bgr)];
+      }
+      return;
   }
 }
 
