@@ -22,9 +22,10 @@ uint32_t Component(BYTE value, unsigned long mask) {
 }
 
 // X pixels a band of a take makes at least: a thread of its own pays for
-// itself only on a rectangle of some megabytes (a whole picture's frame), never
-// on a button's or an exposure strip's.
-constexpr LONG kLeastPixelsPerBand = 256 * 1024;
+// itself from a quarter of a megabyte of fresh memory (an 800 x 533
+// picture's frame: 1.6 -> 1.0 ms in seven bands), and costs nothing on
+// memory already made; a button or an exposure strip stays on one thread.
+constexpr LONG kLeastPixelsPerBand = 64 * 1024;
 
 }  // namespace
 
