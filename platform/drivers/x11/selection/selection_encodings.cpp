@@ -10,14 +10,14 @@
 #include <thread>
 
 #include "graphics/objects.h"
+#include "kernel/parallel_bands.h"
 #include "clipboard/clipboard_bmp_form.h"
 
 namespace xsel {
 namespace {
 
-// The image data is deflated in at most this many bands side by side, none
-// smaller than kSmallestBand bytes.
-constexpr unsigned kMostBands = 8;
+// The image data is deflated in bands side by side, one for each core (at
+// most kernel::kMostBands), none smaller than kSmallestBand bytes.
 constexpr size_t kSmallestBand = size_t{1} << 20;
 
 void Append(png_structp png, png_bytep data, png_size_t size) {
@@ -94,7 +94,7 @@ void DeflateBand(const gfx::Surface& surface, Band* band, bool last) {
 // failed.
 bool DeflateRows(const gfx::Surface& surface, std::vector<Band>* parts, uLong* adler) {
   const size_t rawBytes = (surface.Stride() + 1) * static_cast<size_t>(surface.height);
-  const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostBands);
+  const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kernel::kMostBands);
   const LONG bands = static_cast<LONG>(std::min<size_t>(
       {threads, std::max<size_t>(1, rawBytes / kSmallestBand), static_cast<size_t>(surface.height)}));
   parts->resize(static_cast<size_t>(bands));
@@ -102,10 +102,11 @@ bool DeflateRows(const gfx::Surface& surface, std::vector<Band>* parts, uLong* a
     (*parts)[b].firstRow = surface.height * b / bands;
     (*parts)[b].rows = surface.height * (b + 1) / bands - (*parts)[b].firstRow;
   }
-  std::vector<std::thread> workers;
-  for (LONG b = 1; b < bands; ++b) workers.emplace_back(DeflateBand, std::cref(surface), &(*parts)[b], b == bands - 1);
-  DeflateBand(surface, &(*parts)[0], bands == 1);
-  for (std::thread& w : workers) w.join();
+  // The bands' rows are set above (the stream's bytes follow them): one
+  // band on each core, there being at least as many cores as bands.
+  kernel::ForEachBand(bands, 1, [&](LONG begin, LONG end) {
+    for (LONG b = begin; b < end; ++b) DeflateBand(surface, &(*parts)[static_cast<size_t>(b)], b == bands - 1);
+  });
   for (size_t b = 0; b < parts->size(); ++b) {
     const Band& part = (*parts)[b];
     if (!part.ok) return false;
