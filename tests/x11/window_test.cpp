@@ -45,6 +45,11 @@ TEST_F(X11Window, AFrameIsATopLevelWindowAtItsPlaceWithItsTitle) {
   WinSetWindowText(frame, "caf\xe9");
   ASSERT_TRUE(PumpUntil([this] { return ViewableWindowTitled("caf\xe9") == window_; }));
   EXPECT_EQ(Utf8Property(window_, "_NET_WM_NAME"), "caf\xc3\xa9");
+  XTextProperty name{};
+  ASSERT_TRUE(XGetWMName(probe_, window_, &name));
+  EXPECT_EQ(name.encoding, XA_STRING);  // Latin-1, as the layer's text is
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(name.value), name.nitems), "caf\xe9");
+  XFree(name.value);
 }
 
 TEST_F(X11Window, WithoutMetricsTheScreenIsTheRoot) {

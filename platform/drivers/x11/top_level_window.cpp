@@ -24,6 +24,25 @@ std::string CommandLine() {
   return text.empty() ? std::string(program_invocation_name) + '\0' : text;
 }
 
+// The UTF-8 text in Latin-1, as STRING holds it (no control characters but
+// tab and newline); false when a character is not one, or the text is not
+// UTF-8.
+bool Latin1Of(const std::string& utf8, std::string* latin1) {
+  latin1->clear();
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0x80) {
+      const unsigned next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+      if ((c != 0xC2 && c != 0xC3) || (next & 0xC0) != 0x80) return false;
+      c = (c & 0x1F) << 6 | (next & 0x3F);
+      ++i;
+    }
+    if ((c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c < 0xA0)) return false;
+    latin1->push_back(static_cast<char>(c));
+  }
+  return true;
+}
+
 void SetCardinals(Display* display, Window window, Atom property, const std::vector<unsigned long>& values) {
   XChangeProperty(display, window, property, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
@@ -131,7 +150,15 @@ void SetSizeLimitHints(Display* display, Window window, int minWidth, int minHei
 void SetFrameTitle(Display* display, const Atoms& atoms, Window window, const std::string& utf8) {
   XChangeProperty(display, window, atoms.netWmName, atoms.utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
-  // WM_NAME as STRING (Latin-1) where the title fits it, else COMPOUND_TEXT.
+  // WM_NAME as STRING (Latin-1) where the title fits it, else COMPOUND_TEXT
+  // (whose conversion reads Xlib's locale files, a few tenths of a
+  // millisecond at the first title).
+  std::string latin1;
+  if (Latin1Of(utf8, &latin1)) {
+    XChangeProperty(display, window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
+    return;
+  }
   char* list[] = {const_cast<char*>(utf8.c_str())};
   XTextProperty name{};
   if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &name) >= Success) {
