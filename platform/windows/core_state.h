@@ -101,6 +101,8 @@ struct CoreState {
   POINTL lastDownAt{};
   std::chrono::steady_clock::time_point lastDownTime;
   bool lastDownWasDouble = false;
+  // The desktop frame whose title bar button 1 pressed, not yet dragged.
+  HWND titleBarPress = 0;
 };
 
 // The one state record (created by WinInitialize, reset by WinTerminate).

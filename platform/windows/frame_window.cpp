@@ -14,16 +14,21 @@ namespace {
 
 // Drags the frame's outline with the pointer (edges TF_MOVE to move it) and
 // puts the frame where the outline was dropped. A drag the pointer began
-// (fromPointer) may go to the desktop's window manager; one the system menu
-// began puts the pointer on the outline and ends with a click or Enter.
-void TrackFrame(Window* frame, USHORT edges, bool fromPointer) {
+// (fromPointer) at the point from may go to the desktop's window manager;
+// one the system menu began puts the pointer on the outline and ends with a
+// click or Enter.
+void TrackFrame(Window* frame, USHORT edges, bool fromPointer, const POINTL& from) {
   const HWND hwnd = frame->handle;
   // A desktop's window manager moves and sizes its windows itself (snapping
   // to edges and other windows as it does for every program).
-  if (fromPointer && IsDesktopFrame(frame) &&
-      Core().driver->HandOverFrameDrag(hwnd, edges, Core().pointer.x, Core().pointer.y))
-    return;
+  if (fromPointer && IsDesktopFrame(frame) && Core().driver->HandOverFrameDrag(hwnd, edges, from.x, from.y)) return;
   POINTL origin = ScreenOrigin(frame);
+  // A move that began at from, the pointer gone on since: the outline
+  // starts where the pointer has taken it.
+  if (edges == TF_MOVE) {
+    origin.x += Core().pointer.x - from.x;
+    origin.y += Core().pointer.y - from.y;
+  }
   TRACKINFO track{};
   track.cxBorder = track.cyBorder = static_cast<SHORT>(FrameBorder(frame) > 0 ? FrameBorder(frame) : 1);
   track.cxGrid = track.cyGrid = 1;
@@ -40,6 +45,22 @@ void TrackFrame(Window* frame, USHORT edges, bool fromPointer) {
   USHORT fs = edges == TF_MOVE ? SWP_MOVE : SWP_MOVE | SWP_SIZE;
   WinSetWindowPos(hwnd, HWND_TOP, static_cast<SHORT>(r.xLeft), static_cast<SHORT>(r.yBottom),
                   static_cast<SHORT>(r.xRight - r.xLeft), static_cast<SHORT>(r.yTop - r.yBottom), fs);
+}
+
+// A press on a desktop frame's title bar becomes a move once the pointer
+// leaves the double-click box with the button held; until then it may be
+// the first click of a double-click, which maximises or restores. (Handed
+// to the window manager at the press, a quick click's release could come
+// before the manager takes the drag, which then follows the pointer and
+// takes the next click.)
+void StartTitleBarMoveIfDragged(Window* frame) {
+  CoreState& core = Core();
+  if (core.titleBarPress != frame->handle) return;
+  if (std::abs(core.pointer.x - core.lastDownAt.x) <= WinQuerySysValue(HWND_DESKTOP, SV_CXDBLCLK) &&
+      std::abs(core.pointer.y - core.lastDownAt.y) <= WinQuerySysValue(HWND_DESKTOP, SV_CYDBLCLK))
+    return;
+  core.titleBarPress = 0;
+  TrackFrame(frame, TF_MOVE, true, core.lastDownAt);
 }
 
 void ToggleMaximized(Window* frame) {
@@ -61,10 +82,12 @@ MRESULT FrameProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
       if (w->minimized) return TRUE;
       switch (HitTestFrame(w, at, &edges)) {
         case FramePart::TitleBar:
-          if (!w->maximized) TrackFrame(w, TF_MOVE, true);
+          if (w->maximized) break;
+          if (IsDesktopFrame(w)) Core().titleBarPress = hwnd;
+          else TrackFrame(w, TF_MOVE, true, Core().pointer);
           break;
         case FramePart::Border:
-          TrackFrame(w, edges, true);
+          TrackFrame(w, edges, true, Core().pointer);
           break;
         case FramePart::SystemMenu:
           OpenSystemMenu(w);
@@ -79,7 +102,14 @@ MRESULT FrameProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
           break;
       }
       return TRUE;
+    case WM_MOUSEMOVE:
+      StartTitleBarMoveIfDragged(w);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_BUTTON1UP:
+      Core().titleBarPress = 0;
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_BUTTON1DBLCLK:
+      Core().titleBarPress = 0;
       if (w->minimized) {
         WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_RESTORE | SWP_ACTIVATE);
         return TRUE;
@@ -110,10 +140,11 @@ MRESULT FrameProcedure(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) {
           WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_RESTORE | SWP_ACTIVATE);
           return 0;
         case SC_MOVE:
-          if (!w->maximized) TrackFrame(w, TF_MOVE, false);
+          if (!w->maximized) TrackFrame(w, TF_MOVE, false, Core().pointer);
           return 0;
         case SC_SIZE:
-          if (!w->maximized && !w->minimized && (w->frameFlags & FCF_SIZEBORDER)) TrackFrame(w, TF_RIGHT | TF_BOTTOM, false);
+          if (!w->maximized && !w->minimized && (w->frameFlags & FCF_SIZEBORDER))
+            TrackFrame(w, TF_RIGHT | TF_BOTTOM, false, Core().pointer);
           return 0;
         case SC_SYSMENU:
           if (w->frameFlags & FCF_SYSMENU) OpenSystemMenu(w);

@@ -54,6 +54,8 @@ void SetMaximized(unsigned long window, bool on) {
   SendToManager(window, "_NET_WM_STATE", {on ? 1 : 0, vertical, horizontal, 2});
 }
 
+void ExpectFitted(const std::string& capture, const Geometry& g, int width, int height);
+
 class FrameSession : public DesktopSession {
  protected:
   FrameSession() { screen_ = "1600x1000x24"; }
@@ -118,6 +120,35 @@ class FrameSession : public DesktopSession {
   // The layer's screenshot holds at (shown.x, shown.y) what capture shows.
   std::string SameAsTheLayer(const std::string& capture, const Geometry& shown) {
     return desktop::SamePixels(Path("shot.bmp"), capture, {std::to_string(shown.x), std::to_string(shown.y)});
+  }
+
+  // The settled capture of the viewer's window once it has the focus, the
+  // picture of width x height judged fitted into it; shown is the
+  // capture's place (the window's own on Weston, the part on the root
+  // elsewhere), g the window's.
+  std::string CaptureFitted(unsigned long window, int width, int height, Geometry* shown, Geometry* g) {
+    WaitFor([&] { return probe_->FocusedWindow() == window; }, 2000);
+    const std::string capture = SettledCapture(window, shown);
+    *g = GeometryOf(window);
+    if (OnWeston()) *shown = *g;
+    ExpectFitted(capture, Geometry{g->x - shown->x, g->y - shown->y, g->width, g->height}, width, height);
+    return capture;
+  }
+
+  // Takes the button row of the viewer's frame g from the screen as the
+  // user sees it, ends the viewer, and judges the capture (at shown) and the
+  // row against the layer's screenshot.
+  void QuitAndJudgeWithTheButtonRow(unsigned long window, pid_t viewer, const std::string& capture,
+                                    const Geometry& shown, const Geometry& g) {
+    const int rowTop = g.y + g.height - kBorder - kButtons;
+    const std::string row = Path("row.png");
+    ScreenShot(row, {"-crop", std::to_string(g.width - 2 * kBorder) + "x" + std::to_string(kButtons) + "+" +
+                                  std::to_string(g.x + kBorder) + "+" + std::to_string(rowTop),
+                     "+repage"});
+    Quit(window, viewer);
+    EXPECT_EQ(SameAsTheLayer(capture, shown), "same\n");
+    EXPECT_EQ(desktop::SamePixels(Path("shot.bmp"), row, {std::to_string(g.x + kBorder), std::to_string(rowTop)}),
+              "same\n");
   }
 };
 
@@ -356,16 +387,55 @@ TEST_P(FramesOnEveryDesktop, AGivenSizeIsKeptAndThePictureFittedIntoIt) {
       ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width == 700 && GeometryOf(window).height == 500; }))
           << GeometryOf(window).width << "x" << GeometryOf(window).height;
     }
-    WaitFor([&] { return probe_->FocusedWindow() == window; }, 2000);
-    Geometry shown;
-    const std::string capture = SettledCapture(window, &shown);
-    const Geometry g = GeometryOf(window);
-    // The capture's own place: the window's on Weston, the part on the root elsewhere.
-    if (OnWeston()) shown = g;
-    ExpectFitted(capture, Geometry{g.x - shown.x, g.y - shown.y, g.width, g.height}, 1200, 600);
+    Geometry shown, g;
+    const std::string capture = CaptureFitted(window, 1200, 600, &shown, &g);
     Quit(window, viewer);
     EXPECT_EQ(SameAsTheLayer(capture, shown), "same\n");
   }
+}
+
+// The maximise box, and a double-click on the title bar, maximise the
+// viewer's frame and a second time restore it: back at its earlier place
+// and size, not maximised any more for the manager, the picture fitted and
+// the button row on the screen, as the layer has it.
+TEST_P(FramesOnEveryDesktop, MaximisedAndRestoredTheFrameIsBackAsBefore) {
+  const unsigned long window = StartViewer(1200, 600);
+  const pid_t viewer = programs_.back();
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).viewable && GeometryOf(window).width == 1208; }));
+  const Geometry start = GeometryOf(window);
+  auto describe = [&] {
+    const Geometry g = GeometryOf(window);
+    return std::to_string(g.x) + "," + std::to_string(g.y) + " " + std::to_string(g.width) + "x" +
+           std::to_string(g.height) + " " + Property(window, "_NET_WM_STATE");
+  };
+  auto maximised = [&] { return Property(window, "_NET_WM_STATE").find("MAXIMIZED_HORZ") != std::string::npos; };
+  for (const bool box : {true, false}) {
+    SCOPED_TRACE(box ? "the maximise box" : "a double-click on the title bar");
+    auto toggle = [&] {
+      WaitFor([&] { return probe_->FocusedWindow() == window; }, 2000);
+      const Geometry g = GeometryOf(window);
+      if (box) {
+        ClickInside(window, g.width - kBorder - kTitle / 2, kBorder + kTitle / 2);
+      } else {
+        probe_->WarpTo(g.x + g.width / 2, g.y + kBorder + kTitle / 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        probe_->Click(1, 2);
+      }
+    };
+    toggle();
+    ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width > 1500 && (!WithManager() || maximised()); }, 20000))
+        << describe();
+    toggle();
+    ASSERT_TRUE(WaitFor([&] {
+      const Geometry g = GeometryOf(window);
+      return g.x == start.x && g.y == start.y && g.width == start.width && g.height == start.height &&
+             !maximised();
+    }, 20000)) << describe();
+  }
+  Geometry shown, g;
+  const std::string capture = CaptureFitted(window, 1200, 600, &shown, &g);
+  QuitAndJudgeWithTheButtonRow(window, viewer, capture, shown, g);
 }
 
 // The viewer's frame dragged by its body 30 pels to the left: the window
@@ -442,16 +512,7 @@ TEST_P(FramesOnEveryDesktop, AFrameRefittedToABigPictureStaysOnTheScreen) {
   }
   if (OnWeston()) shown = g;
   ExpectFitted(capture, Geometry{g.x - shown.x, g.y - shown.y, g.width, g.height}, 3000, 2000);
-  // The button row, on the screen as the user sees it.
-  const int rowTop = g.y + g.height - kBorder - kButtons;
-  const std::string row = Path("row.png");
-  ScreenShot(row, {"-crop", std::to_string(g.width - 2 * kBorder) + "x" + std::to_string(kButtons) + "+" +
-                                std::to_string(g.x + kBorder) + "+" + std::to_string(rowTop),
-                   "+repage"});
-  Quit(window, viewer);
-  EXPECT_EQ(SameAsTheLayer(capture, shown), "same\n");
-  EXPECT_EQ(desktop::SamePixels(Path("shot.bmp"), row, {std::to_string(g.x + kBorder), std::to_string(rowTop)}),
-            "same\n");
+  QuitAndJudgeWithTheButtonRow(window, viewer, capture, shown, g);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, FramesOnEveryDesktop, desktop::AllSessions(), desktop::SessionName);

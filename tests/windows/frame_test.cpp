@@ -140,6 +140,9 @@ TEST_F(Frames, FramePartsMoveSizeMaximiseMinimiseAndClose) {
     SHORT x, y, cx, cy;
   } cases[] = {
       {"down 1 250 380\nmoveby 30 -40\nup 1\n", 130, 60, 328, 296},   // title bar
+      {"down 1 250 380\nmoveby 3 -3\nup 1\n", 100, 100, 328, 296},     // title bar, within a click's reach
+      {"dblclick 1 250 380\n", -4, -4, 648, 488},                     // title bar double-click: maximise
+      {"dblclick 1 250 380\ndblclick 1 250 470\n", 100, 100, 328, 296},  // and restore
       {"down 1 427 250\nmoveby 20 0\nup 1\n", 100, 100, 348, 296},    // right border
       {"click 1 415 380\n", -4, -4, 648, 488},                        // maximise
       {"click 1 415 380\nclick 1 635 470\n", 100, 100, 328, 296},    // and restore

@@ -307,12 +307,19 @@ class X11Driver final : public Driver {
 
   // The manager moves and sizes the window itself, as it does every other
   // program's, where it offers that; the release of the button is then the
-  // manager's, so the layer gets one of its own.
-  bool HandOverFrameDrag(HWND hwnd, USHORT edges, LONG, LONG) override {
+  // manager's, so the layer gets one of its own. A button released before
+  // the press was taken (a quick click, the first of a double-click on the
+  // title bar) ends no drag: asked then, a manager would start a move that
+  // follows the pointer without the button and takes the next click. The
+  // release is on its way to the layer.
+  bool HandOverFrameDrag(HWND hwnd, USHORT edges, LONG x, LONG y) override {
     auto it = x_.frames.find(hwnd);
     if (it == x_.frames.end() || !it->second.mapped || !x_.facts.Supports(x_.atoms.netWmMoveresize)) return false;
+    if (!ButtonOneHeld()) return true;
+    int rootX = 0, rootY = 0;
+    if (!x_.geometry.PelToRoot(x, y, &rootX, &rootY)) rootX = x_.lastRootX, rootY = x_.lastRootY;
     XUngrabPointer(x_.d, CurrentTime);
-    x_.manager.MoveResize(it->second.window, x_.lastRootX, x_.lastRootY, MoveResizeDirection(edges));
+    x_.manager.MoveResize(it->second.window, rootX, rootY, MoveResizeDirection(edges));
     XFlush(x_.d);
     InputEvent up;
     up.type = EventType::ButtonUp;
@@ -326,6 +333,14 @@ class X11Driver final : public Driver {
   const clip::Store& ClipboardStore() const override { return xsel::SelectionStore(); }
 
  private:
+  bool ButtonOneHeld() {
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned buttons = 0;
+    return XQueryPointer(x_.d, x_.root, &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons) &&
+           (buttons & Button1Mask) != 0;
+  }
+
   void WatchStrutsOfTheRoot() {
     Window up = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
