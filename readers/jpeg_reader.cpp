@@ -153,7 +153,9 @@ USHORT ChooseJpegSettings() {
   // Block smoothing off (libjpeg-turbo defaults to on); it changes only
   // progressive files with missing data.
   decoder.do_block_smoothing = FALSE;
-  decoder.scale_num = static_cast<unsigned>(JpegScaleEighths(width, height));
+  const int eighths = JpegScaleEighths(width, height);
+  if (eighths == 0) return 0;  // abandoned while its shown bound was awaited
+  decoder.scale_num = static_cast<unsigned>(eighths);
   decoder.scale_denom = 8;
   jpeg_calc_output_dimensions(&decoder);
   glue.width = decoder.output_width;

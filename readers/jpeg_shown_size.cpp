@@ -8,10 +8,14 @@ namespace {
 
 struct ShownSize {
   ULONG boundWidth, boundHeight;  // 0 x 0: every picture at its own size
+  JpegBoundSource source;         // asked for the bound first, when there is one
   USHORT scaled;                  // the last read since the bound was set decoded smaller
   ULONG ownWidth, ownHeight;      // and the picture's own size
 };
-ShownSize Shown;
+// One per thread: a picture read ahead on a worker (readers/read_ahead.h)
+// decodes for a bound of its own while the window's thread sets and asks
+// its own.
+thread_local ShownSize Shown;
 
 // Whether n / 8 of a width x height picture (libjpeg rounds up) covers the
 // fit of the picture into a bound of bw x bh, the picture's sides times
@@ -23,7 +27,11 @@ bool Covers(uint64_t n, ULONG width, ULONG height, ULONG bw, ULONG bh) {
 }  // namespace
 
 void SetJpegShownBound(ULONG width, ULONG height) {
-  Shown = ShownSize{width, height, 0, 0, 0};
+  Shown = ShownSize{width, height, nullptr, 0, 0, 0};
+}
+
+void SetJpegShownBoundSource(JpegBoundSource source) {
+  Shown = ShownSize{0, 0, source, 0, 0, 0};
 }
 
 USHORT LastJpegScaled(ULONG* width, ULONG* height) {
@@ -32,8 +40,20 @@ USHORT LastJpegScaled(ULONG* width, ULONG* height) {
   return Shown.scaled;
 }
 
+void QueryJpegShownBound(ULONG* width, ULONG* height) {
+  *width = Shown.boundWidth;
+  *height = Shown.boundHeight;
+}
+
 int JpegScaleEighths(ULONG width, ULONG height) {
-  const ULONG bw = Shown.boundWidth, bh = Shown.boundHeight;
+  if (Shown.source != nullptr) {
+    if (!Shown.source(width, height, &Shown.boundWidth, &Shown.boundHeight)) return 0;
+    Shown.source = nullptr;
+  }
+  return JpegScaleEighthsFor(width, height, Shown.boundWidth, Shown.boundHeight);
+}
+
+int JpegScaleEighthsFor(ULONG width, ULONG height, ULONG bw, ULONG bh) {
   if (bw == 0 || bh == 0 || width == 0 || height == 0) return 8;
   // The fit must shrink by 2 or more, whichever way round the picture is
   // shown: half the picture no smaller than both fits' needs.

@@ -5,6 +5,7 @@
 #include "bmp_header.h"
 #include "dither_rows.h"
 #include "exif_orientation.h"
+#include "picture_read_ahead.h"
 #include "picture_stream.h"
 #include "display/huge.h"
 #include "display/memory_ps.h"
@@ -77,15 +78,19 @@ HBITMAP LoadPicture(HAB anchorBlock, PictureKind kind, const PictureSource& sour
   HPS space = 0;
   if (!OpenMemoryPS(&deviceContext, &space)) return 0;
   const PictureFormat* format = PictureFormatOfKind(kind);
+  BYTE* image = nullptr;
+  ReadOutcome outcome = Failed;
+  // The first load of a file may find it read already; any other waits for
+  // that read to end before reading.
+  const bool readAhead = TakePictureReadAhead(source.name, kind, &outcome, &image) != 0;
   HBITMAP made = 0;
-  if (format != nullptr && ReadIntoBitmap(space, *format, source, &made)) {
+  if (!readAhead && format != nullptr && ReadIntoBitmap(space, *format, source, &made)) {
     made = UprightBitmap(space, kind, source, made);
     if (made != 0) RecordBitmap(made);
     CloseMemoryPS(0, space, deviceContext);
     return made;
   }
-  BYTE* image = nullptr;
-  const ReadOutcome outcome = format != nullptr ? ReadImage(*format, source, &image) : Failed;
+  if (!readAhead && format != nullptr) outcome = ReadImage(*format, source, &image);
   if (outcome == Failed) {
     CloseMemoryPS(0, space, deviceContext);
     return 0;

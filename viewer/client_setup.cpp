@@ -27,22 +27,23 @@ void EnterPicturesFolder() {
 
 }  // namespace
 
-void CreateViewerWindow(HWND window) {
-  ViewerState.client = window;
+void QueryViewerMetrics() {
   ViewerState.sizeBorderX = WinQuerySysValue(HWND_DESKTOP, SV_CXSIZEBORDER);
   ViewerState.sizeBorderY = WinQuerySysValue(HWND_DESKTOP, SV_CYSIZEBORDER);
   ViewerState.titleBarHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
   ViewerState.screenWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXFULLSCREEN);
   ViewerState.screenHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYFULLSCREEN);
-  ViewerState.buttonRowHeight = ViewerState.titleBarHeight + 8;
+  ViewerState.buttonRowHeight = ViewerState.clipboardOnly == 0 ? ViewerState.titleBarHeight + 8 : 0;
+}
 
+void CreateViewerWindow(HWND window) {
+  ViewerState.client = window;
+  QueryViewerMetrics();
   if (ViewerState.clipboardOnly == 0) {
     ViewerState.prevButton = CreateButton("|<", PrevButtonId, 0, 40);
     ViewerState.nextButton = CreateButton(">|", NextButtonId, 40, 40);
     ViewerState.modeButton = CreateButton(":", ModeButtonId, 80, 20);
     ViewerState.nameButton = CreateButton("", NameButtonId, 100, 220);
-  } else {
-    ViewerState.buttonRowHeight = 0;
   }
   ViewerState.paintsPerCycle = 1;
   WinLoadString(ViewerState.anchorBlock, 0, VersionLabelString, sizeof ViewerState.title,

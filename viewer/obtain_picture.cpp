@@ -40,10 +40,8 @@ void TurnOwnSizeLikeThePicture() {
 // size the largest picture area shows it (scaledPicture then says so).
 void LoadPictureFile() {
   SetSystemPointer(SPTR_WAIT);
-  if (!ViewerState.ownSize && !ViewerState.clipboardOnly) {
-    const POINTL area = LargestPictureArea();
-    SetJpegShownBound(static_cast<ULONG>(area.x), static_cast<ULONG>(area.y));
-  }
+  const POINTL bound = PictureFileBound();
+  SetJpegShownBound(static_cast<ULONG>(bound.x), static_cast<ULONG>(bound.y));
   SetPictureKind(ChoosePictureKind(ViewerState.name));
   ViewerState.picture = LoadPictureBitmap(ViewerState.anchorBlock, ViewerState.name);
   if (ViewerState.picture != 0 && LastJpegScaled(&ViewerState.ownWidth, &ViewerState.ownHeight)) {
@@ -55,6 +53,11 @@ void LoadPictureFile() {
 }
 
 }  // namespace
+
+POINTL PictureFileBound() {
+  if (ViewerState.ownSize || ViewerState.clipboardOnly) return POINTL{0, 0};
+  return LargestPictureArea();
+}
 
 void LoadBuiltInPictures(HPS space) {
   if (ViewerState.portrait == 0) ViewerState.portrait = LoadBuiltIn(space, PortraitBitmap);

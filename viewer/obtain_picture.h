@@ -11,5 +11,9 @@ void LoadBuiltInPictures(HPS space);
 // fitted JPEG picture decoded smaller: scaledPicture). Sets the frame text
 // to the version label or to name.
 void ObtainPicture(HPS space);
+// The shown bound a picture file is read for (SetJpegShownBound): the
+// largest picture area, or 0 x 0 (its own size) in the own-size view and the
+// clipboard-only mode.
+POINTL PictureFileBound();
 // The file name names read at its own size into a new bitmap, or 0.
 HBITMAP LoadWholePictureFile();

@@ -4,12 +4,14 @@
 
 #include <cstdio>
 
+#include "client_setup.h"
 #include "clipboard_copy.h"
 #include "display/entries.h"
 #include "fit.h"
 #include "frame_size.h"
 #include "obtain_picture.h"
 #include "readers/clipboard_intake.h"
+#include "readers/read_ahead.h"
 #include "viewer_ids.h"
 #include "viewer_state.h"
 #include "window_procedure.h"
@@ -62,6 +64,39 @@ void CopyPictureAndEnd() {
   WinPostMsg(ViewerState.client, WM_QUIT, 0, 0);
 }
 
+// The moments of start-up at which the first picture's bound may be given.
+enum StartMoment { Started, WindowSystemUp, FramePlaced };
+
+// The command line's picture file read on a worker thread while the window
+// system starts and the frame is made, titled, placed and shown, for the
+// first paint's load to take.
+void ReadFirstPictureAhead() {
+  if (ViewerState.name[0] == '\0' || ViewerState.name[0] == '=') return;
+  StartPictureReadAhead(ViewerState.name);
+}
+
+// The first moment at which the bound the first paint's load asks is
+// certain: at once in the clipboard-only mode (its own size); once the
+// window system is up where one monitor makes every frame's work area the
+// same; else once the frame is placed on its monitor.
+StartMoment FirstBoundMoment() {
+  if (ViewerState.clipboardOnly) return Started;
+  RECTL monitor{};
+  if (WinQueryMonitorArea(HWND_DESKTOP, &monitor) && monitor.xLeft == 0 && monitor.yBottom == 0 &&
+      monitor.xRight == WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) &&
+      monitor.yTop == WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN))
+    return WindowSystemUp;
+  return FramePlaced;
+}
+
+// Tells the read ahead its bound when now is the moment for it.
+void GiveFirstPictureBound(StartMoment now) {
+  if (FirstBoundMoment() != now) return;
+  if (now == WindowSystemUp) QueryViewerMetrics();  // before the frame's creation sets them
+  const POINTL bound = PictureFileBound();
+  SetPictureReadAheadBound(static_cast<ULONG>(bound.x), static_cast<ULONG>(bound.y));
+}
+
 // The screen must hold the viewer's smallest frame (the clipboard-only mode
 // shows nothing); else one line says the size it takes.
 bool ScreenHoldsTheViewer() {
@@ -91,9 +126,12 @@ USHORT ResolveProgramFile() {
 
 USHORT OpenViewerWindow() {
   if (ViewerState.dirEntry[0] != '\0') ChangeDirectory(ViewerState.dirEntry);
+  ReadFirstPictureAhead();
+  GiveFirstPictureBound(Started);
 
   ViewerState.anchorBlock = WinInitialize(0);
   if (ViewerState.anchorBlock == 0) return FailStart("WinInitialize");
+  GiveFirstPictureBound(WindowSystemUp);
   InstallClipboardDecoder();  // for the "=" form's picture from another program
   ViewerState.messageQueue = WinCreateMsgQueue(ViewerState.anchorBlock, 0);
   if (ViewerState.messageQueue == 0) return FailStart("WinCreateMsgQueue");
@@ -112,6 +150,7 @@ USHORT OpenViewerWindow() {
   WinSetWindowText(ViewerState.frame, ViewerState.title);
   if (!ViewerState.clipboardOnly) SetViewerMinTrackSize();
   PlaceFrame();
+  GiveFirstPictureBound(FramePlaced);
   if (ViewerState.clipboardOnly) CopyPictureAndEnd();
   return 1;
 }
@@ -123,6 +162,7 @@ void RunMessageLoop() {
 }
 
 void CloseViewerWindow() {
+  DropPictureReadAhead();
   if (ViewerState.frame != 0) WinDestroyWindow(ViewerState.frame);
   if (ViewerState.messageQueue != 0) WinDestroyMsgQueue(ViewerState.messageQueue);
   if (ViewerState.anchorBlock != 0) WinTerminate(ViewerState.anchorBlock);
