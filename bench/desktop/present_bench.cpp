@@ -8,8 +8,10 @@
 // of the image's pixels into another buffer. Then, as a program's first
 // present does, each run makes a new frame image and times the screen
 // turned into its fresh memory, and the first put of it until the server
-// has it. The shared memory is of the kind the server offers, or with
-// systemv a System V segment (as every MIT-SHM server takes). Prints one line of key=value pairs with the medians in
+// has it; and the two at once, as the program's first present is (which
+// may put parts while it makes others). The shared memory is of the kind
+// the server offers, or with systemv a System V segment (as every MIT-SHM
+// server takes). Prints one line of key=value pairs with the medians in
 // milliseconds.
 #include <X11/Xlib.h>
 
@@ -66,24 +68,41 @@ void Measure(Display* display, Visual* visual, int depth, const drv::PixelFormat
     std::memcpy(copy.data(), image.Pixels(), copy.size() * sizeof(uint32_t));
     copies.push_back(Milliseconds(start));
   }
-  std::vector<double> freshTakes, freshPuts;
+  // Each new image is gone, on the server too, before the next is made.
+  std::vector<double> freshTakes, freshPuts, freshPresents;
   for (int run = 0; run < runs; ++run) {
-    drv::FrameImage fresh(display, visual, depth, &format, shared);
-    fresh.Show(whole, 1);
-    Clock::time_point start = Clock::now();
-    fresh.Take(0, gc, whole);
-    freshTakes.push_back(Milliseconds(start));
+    {
+      drv::FrameImage fresh(display, visual, depth, &format, shared);
+      fresh.Show(whole, 1);
+      Clock::time_point start = Clock::now();
+      fresh.Take(0, gc, whole);
+      freshTakes.push_back(Milliseconds(start));
 
-    start = Clock::now();
-    fresh.Put(window, gc, 0, 0, width, height);
+      start = Clock::now();
+      fresh.Put(window, gc, 0, 0, width, height);
+      XSync(display, False);
+      fresh.Settled();
+      freshPuts.push_back(Milliseconds(start));
+    }
     XSync(display, False);
-    fresh.Settled();
-    freshPuts.push_back(Milliseconds(start));
+  }
+  for (int run = 0; run < runs; ++run) {
+    {
+      drv::FrameImage first(display, visual, depth, &format, shared);
+      first.Show(whole, 1);
+      const Clock::time_point start = Clock::now();
+      first.Take(window, gc, whole);
+      XSync(display, False);
+      first.Settled();
+      freshPresents.push_back(Milliseconds(start));
+    }
+    XSync(display, False);
   }
   const char* kinds[] = {"plain", "systemv", "file"};
-  std::printf("present_ms=%.3f take_present_ms=%.3f copy_ms=%.3f fresh_take_ms=%.3f fresh_put_ms=%.3f shared=%s\n",
+  std::printf("present_ms=%.3f take_present_ms=%.3f copy_ms=%.3f fresh_take_ms=%.3f fresh_put_ms=%.3f "
+              "fresh_take_present_ms=%.3f shared=%s\n",
               Median(puts), Median(takes), Median(copies), Median(freshTakes), Median(freshPuts),
-              kinds[static_cast<int>(image.Segment())]);
+              Median(freshPresents), kinds[static_cast<int>(image.Segment())]);
   const volatile uint32_t used = copy[copy.size() / 2];  // the copies are kept
   (void)used;
 }

@@ -14,7 +14,8 @@ PNG pictures of 0.4, 2.3 and 12.2 megapixels.
 Present: the X11 display's own frame image of 2 megapixels put on a window
 until the server has it, next to one memory copy of its pixels; a new frame
 image's first present (fresh memory, the server's first look at it), in a
-memory file and in a System V segment; and from
+memory file and in a System V segment, at 2 MP and at the 12 MP picture's
+own-size frame; and from
 outside, the viewer showing a 2-megapixel picture on a screen just larger
 than its frame, the whole screen covered and uncovered, timed until the
 viewer has put its pixels back, next to one memory copy of the pixels of its
@@ -34,6 +35,7 @@ PRESENT_PICTURE = (1700, 1180)  # 2.0 megapixels
 PRESENT_SCREEN = "1800x1300"
 FITTED_SCREEN = "1600x1000"
 LARGE_SCREEN = "4400x3100"
+OWN_SIZE_FRAME = (4280, 2890)  # the 12.2 MP picture's frame at its own size
 SMALL_PICTURE = (800, 533)
 MIDDLE_PICTURE = (1856, 1237)  # 2.3 megapixels
 # (the case's name, screen, picture file, peers: (name, command before the file, goal of quilvo / peer))
@@ -104,14 +106,29 @@ def measure_present(poll, present_bench, quilvo, big_picture, work, runs):
         fields = dict(kv.split("=") for kv in run([poll, "repaint", patches, repeats, "--", quilvo, picture],
                                                   env).split())
         fields["runs"] = repeats
-        size = [str(n) for n in PRESENT_PICTURE]
-        for prefix, kind in (("direct_", []), ("systemv_", ["systemv"])):
-            direct = run([present_bench, repeats] + size + kind, env).split()
-            fields.update((prefix + k, v) for k, v in (kv.split("=") for kv in direct))
-        return fields
+        fields.update(direct_present(present_bench, repeats, PRESENT_PICTURE, env, ""))
     finally:
         server.terminate()
         server.wait()
+    server, display = start_xvfb(LARGE_SCREEN)
+    try:
+        env = viewer_env(work, display, LARGE_SCREEN)
+        fields.update(direct_present(present_bench, repeats, OWN_SIZE_FRAME, env, "large_"))
+    finally:
+        server.terminate()
+        server.wait()
+    return fields
+
+
+def direct_present(present_bench, repeats, size, env, prefix):
+    """desk_present_bench's figures for a frame image of size, in the memory
+    the server offers (prefix + "direct_") and in a System V segment
+    (prefix + "systemv_")."""
+    fields = {}
+    for kind, options in (("direct_", []), ("systemv_", ["systemv"])):
+        direct = run([present_bench, repeats] + [str(n) for n in size] + options, env).split()
+        fields.update((prefix + kind + k, v) for k, v in (kv.split("=") for kv in direct))
+    return fields
 
 
 def make_formats(work):
@@ -238,10 +255,13 @@ def report_present(present):
     print(f"  screen turned into it and put    {float(present['direct_take_present_ms']):6.2f} ms")
     print(f"  one copy of its X pixels         {float(present['direct_copy_ms']):6.2f} ms   present / copy "
           f"{direct_ratio:.2f}  goal <= {PRESENT_GOAL:.1f} {verdict(direct_ratio, PRESENT_GOAL)}")
-    print("  a new frame image, as at a program's first present:")
-    for prefix in ("direct_", "systemv_"):
-        print(f"    {memory[present[prefix + 'shared']]:38}  screen turned into its fresh memory "
-              f"{float(present[prefix + 'fresh_take_ms']):6.2f} ms, first put {float(present[prefix + 'fresh_put_ms']):6.2f} ms")
+    for size, screen, prefix in ((PRESENT_PICTURE, PRESENT_SCREEN, ""), (OWN_SIZE_FRAME, LARGE_SCREEN, "large_")):
+        print(f"a new {size[0]} x {size[1]} frame image on {screen}, as at a program's first present:")
+        for kind in ("direct_", "systemv_"):
+            key = prefix + kind
+            print(f"  {memory[present[key + 'shared']]:38}  screen turned into its fresh memory "
+                  f"{float(present[key + 'fresh_take_ms']):6.2f} ms, first put {float(present[key + 'fresh_put_ms']):6.2f} "
+                  f"ms, the two as the first present {float(present[key + 'fresh_take_present_ms']):6.2f} ms")
     return int(present_ratio > PRESENT_GOAL) + int(direct_ratio > PRESENT_GOAL)
 
 

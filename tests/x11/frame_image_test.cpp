@@ -1,8 +1,9 @@
 // A frame's X pixels on an X server of the test's own: in every kind of
 // memory the frame image keeps them in (a memory file passed to the
 // server, a System V segment, plain memory), at scale 1 and 2, a whole
-// large frame (taken in bands on the cores) and a small strip of it after
-// (on one thread) reach the window as the screen's pels.
+// frame (a large one taken in bands on the cores and put in two halves, a
+// middle one in bands and put at once) and a small strip of it after (on
+// one thread) reach the window as the screen's pels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,7 +89,7 @@ class X11FrameImage : public ::testing::TestWithParam<SegmentKind> {
     return std::vector<BYTE>(pels, pels + static_cast<size_t>(gfx::ScreenWidth()) * gfx::ScreenHeight());
   }
 
-  testenv::XvfbServer server_{"1280x1024x24"};
+  testenv::XvfbServer server_{"2200x1100x24"};
   Display* display_ = nullptr;
   Visual* visual_ = nullptr;
   int depth_ = 0;
@@ -99,7 +100,7 @@ TEST_P(X11FrameImage, LargeFramesAndSmallStripsShowTheScreen) {
   const struct {
     int scale;
     LONG width, height;
-  } cases[] = {{1, 1100, 900}, {2, 620, 500}};
+  } cases[] = {{1, 2100, 1050}, {2, 1050, 525}, {1, 700, 400}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at scale " << c.scale);
     ASSERT_TRUE(gfx::InitScreen(c.width, c.height));

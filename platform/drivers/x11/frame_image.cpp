@@ -183,12 +183,23 @@ void FrameImage::Take(Drawable window, GC gc, const RECTL& screen) {
   const int count = static_cast<int>(right - left);
   // Rows in bands on the cores for a large rectangle: the lookups and, in
   // fresh memory, the kernel's first touch of each page go side by side.
+  // One of two full rounds of bands or more (from 2 megapixels) goes in two
+  // halves, the upper put as soon as it is made, so that the server copies
+  // it while the lower one is made (a 12 MP frame's first present 14.5 ->
+  // 11 ms); a smaller one gained nothing so.
   const LONG pixelsPerRow = static_cast<LONG>(count) * scale_ * scale_;
-  kernel::ForEachBand(top - bottom, std::max<LONG>(1, kLeastPixelsPerBand / pixelsPerRow),
-                      [&](LONG begin, LONG end) { TakeRows(left, count, bottom + begin, bottom + end); });
-  if (window != 0)
-    Put(window, gc, x0, static_cast<int>(shown_.yTop - top) * scale_, count * scale_,
-        static_cast<int>(top - bottom) * scale_);
+  const LONG leastPerBand = std::max<LONG>(1, kLeastPixelsPerBand / pixelsPerRow);
+  const LONG rows = top - bottom;
+  const LONG parts = window != 0 && rows >= 4 * kernel::kMostBands * leastPerBand ? 2 : 1;
+  for (LONG part = 0; part < parts; ++part) {
+    const LONG upper = top - rows * part / parts, lower = top - rows * (part + 1) / parts;
+    kernel::ForEachBand(upper - lower, leastPerBand,
+                        [&](LONG begin, LONG end) { TakeRows(left, count, lower + begin, lower + end); });
+    if (window == 0) continue;
+    Put(window, gc, x0, static_cast<int>(shown_.yTop - upper) * scale_, count * scale_,
+        static_cast<int>(upper - lower) * scale_);
+    if (part + 1 < parts) XFlush(display_);
+  }
 }
 
 void FrameImage::TakeRows(LONG left, int count, LONG bottom, LONG top) {
