@@ -431,8 +431,8 @@ void WriteRow(const Output& output, const RGB* means, size_t count, LONG xLeft, 
   }
 }
 
-// The least work worth a thread of its own, in target pels (about half a
-// millisecond): a thread costs tens of microseconds to start, so buttons,
+// The least work worth a thread of its own, in target pels (about a quarter
+// of a millisecond): a thread costs tens of microseconds to start, so buttons,
 // thumbnails of small pictures and small windows stay on the caller's.
 constexpr int64_t BandWork = 65536;
 // What summing one source pel costs next to making one target pel.
