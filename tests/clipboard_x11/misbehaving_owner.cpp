@@ -1,6 +1,7 @@
 // An X client that owns the CLIPBOARD selection and answers requests for a
 // picture wrongly, for the tests of the clipboard's intake:
-//   misbehaving_owner silent     offers image/png but never answers for it
+//   misbehaving_owner silent     offers image/png but never answers for it,
+//                                saying "asked" at each request left so
 //   misbehaving_owner garbage    answers image/png and image/bmp with noise
 //   misbehaving_owner huge       starts an INCR transfer of 4 GB
 //   misbehaving_owner truncated  sends the first INCR piece, then nothing
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
       XChangeProperty(d, r.requestor, r.property, XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<unsigned char*>(offered), 3);
     } else if (mode == "silent") {
+      std::printf("asked\n");
+      std::fflush(stdout);
       continue;
     } else if (mode == "garbage") {
       XChangeProperty(d, r.requestor, r.property, r.target, 8, PropModeReplace, noise.data(),

@@ -31,6 +31,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "x_close_request.h"
 #include "x_ping.h"
 #include "x_probe.h"
 
@@ -334,6 +335,32 @@ TEST_F(ClipboardX11, TheTilerKeepsRunningAndTakesNothingFromAnOwnerThatNeverAnsw
     TakeSelectionAway();
     owner->Wait();
   }
+}
+
+// A close while the tiler's import waits for an owner that never answers
+// ends the tiler, which abandons the import (its window and its connection
+// go with it), and the owner keeps the selection.
+TEST_F(ClipboardX11, TheTilerEndsWhileAnOwnerLeavesItsRequestUnanswered) {
+  const pid_t tiler = Launch({TESMAR_PATH, Path("save.bmp")}, {"PM_METRICS=1024x768:4:20"});
+  ASSERT_GT(tiler, 0);
+  const ::Window window = probe_.AwaitWindowOfClass("tesmar");
+  ASSERT_NE(window, 0u);
+  usleep(300 * 1000);  // the tiler has emptied the clipboard
+  testenv::ProgramWithOutput owner({MISBEHAVING_OWNER, "silent"});
+  ASSERT_TRUE(owner.started());
+  ASSERT_EQ(owner.ReadLine(), "ready\n");
+  ASSERT_EQ(owner.ReadLine(), "asked\n") << "the tiler's poll asked for no picture";
+  ::Display* d = XOpenDisplay(server_.display().c_str());
+  ASSERT_NE(d, nullptr);
+  testenv::SendCloseRequest(d, window);
+  XCloseDisplay(d);
+  int status = -1;
+  for (int i = 0; i < 200 && waitpid(tiler, &status, WNOHANG) != tiler; ++i) usleep(50 * 1000);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the tiler did not end";
+  std::erase(started_, tiler);
+  EXPECT_NE(Clip({"-o", "-t", "TARGETS"}).find("image/png"), std::string::npos) << "the owner lost the selection";
+  TakeSelectionAway();
+  owner.Wait();
 }
 
 TEST_F(ClipboardX11, TheTilerAnswersPingsWhileASlowOwnerIsAsked) {

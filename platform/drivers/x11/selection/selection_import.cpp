@@ -1,6 +1,8 @@
 #include "drivers/x11/selection/selection_import.h"
 
 #include <X11/Xatom.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -26,9 +28,14 @@ void IgnoreEvent(XEvent&) {}
 }  // namespace
 
 Import::Import(const clip::ContentId& id, Time time, std::vector<WantedTarget> wanted)
-    : id_(id), worker_([this, time, wanted = std::move(wanted)] { Run(time, wanted); }) {}
+    : id_(id),
+      stop_(eventfd(0, EFD_CLOEXEC)),
+      worker_([this, time, wanted = std::move(wanted)] { Run(time, wanted); }) {}
 
-Import::~Import() { Finish(); }
+Import::~Import() {
+  Finish();
+  if (stop_ >= 0) close(stop_);
+}
 
 bool Import::EndsWithin(Clock::duration wait) {
   std::unique_lock<std::mutex> held(lock_);
@@ -37,6 +44,13 @@ bool Import::EndsWithin(Clock::duration wait) {
 
 void Import::Finish() {
   if (worker_.joinable()) worker_.join();
+}
+
+void Import::Abandon() {
+  if (stop_ >= 0) eventfd_write(stop_, 1);
+  Finish();
+  mimeType_ = nullptr;
+  value_.clear();
 }
 
 void Import::End() {
@@ -52,6 +66,7 @@ void Import::Run(Time time, const std::vector<WantedTarget>& wanted) {
     End();
     return;
   }
+  link.StopOn(stop_);
   std::vector<Atom> atoms(wanted.size());
   std::vector<char*> names;
   for (const WantedTarget& w : wanted) names.push_back(const_cast<char*>(w.atomName.c_str()));
@@ -64,7 +79,7 @@ void Import::Run(Time time, const std::vector<WantedTarget>& wanted) {
                       type == XA_ATOM;
   std::vector<Atom> offered(listed ? value.size() / sizeof(long) : 0);
   for (size_t i = 0; i < offered.size(); ++i) offered[i] = reinterpret_cast<const long*>(value.data())[i];
-  for (size_t i = 0; i < wanted.size(); ++i) {
+  for (size_t i = 0; i < wanted.size() && !link.Stopped(); ++i) {
     if (std::find(offered.begin(), offered.end(), atoms[i]) == offered.end()) continue;
     const Clock::time_point asked = Clock::now();
     if (FetchTarget(link, atoms[i], time, LimitsUntil(deadline, kLargestValue), IgnoreEvent, &value_, &type)) {

@@ -3,8 +3,8 @@
 // the program's messages: its TARGETS, then the first of the wanted targets
 // it offers whose value arrives. All the requests for one content together
 // take at most kImportTime; a target the owner does not answer in time ends
-// the import. The bytes are decoded by the program's thread. Internal to the
-// layer.
+// the import; an import abandoned ends at once. The bytes are decoded by the
+// program's thread. Internal to the layer.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -43,6 +43,9 @@ class Import {
   bool EndsWithin(Clock::duration wait);
   // Waits for the end of the import (at most kImportTime from its start).
   void Finish();
+  // Ends the import at once, without its value: for a content nobody waits
+  // for any more (another copy, or the program's end).
+  void Abandon();
   // Once finished: the MIME type of the value that arrived (nullptr for
   // none) and the value.
   const char* mimeType() const { return mimeType_; }
@@ -58,6 +61,7 @@ class Import {
   std::mutex lock_;
   std::condition_variable ended_;
   bool done_ = false;
+  int stop_;  // an eventfd, readable once the import is abandoned
   std::thread worker_;
 };
 

@@ -103,6 +103,11 @@ Time Link::ServerTime() {
   return time;
 }
 
+bool Link::Stopped() const {
+  pollfd stop{stopFd_, POLLIN, 0};
+  return stopFd_ >= 0 && poll(&stop, 1, 0) == 1;
+}
+
 bool Link::WaitFor(const std::function<bool(XEvent&)>& handle, Clock::time_point deadline) {
   XFlush(display_);
   for (;;) {
@@ -113,10 +118,11 @@ bool Link::WaitFor(const std::function<bool(XEvent&)>& handle, Clock::time_point
     }
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return false;
-    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
     // A broken connection reads as the end of the stream: Xlib's handler
     // for it then ends the process.
-    poll(&connection, 1, static_cast<int>(std::min<long long>(left, 60000)));
+    pollfd ready[2] = {{ConnectionNumber(display_), POLLIN, 0}, {stopFd_, POLLIN, 0}};
+    poll(ready, stopFd_ >= 0 ? 2 : 1, static_cast<int>(std::min<long long>(left, 60000)));
+    if (ready[1].revents & POLLIN) return false;
   }
 }
 

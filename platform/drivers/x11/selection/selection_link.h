@@ -55,11 +55,17 @@ class Link {
   Time ServerTime();
 
   // Reads events, handing each to handle, until handle returns true (then
-  // true) or the deadline passes (then false).
+  // true) or the deadline passes or the link is stopped (then false).
   bool WaitFor(const std::function<bool(XEvent&)>& handle, Clock::time_point deadline);
+
+  // A descriptor that, once readable, stops the link: every wait ends at
+  // once, so that work nobody waits for any more ends without its timeouts.
+  void StopOn(int fd) { stopFd_ = fd; }
+  bool Stopped() const;
 
  private:
   Display* display_ = nullptr;
+  int stopFd_ = -1;
   Window window_ = 0;
   SelectionAtoms atoms_{};
   size_t largestChunk_ = 0;

@@ -134,9 +134,10 @@ clip::ContentId IdOfOwner() {
   return clip::ContentId{{state->owner, state->ownerTime, 0, 0, 0}};
 }
 
-// Waits for the import in progress to end and drops it.
+// Ends the import in progress at once, and drops it: its content is gone,
+// replaced by a copy of this process, or the program ends.
 void DropImport() {
-  if (state->import) state->import->Finish();
+  if (state->import) state->import->Abandon();
   state->import.reset();
 }
 
@@ -147,11 +148,8 @@ clip::ReadResult ReadBitmap(HAB hab, const clip::ContentId* known, clip::Content
   *id = IdOfOwner();
   if (state->emptied == *id) return clip::ReadResult::Absent;
   if (known && *known == *id) return clip::ReadResult::Same;
-  // An import of a content that is gone: a poll lets it end on its own.
-  if (state->import && state->import->id() != *id) {
-    if (state->polling && !state->import->EndsWithin(Clock::duration::zero())) return clip::ReadResult::Absent;
-    DropImport();
-  }
+  // An import of a content that is gone ends at once; the new one starts.
+  if (state->import && state->import->id() != *id) DropImport();
   if (!state->import) {
     const Time time = state->ownerTime ? state->ownerTime : CurrentTime;
     state->import = std::make_unique<Import>(*id, time, WantedTargets());
