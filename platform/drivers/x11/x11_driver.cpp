@@ -63,9 +63,11 @@ class X11Driver final : public Driver {
     // windows on the root.
     XSelectInput(x_.d, x_.root, PropertyChangeMask | SubstructureNotifyMask);
     WatchStrutsOfTheRoot();
+    xsel::WatchProgramInput(x_.d);
   }
 
   ~X11Driver() override {
+    xsel::WatchProgramInput(nullptr);
     outline_.reset();
     for (auto& [hwnd, f] : x_.frames) {
       f.image.reset();

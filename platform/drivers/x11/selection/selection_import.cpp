@@ -1,6 +1,7 @@
 #include "drivers/x11/selection/selection_import.h"
 
 #include <X11/Xatom.h>
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -25,21 +26,56 @@ FetchLimits LimitsUntil(Clock::time_point deadline, size_t largest) {
 
 void IgnoreEvent(XEvent&) {}
 
+// A press of a key or a button, or a client message (the manager's close
+// and ping): what a user waits for an answer to. Other events (exposures,
+// the server's answers to drawing) can wait.
+Bool IsUserInput(Display*, XEvent* e, XPointer found) {
+  if (e->type == KeyPress || e->type == ButtonPress || e->type == ClientMessage) *reinterpret_cast<bool*>(found) = true;
+  return False;  // nothing is taken off the queue
+}
+
+bool UserInputQueued(Display* program) {
+  bool found = false;
+  XEvent e;
+  XCheckIfEvent(program, &e, IsUserInput, reinterpret_cast<XPointer>(&found));
+  return found;
+}
+
+bool Readable(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  return fd >= 0 && poll(&ready, 1, 0) == 1;
+}
+
 }  // namespace
 
 Import::Import(const clip::ContentId& id, Time time, std::vector<WantedTarget> wanted)
     : id_(id),
+      ended_(eventfd(0, EFD_CLOEXEC)),
       stop_(eventfd(0, EFD_CLOEXEC)),
       worker_([this, time, wanted = std::move(wanted)] { Run(time, wanted); }) {}
 
 Import::~Import() {
   Finish();
-  if (stop_ >= 0) close(stop_);
+  for (int fd : {ended_, stop_}) {
+    if (fd >= 0) close(fd);
+  }
 }
 
-bool Import::EndsWithin(Clock::duration wait) {
-  std::unique_lock<std::mutex> held(lock_);
-  return ended_.wait_for(held, wait, [this] { return done_; });
+bool Import::EndsWithin(Clock::duration wait, Display* program) {
+  // Without its eventfd the import is waited for whole.
+  if (ended_ < 0) {
+    Finish();
+    return true;
+  }
+  const Clock::time_point deadline = Clock::now() + wait;
+  for (;;) {
+    if (Readable(ended_)) return true;
+    if (program && UserInputQueued(program)) return false;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd ready[2] = {{ended_, POLLIN, 0}, {program ? ConnectionNumber(program) : -1, POLLIN, 0}};
+    poll(ready, 2, static_cast<int>(left));
+  }
 }
 
 void Import::Finish() {
@@ -54,9 +90,7 @@ void Import::Abandon() {
 }
 
 void Import::End() {
-  const std::lock_guard<std::mutex> held(lock_);
-  done_ = true;
-  ended_.notify_all();
+  if (ended_ >= 0) eventfd_write(ended_, 1);
 }
 
 void Import::Run(Time time, const std::vector<WantedTarget>& wanted) {

@@ -9,9 +9,7 @@
 
 #include <X11/Xlib.h>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,8 +37,11 @@ class Import {
   Import& operator=(const Import&) = delete;
 
   const clip::ContentId& id() const { return id_; }
-  // Waits up to wait for the end of the import; true once it ended.
-  bool EndsWithin(Clock::duration wait);
+  // Waits up to wait for the end of the import, or less when the user's
+  // input (a key, a button, the manager's close or ping) comes on the
+  // program's own connection (program, when not null), so that it waits for
+  // no import; true once the import ended.
+  bool EndsWithin(Clock::duration wait, Display* program);
   // Waits for the end of the import (at most kImportTime from its start).
   void Finish();
   // Ends the import at once, without its value: for a content nobody waits
@@ -58,10 +59,8 @@ class Import {
   clip::ContentId id_;
   const char* mimeType_ = nullptr;
   std::vector<unsigned char> value_;
-  std::mutex lock_;
-  std::condition_variable ended_;
-  bool done_ = false;
-  int stop_;  // an eventfd, readable once the import is abandoned
+  int ended_;  // an eventfd, readable once the import ended
+  int stop_;   // an eventfd, readable once the import is abandoned
   std::thread worker_;
 };
 

@@ -27,7 +27,8 @@ namespace xsel {
 namespace {
 
 // How long a poll waits for an import it started or found running: most
-// owners answer within it, and the program serves its messages again soon.
+// owners answer within it, and the program serves its messages again soon
+// (at once when one comes meanwhile).
 constexpr auto kPollWait = std::chrono::milliseconds(150);
 
 struct SelectionState {
@@ -44,6 +45,7 @@ struct SelectionState {
   std::unique_ptr<Import> import;  // the import in progress or done
 };
 std::unique_ptr<SelectionState> state;
+Display* programInput = nullptr;  // the driver's connection
 
 void NoteEvent(XEvent& e) {
   if (state->fixesEvent < 0 || e.type != state->fixesEvent + XFixesSelectionNotify) return;
@@ -154,7 +156,7 @@ clip::ReadResult ReadBitmap(HAB hab, const clip::ContentId* known, clip::Content
     const Time time = state->ownerTime ? state->ownerTime : CurrentTime;
     state->import = std::make_unique<Import>(*id, time, WantedTargets());
   }
-  if (state->polling && !state->import->EndsWithin(kPollWait)) return clip::ReadResult::Absent;
+  if (state->polling && !state->import->EndsWithin(kPollWait, programInput)) return clip::ReadResult::Absent;
   state->import->Finish();
   const char* mimeType = state->import->mimeType();
   *bitmap = mimeType ? clip::DecodeOffered(hab, mimeType, state->import->value()) : 0;
@@ -212,5 +214,7 @@ const clip::Store kSelectionStore = {Lock, Unlock, ReadBitmap, WriteBitmap, Clea
 }  // namespace
 
 const clip::Store& SelectionStore() { return kSelectionStore; }
+
+void WatchProgramInput(Display* program) { programInput = program; }
 
 }  // namespace xsel

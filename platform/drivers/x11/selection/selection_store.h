@@ -3,10 +3,17 @@
 // Internal to the layer.
 #pragma once
 
+#include <X11/Xlib.h>
+
 #include "clipboard/clipboard_store.h"
 
 namespace xsel {
 
 const clip::Store& SelectionStore();
+
+// The program's own connection (the driver's; nullptr once it closes): a
+// poll that waits for an import stops waiting when the user's input comes
+// on it.
+void WatchProgramInput(Display* program);
 
 }  // namespace xsel
