@@ -396,9 +396,14 @@ TEST_P(FramesOnEveryDesktop, AGivenSizeIsKeptAndThePictureFittedIntoIt) {
 
 // The maximise box, and a double-click on the title bar, maximise the
 // viewer's frame and a second time restore it: back at its earlier place
-// and size, not maximised any more for the manager, the picture fitted and
-// the button row on the screen, as the layer has it.
+// and size, not maximised any more for the manager. Restored after the next
+// picture (500 x 300) was chosen while maximised, the frame is fitted
+// around that picture at the earlier lower-left corner (Weston's manager,
+// which restores the window's place itself, keeps its top left). Then the
+// picture is fitted and the window and its button row are on the screen as
+// the layer has them.
 TEST_P(FramesOnEveryDesktop, MaximisedAndRestoredTheFrameIsBackAsBefore) {
+  WriteNeverBlack("zz.bmp", 500, 300);
   const unsigned long window = StartViewer(1200, 600);
   const pid_t viewer = programs_.back();
   ASSERT_NE(window, 0u);
@@ -410,12 +415,18 @@ TEST_P(FramesOnEveryDesktop, MaximisedAndRestoredTheFrameIsBackAsBefore) {
            std::to_string(g.height) + " " + Property(window, "_NET_WM_STATE");
   };
   auto maximised = [&] { return Property(window, "_NET_WM_STATE").find("MAXIMIZED_HORZ") != std::string::npos; };
-  for (const bool box : {true, false}) {
-    SCOPED_TRACE(box ? "the maximise box" : "a double-click on the title bar");
+  const struct {
+    const char* what;
+    bool box, nextPicture;
+  } cases[] = {{"the maximise box", true, false},
+               {"a double-click on the title bar", false, false},
+               {"the maximise box, the next picture chosen while maximised", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     auto toggle = [&] {
       WaitFor([&] { return probe_->FocusedWindow() == window; }, 2000);
       const Geometry g = GeometryOf(window);
-      if (box) {
+      if (c.box) {
         ClickInside(window, g.width - kBorder - kTitle / 2, kBorder + kTitle / 2);
       } else {
         probe_->WarpTo(g.x + g.width / 2, g.y + kBorder + kTitle / 2);
@@ -426,15 +437,24 @@ TEST_P(FramesOnEveryDesktop, MaximisedAndRestoredTheFrameIsBackAsBefore) {
     toggle();
     ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width > 1500 && (!WithManager() || maximised()); }, 20000))
         << describe();
+    Geometry wanted = start;
+    if (c.nextPicture) {
+      Keys(window, "Right");
+      ASSERT_TRUE(WaitFor([&] { return WindowNamed("zz.bmp") != 0; }, 20000));
+      wanted.width = 508;
+      wanted.height = 356;
+      wanted.y = start.y + start.height - wanted.height;
+      if (OnWeston()) wanted.y = start.y;
+    }
     toggle();
     ASSERT_TRUE(WaitFor([&] {
       const Geometry g = GeometryOf(window);
-      return g.x == start.x && g.y == start.y && g.width == start.width && g.height == start.height &&
+      return g.x == wanted.x && g.y == wanted.y && g.width == wanted.width && g.height == wanted.height &&
              !maximised();
     }, 20000)) << describe();
   }
   Geometry shown, g;
-  const std::string capture = CaptureFitted(window, 1200, 600, &shown, &g);
+  const std::string capture = CaptureFitted(window, 500, 300, &shown, &g);
   QuitAndJudgeWithTheButtonRow(window, viewer, capture, shown, g);
 }
 

@@ -152,14 +152,19 @@ void OnConfigure(X11Display& x, const XEvent& e, TopLevelWindow* f) {
   if (sizeOnly) OriginOnRoot(x, *f, &rootX, &rootY);
   // One of the program's own requests arriving: it and those before it
   // are done with.
-  auto own = std::find_if(f->asked.begin(), f->asked.end(), [&](const TopLevelWindow::Place& p) {
+  auto brings = [&](const TopLevelWindow::Place& p) {
     return (sizeOnly || (p.x == rootX && p.y == rootY)) && p.width == c.width && p.height == c.height;
-  });
+  };
+  auto own = std::find_if(f->asked.begin(), f->asked.end(), brings);
   if (own != f->asked.end()) {
+    if (f->restoreAsked != *own) f->restoreAsked.reset();  // a later request confirmed
     f->asked.erase(f->asked.begin(), own + 1);
     if (!sizeOnly && f->asked.empty()) f->resizeAsked = false;  // all carried out where asked
     return;
   }
+  // The restored place confirmed again. (A real event's place, read now,
+  // may be that of a request after it: only its size tells.)
+  if (f->restoreAsked && brings(*f->restoreAsked)) return;
   if (f->state == FrameState::FullScreen || f->state == FrameState::Minimized || f->overrideRedirect) return;
   if (rootX == f->x && rootY == f->y && c.width == f->width && c.height == f->height) return;
   // Only a move of the manager's own: a size it set without a move
@@ -180,6 +185,7 @@ void QueuePlaced(X11Display& x, TopLevelWindow& f, int rootX, int rootY, int wid
   f.y = rootY;
   f.width = width;
   f.height = height;
+  f.restoreAsked.reset();
   const RECTL place = x.geometry.FromRoot(RootRect{rootX, rootY, width, height});
   InputEvent placed;
   placed.type = EventType::FramePlaced;

@@ -2,7 +2,7 @@
 
 namespace drv {
 
-bool ManagerPlacesMaximized(X11Display& x, TopLevelWindow& f, FrameState state) {
+bool ManagerPlacesMaximized(X11Display& x, TopLevelWindow& f, FrameState state, const RootRect& place) {
   const Atom vertical = x.atoms.netWmStateMaximizedVert, horizontal = x.atoms.netWmStateMaximizedHorz;
   if (!f.mapped || !x.facts.Supports(vertical) || !x.facts.Supports(horizontal)) return false;
   if (state == FrameState::Maximized) {
@@ -11,8 +11,11 @@ bool ManagerPlacesMaximized(X11Display& x, TopLevelWindow& f, FrameState state) 
     return true;
   }
   if (f.managerMaximized) {
+    // The manager restores the window as it leaves the state, and the
+    // program asks for the place it is restored to as well.
     x.manager.SetState(f.window, false, vertical, horizontal);
     f.managerMaximized = false;
+    f.restoreAsked = TopLevelWindow::Place{place.x, place.y, place.width, place.height};
   }
   return false;
 }

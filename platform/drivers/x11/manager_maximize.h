@@ -10,8 +10,9 @@
 
 namespace drv {
 
-// Follows the layer's new state of the frame with the manager's; true when
-// the manager places the window, so that the driver asks for no place.
-bool ManagerPlacesMaximized(X11Display& x, TopLevelWindow& f, FrameState state);
+// Follows the layer's new state of the frame, at place, with the manager's;
+// true when the manager places the window, so that the driver asks for no
+// place.
+bool ManagerPlacesMaximized(X11Display& x, TopLevelWindow& f, FrameState state, const RootRect& place);
 
 }  // namespace drv

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "drivers/driver.h"
@@ -37,8 +38,15 @@ struct TopLevelWindow {
   // (a manager applies the requests it redirects later, in order).
   struct Place {
     int x, y, width, height;
+    bool operator==(const Place&) const = default;
   };
   std::deque<Place> asked;
+  // The place asked for as the manager's maximised state was left: the
+  // manager confirms it more than once (openbox: as it restores the state,
+  // a synthetic and the real ConfigureNotify, then again for the request),
+  // and a repeat is no move of its own. Until a later request is confirmed
+  // or the manager places the window itself.
+  std::optional<Place> restoreAsked;
   // The program asked a new size together with a move that the manager may
   // not carry out: until the window's real place is known again, a place of
   // the manager's own overrules the program's.

@@ -259,8 +259,9 @@ class X11Driver final : public Driver {
       return;
     }
     if (before == FrameState::FullScreen) LeaveFullScreen(x_, f);
-    if (ManagerPlacesMaximized(x_, f, state)) return;
-    x_.Ask(f, x_.geometry.ToRoot(place));
+    const RootRect root = x_.geometry.ToRoot(place);
+    if (ManagerPlacesMaximized(x_, f, state, root)) return;
+    x_.Ask(f, root);
   }
 
   void FrameSizeLimits(HWND hwnd, const SIZEL& least, const SIZEL& most) override {
