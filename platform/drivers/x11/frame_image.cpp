@@ -243,4 +243,8 @@ void FrameImage::Put(Drawable window, GC gc, int x, int y, int width, int height
   inFlight_ = true;
 }
 
+void FrameImage::PutWhole(Drawable window, GC gc) {
+  if (pixels_ != nullptr) Put(window, gc, 0, 0, wantWidth_, wantHeight_);
+}
+
 }  // namespace drv

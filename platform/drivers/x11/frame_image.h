@@ -49,6 +49,9 @@ class FrameImage {
   void Take(Drawable window, GC gc, const RECTL& screen);
   // Puts the image's rectangle (X pixels, window coordinates) on window again.
   void Put(Drawable window, GC gc, int x, int y, int width, int height);
+  // Puts the whole image on window where its pixels are made (the frame
+  // was presented); nothing otherwise.
+  void PutWhole(Drawable window, GC gc);
   // The server has read every put: the pixels may change again.
   void Settled() { inFlight_ = false; }
   bool InFlight() const { return inFlight_; }

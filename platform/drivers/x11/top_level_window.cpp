@@ -59,7 +59,9 @@ void CreateTopLevelWindow(Display* display, Visual* visual, int depth, long even
                           const FrameInfo& info, Window owner, TopLevelWindow* frame) {
   const int screen = DefaultScreen(display);
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = BlackPixel(display, screen);
+  // No background until the frame's pixels are first put (the driver's
+  // FrameShown): the map then paints nothing under them.
+  attributes.background_pixmap = None;
   attributes.border_pixel = 0;
   attributes.event_mask = eventMask;
   attributes.bit_gravity = NorthWestGravity;
@@ -70,7 +72,7 @@ void CreateTopLevelWindow(Display* display, Visual* visual, int depth, long even
   frame->window = XCreateWindow(display, RootWindow(display, screen), frame->x, frame->y,
                                 static_cast<unsigned>(std::max(frame->width, 1)),
                                 static_cast<unsigned>(std::max(frame->height, 1)), 0, depth, InputOutput, visual,
-                                CWBackPixel | CWBorderPixel | CWEventMask | CWBitGravity | CWColormap |
+                                CWBackPixmap | CWBorderPixel | CWEventMask | CWBitGravity | CWColormap |
                                     CWOverrideRedirect,
                                 &attributes);
   Window window = frame->window;

@@ -283,6 +283,12 @@ class X11Driver final : public Driver {
       f.mapped = false;
     } else if (f.state != FrameState::Minimized) {
       XMapRaised(x_.d, f.window);
+      // Where no manager holds the map back the window shows at once: its
+      // pixels go with the map rather than after its exposure, on no
+      // background (a 12 MP window's black fill took the server 1.8 ms);
+      // black from then on, under what a resize uncovers.
+      f.image->PutWhole(f.window, x_.gc);
+      XSetWindowBackground(x_.d, f.window, BlackPixel(x_.d, DefaultScreen(x_.d)));
     }
     XFlush(x_.d);
   }
