@@ -78,7 +78,50 @@ std::vector<Span> AxisSpans(LONG* first, LONG* last, LONG dstStart, int64_t dstL
   return spans;
 }
 
-inline BYTE Mean(uint64_t sum, uint64_t count) { return static_cast<BYTE>((sum + count / 2) / count); }
+// Values made for each pel count a target position's span holds: one for
+// each of the spans' few lengths (made once for each height of the rows
+// taken, not for each pel), and each column's among them.
+template <class ForPels>
+class ByPels {
+ public:
+  explicit ByPels(const std::vector<Span>& cols) : of_(cols.size()) {
+    for (size_t x = 0; x < cols.size(); ++x) {
+      const LONG length = cols[x].end - cols[x].begin;
+      const auto known = std::find(lengths_.begin(), lengths_.end(), length);
+      of_[x] = static_cast<size_t>(known - lengths_.begin());
+      if (known == lengths_.end()) lengths_.push_back(length);
+    }
+    values_.resize(lengths_.size());
+  }
+  void SetHeight(uint64_t height) {
+    if (height == height_) return;
+    height_ = height;
+    for (size_t k = 0; k < lengths_.size(); ++k) values_[k] = ForPels(height * static_cast<uint64_t>(lengths_[k]));
+  }
+  const ForPels& operator[](size_t x) const { return values_[of_[x]]; }
+
+ private:
+  std::vector<LONG> lengths_;
+  std::vector<size_t> of_;
+  std::vector<ForPels> values_;
+  uint64_t height_ = 0;
+};
+
+// The rounded mean (sum + pels / 2) / pels of a sum of pels values of up to
+// 255, by a multiplication with ceil(2^63 / pels), which is exact while the
+// dividend times pels stays below 2^63 (fewer than 2^27 pels); larger counts
+// divide.
+struct MeanDivisor {
+  uint64_t pels = 1, multiplier = 0;
+  MeanDivisor() = default;
+  explicit MeanDivisor(uint64_t count)
+      : pels(count), multiplier(count < (uint64_t{1} << 27) ? ((uint64_t{1} << 63) + count - 1) / count : 0) {}
+  BYTE Mean(uint64_t sum) const {
+    const uint64_t n = sum + pels / 2;
+    if (multiplier == 0) return static_cast<BYTE>(n / pels);
+    return static_cast<BYTE>((static_cast<unsigned __int128>(n) * multiplier) >> 63);
+  }
+};
 
 // The most source pels one target position takes along an axis.
 LONG WidestSpan(const std::vector<Span>& spans) {
@@ -212,21 +255,9 @@ class DeviceMeans : public RowMeans {
   DeviceMeans(const Surface& from, const std::vector<Span>& cols)
       : from_(from), cols_(cols), left_(cols.front().begin), width_(static_cast<size_t>(cols.back().end - left_)),
         quads_(4 * width_), zeros_(width_), sums_(cols.size()), widest_(WidestSpan(cols)),
-        bandRows_(std::max<LONG>(1, LevelSumPels / widest_)), widthOf_(cols.size()) {
-    for (size_t x = 0; x < cols.size(); ++x) {
-      const LONG w = cols[x].end - cols[x].begin;
-      const auto known = std::find(widths_.begin(), widths_.end(), w);
-      widthOf_[x] = static_cast<size_t>(known - widths_.begin());
-      if (known == widths_.end()) widths_.push_back(w);
-    }
-    scales_.resize(widths_.size());
-  }
+        bandRows_(std::max<LONG>(1, LevelSumPels / widest_)), scales_(cols) {}
   void Take(Span rows, RGB* means) override {
-    const uint64_t height = static_cast<uint64_t>(rows.end - rows.begin);
-    if (height != scaledHeight_) {
-      scaledHeight_ = height;
-      for (size_t k = 0; k < widths_.size(); ++k) scales_[k] = Scales(height * static_cast<uint64_t>(widths_[k]));
-    }
+    scales_.SetHeight(static_cast<uint64_t>(rows.end - rows.begin));
     const LevelQuads columns{quads_.data() - 4 * static_cast<ptrdiff_t>(left_)};
     if (rows.end - rows.begin <= bandRows_ && widest_ <= LevelSumPels) {
       // Rows of one band: each target position's sums fit their fields, and
@@ -237,7 +268,7 @@ class DeviceMeans : public RowMeans {
         for (LONG i = cols_[x].begin; i < cols_[x].end; ++i) p += ColumnSums(columns, i);
         LevelSums s;
         s.Add(p);
-        means[x] = MeanOf(s, scales_[widthOf_[x]]);
+        means[x] = MeanOf(s, scales_[x]);
       }
       return;
     }
@@ -246,7 +277,7 @@ class DeviceMeans : public RowMeans {
       SumColumns(r, std::min<LONG>(rows.end, r + bandRows_));
       AddBand(cols_, columns, widest_ <= LevelSumPels, sums_.data());
     }
-    for (size_t x = 0; x < cols_.size(); ++x) means[x] = MeanOf(sums_[x], scales_[widthOf_[x]]);
+    for (size_t x = 0; x < cols_.size(); ++x) means[x] = MeanOf(sums_[x], scales_[x]);
   }
 
  private:
@@ -289,13 +320,7 @@ class DeviceMeans : public RowMeans {
   std::vector<LevelSums> sums_;
   LONG widest_;
   LONG bandRows_;
-  // The spans' few lengths, each column's among them, and the scales of a
-  // span of each length over the rows last taken: the divisions are done
-  // once for each height, not for each pel.
-  std::vector<LONG> widths_;
-  std::vector<size_t> widthOf_;
-  std::vector<Scales> scales_;
-  uint64_t scaledHeight_ = 0;
+  ByPels<Scales> scales_;
 };
 
 // Three channel sums packed in one word, 21 bits each (blue lowest), so that
@@ -311,14 +336,13 @@ struct Sums {
     green += (p >> FieldBits) & FieldMask;
     red += p >> (2 * FieldBits);
   }
-  RGB Mean(uint64_t pels) const { return RGB{gfx::Mean(blue, pels), gfx::Mean(green, pels), gfx::Mean(red, pels)}; }
+  RGB Mean(const MeanDivisor& pels) const { return RGB{pels.Mean(blue), pels.Mean(green), pels.Mean(red)}; }
 };
 
 // The means of colour sums over each target position's columns and rows.
-void ColourMeans(const std::vector<Span>& cols, Span rows, const std::vector<Sums>& sums, RGB* means) {
-  const uint64_t height = static_cast<uint64_t>(rows.end - rows.begin);
-  for (size_t x = 0; x < cols.size(); ++x)
-    means[x] = sums[x].Mean(height * static_cast<uint64_t>(cols[x].end - cols[x].begin));
+void ColourMeans(ByPels<MeanDivisor>* divisors, Span rows, const std::vector<Sums>& sums, RGB* means) {
+  divisors->SetHeight(static_cast<uint64_t>(rows.end - rows.begin));
+  for (size_t x = 0; x < sums.size(); ++x) means[x] = sums[x].Mean((*divisors)[x]);
 }
 
 // Indexed pels of any table: per source column the packed colour sums over
@@ -328,7 +352,7 @@ class TableMeans : public RowMeans {
   TableMeans(const Surface& from, const std::vector<Span>& cols, const RGB* colours, size_t n)
       : from_(from), cols_(cols), left_(cols.front().begin), right_(cols.back().end),
         columns_(static_cast<size_t>(right_ - left_)), sums_(cols.size()), widest_(WidestSpan(cols)),
-        bandRows_(std::max<LONG>(1, PackedPels / widest_)) {
+        bandRows_(std::max<LONG>(1, PackedPels / widest_)), divisors_(cols) {
     for (size_t i = 0; i < std::min<size_t>(n, 256); ++i)
       packed_[i] = uint64_t{colours[i].bBlue} | (uint64_t{colours[i].bGreen} << FieldBits) |
                    (uint64_t{colours[i].bRed} << (2 * FieldBits));
@@ -345,7 +369,7 @@ class TableMeans : public RowMeans {
       }
       AddBand(cols_, static_cast<const uint64_t*>(column), widest_ <= PackedPels, sums_.data());
     }
-    ColourMeans(cols_, rows, sums_, means);
+    ColourMeans(&divisors_, rows, sums_, means);
   }
 
  private:
@@ -356,6 +380,7 @@ class TableMeans : public RowMeans {
   std::vector<Sums> sums_;
   LONG widest_;
   LONG bandRows_;
+  ByPels<MeanDivisor> divisors_;
   uint64_t packed_[256] = {};
 };
 
@@ -363,7 +388,7 @@ class TableMeans : public RowMeans {
 class TrueColourMeans : public RowMeans {
  public:
   TrueColourMeans(const Surface& from, const std::vector<Span>& cols)
-      : from_(from), cols_(cols), sums_(cols.size()) {}
+      : from_(from), cols_(cols), sums_(cols.size()), divisors_(cols) {}
   void Take(Span rows, RGB* means) override {
     std::fill(sums_.begin(), sums_.end(), Sums{});
     for (LONG r = rows.begin; r < rows.end; ++r) {
@@ -376,13 +401,14 @@ class TrueColourMeans : public RowMeans {
           sums_[x].red += p[2];
         }
     }
-    ColourMeans(cols_, rows, sums_, means);
+    ColourMeans(&divisors_, rows, sums_, means);
   }
 
  private:
   const Surface& from_;
   const std::vector<Span>& cols_;
   std::vector<Sums> sums_;
+  ByPels<MeanDivisor> divisors_;
 };
 
 // How a mean colour becomes a target pel.
