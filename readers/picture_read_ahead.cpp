@@ -10,6 +10,7 @@
 #include <pthread.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -53,6 +54,7 @@ struct ReadAheadRecord {
   ULONG ownWidth, ownHeight;
 };
 ReadAheadRecord ReadAhead;
+std::atomic<USHORT> WorkerRunning{0};  // set at the start, cleared by the worker at its end
 std::mutex BoundLock;
 std::condition_variable BoundChanged;
 
@@ -91,6 +93,7 @@ void* ReadPictureAhead(void*) {
   ReadAhead.outcome = ReadAhead.reader(ReadAhead.stream, ReadAhead.fileSize, &ReadAhead.image);
   QueryJpegShownBound(&ReadAhead.usedWidth, &ReadAhead.usedHeight);
   ReadAhead.scaled = LastJpegScaled(&ReadAhead.ownWidth, &ReadAhead.ownHeight);
+  WorkerRunning.store(0, std::memory_order_release);
   return nullptr;
 }
 
@@ -159,7 +162,9 @@ void StartPictureReadAhead(PSZ name) {
   ReadAhead.inode = file.st_ino;
   ReadAhead.boundState = BoundAwaited;
   // A thread that cannot be made leaves the read to the load.
+  WorkerRunning.store(1, std::memory_order_relaxed);
   if (pthread_create(&ReadAhead.worker, nullptr, ReadPictureAhead, nullptr) != 0) {
+    WorkerRunning.store(0, std::memory_order_relaxed);
     ClosePictureStream(stream);
     ReadAhead.stream = nullptr;
     return;
@@ -172,6 +177,8 @@ void StartPictureReadAhead(PSZ name) {
 void SetPictureReadAheadBound(ULONG width, ULONG height) {
   if (ReadAhead.started) ChangeBound(BoundGiven, width, height);
 }
+
+USHORT PictureReadAheadDone() { return WorkerRunning.load(std::memory_order_acquire) == 0 ? 1 : 0; }
 
 void DropPictureReadAhead() {
   ReadOutcome outcome = Failed;

@@ -161,9 +161,10 @@ void RunMessageLoop() {
   }
 }
 
+// The frame leaves the screen first; then what runs beside it ends.
 void CloseViewerWindow() {
-  DropPictureReadAhead();
   if (ViewerState.frame != 0) WinDestroyWindow(ViewerState.frame);
+  DropPictureReadAhead();
   if (ViewerState.messageQueue != 0) WinDestroyMsgQueue(ViewerState.messageQueue);
   if (ViewerState.anchorBlock != 0) WinTerminate(ViewerState.anchorBlock);
   ViewerState.frame = 0;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <utility>
 
 #include "bitmap_maker.h"
@@ -184,6 +186,25 @@ TEST_F(ViewerScaledDecode, ACopyRightAfterTheFirstPaintIsTheWholePicture) {
   EXPECT_EQ(kWidth, copied.width);
   EXPECT_EQ(kHeight, copied.height);
   EXPECT_TRUE(copied.rows == whole.rows);
+}
+
+// The idle tick reads the whole picture beside the window: the tick that
+// starts the read leaves the smaller decode shown and returns to the
+// messages (a close is taken meanwhile); a later tick makes the whole
+// picture the one a load at its own size makes, pel for pel.
+TEST_F(ViewerScaledDecode, TheIdleWholeDecodeRunsBesideTheWindow) {
+  ASSERT_TRUE(Start({"photo.jpg"}));
+  Paint();
+  const HBITMAP scaled = ViewerState.scaledPicture;
+  ASSERT_NE(0u, scaled);
+  FullPictureTick();
+  EXPECT_EQ(scaled, ViewerState.picture);
+  for (int i = 0; i < 3000 && ViewerState.scaledPicture != 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    FullPictureTick();
+  }
+  ASSERT_EQ(0u, ViewerState.scaledPicture) << "the whole picture never came";
+  EXPECT_TRUE(BitmapPels(ViewerState.picture).rows == WholeBitmap((work_ / "photo.jpg").string()).rows);
 }
 
 TEST_F(ViewerScaledDecode, AWholePictureThatCannotBeReadIsNeitherCopiedNorTriedAgain) {

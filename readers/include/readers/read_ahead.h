@@ -24,6 +24,10 @@ constexpr const char* ReadAheadThreadName = "picture read";
 // itself. The first bound given counts.
 void SetPictureReadAheadBound(ULONG width, ULONG height);
 
+// Whether no read started ahead is running any more: none was started, or
+// its worker is done, so that the load that takes it does not wait.
+USHORT PictureReadAheadDone();
+
 // Waits for a read started ahead (one waiting for its bound is abandoned)
 // and drops what it read; nothing when none was started. Loads do the same
 // for a read that is not theirs.
