@@ -1,8 +1,8 @@
 // Times the shrinks the programs draw: a 12-megapixel JPEG's 3/8 decode
 // fitted on a 1600 x 1000 screen (in colour and in greys), a full-size
-// photo fitted, a true-colour picture fitted, a gallery thumbnail and a
-// small window. Prints the median milliseconds of each and the cores the
-// machine offers.
+// photo fitted, a true-colour picture fitted, gallery thumbnails of a 2 and
+// a 12 megapixel picture and a small window. Prints the median milliseconds
+// of each and the cores the machine offers.
 // Usage: shrink_bench [runs [words of the cases to run]]
 #include <cmath>
 #include <cstdio>
@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
       {"photo fitted: 4000x3000 -> 1266x950, device table", 4000, 3000, Form::Device, 1266, 950},
       {"grey JPEG's 3/8 decode fitted: 1602x1068 -> 1424x950, grey table", 1602, 1068, Form::Greys, 1424, 950},
       {"true colour fitted: 1602x1068 -> 1424x950, 24 bits", 1602, 1068, Form::TrueColour, 1424, 950},
-      {"gallery thumbnail: 1632x1224 -> 148x111, device table", 1632, 1224, Form::Device, 148, 111},
+      {"2 MP thumbnail: 1632x1224 -> 148x111, device table", 1632, 1224, Form::Device, 148, 111},
+      {"12 MP thumbnail: 4000x3000 -> 148x111, device table", 4000, 3000, Form::Device, 148, 111},
       {"small window: 320x240 -> 200x150, device table", 320, 240, Form::Device, 200, 150},
   };
   std::printf("cores: %u\n", std::thread::hardware_concurrency());
