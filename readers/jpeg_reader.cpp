@@ -12,6 +12,7 @@
 #include <jpeglib.h>
 
 #include "display/huge.h"
+#include "jpeg_read_stop.h"
 #include "jpeg_shown_size.h"
 #include "picture_cost.h"
 #include "picture_stream.h"
@@ -47,14 +48,16 @@ struct JpegGlue {
 };
 
 JpegGlue glue;
+thread_local const std::atomic<bool>* readStop = nullptr;
 
 [[noreturn]] void AbandonDecompression(j_common_ptr) { std::longjmp(glue.abandon, 1); }
 
-// Called by the decoder as it goes; a file past its last allowed scan is
-// abandoned like one with a fatal error.
+// Called by the decoder as it goes; a file past its last allowed scan, or a
+// read told to stop, is abandoned like one with a fatal error.
 void WatchScans(j_common_ptr common) {
   auto* decoder = reinterpret_cast<j_decompress_ptr>(common);
   if (decoder->input_scan_number > MaxJpegScans) std::longjmp(glue.abandon, 1);
+  if (readStop != nullptr && readStop->load(std::memory_order_relaxed)) std::longjmp(glue.abandon, 1);
 }
 
 // Warnings (level -1) are counted, as the library does; trace messages are
@@ -327,6 +330,8 @@ ReadOutcome ReadJpegStream(FILE* stream, int64_t fileSize, BYTE** image) {
   glue.image = nullptr;
   return outcome;
 }
+
+void SetJpegReadStop(const std::atomic<bool>* stop) { readStop = stop; }
 
 ReadOutcome ReadJpeg(PSZ name, BYTE** image) {
   int64_t fileSize = 0;

@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "display/huge.h"
+#include "jpeg_read_stop.h"
 #include "jpeg_shown_size.h"
 #include "picture_read_ahead.h"
 #include "picture_stream.h"
@@ -55,6 +56,7 @@ struct ReadAheadRecord {
 };
 ReadAheadRecord ReadAhead;
 std::atomic<USHORT> WorkerRunning{0};  // set at the start, cleared by the worker at its end
+std::atomic<bool> ReadStopped{false};  // a JPEG read nobody takes stops at once
 std::mutex BoundLock;
 std::condition_variable BoundChanged;
 
@@ -89,6 +91,7 @@ USHORT AwaitBound(ULONG width, ULONG height, ULONG* boundWidth, ULONG* boundHeig
 
 void* ReadPictureAhead(void*) {
   SetJpegShownBoundSource(AwaitBound);
+  SetJpegReadStop(&ReadStopped);
   ReadAhead.image = nullptr;
   ReadAhead.outcome = ReadAhead.reader(ReadAhead.stream, ReadAhead.fileSize, &ReadAhead.image);
   QueryJpegShownBound(&ReadAhead.usedWidth, &ReadAhead.usedHeight);
@@ -99,9 +102,11 @@ void* ReadPictureAhead(void*) {
 
 // Waits for the worker and closes its stream; 1 when there was one. A
 // worker still waiting for its bound is given the one the caller's thread
-// reads for (BoundGiven), or abandoned.
+// reads for (BoundGiven), or abandoned; an abandoned JPEG read in progress
+// stops at the decoder's next progress call.
 USHORT JoinReadAhead(BoundState end) {
   if (!ReadAhead.started) return 0;
+  if (end == ReadAbandoned) ReadStopped.store(true, std::memory_order_relaxed);
   ULONG width = 0, height = 0;
   QueryJpegShownBound(&width, &height);
   ChangeBound(end, width, height);
@@ -163,6 +168,7 @@ void StartPictureReadAhead(PSZ name) {
   ReadAhead.boundState = BoundAwaited;
   // A thread that cannot be made leaves the read to the load.
   WorkerRunning.store(1, std::memory_order_relaxed);
+  ReadStopped.store(false, std::memory_order_relaxed);
   if (pthread_create(&ReadAhead.worker, nullptr, ReadPictureAhead, nullptr) != 0) {
     WorkerRunning.store(0, std::memory_order_relaxed);
     ClosePictureStream(stream);
@@ -187,8 +193,11 @@ void DropPictureReadAhead() {
 }
 
 USHORT TakePictureReadAhead(PSZ name, PictureKind kind, ReadOutcome* outcome, BYTE** image) {
-  if (!JoinReadAhead(name != nullptr ? BoundGiven : ReadAbandoned)) return 0;
-  if (name != nullptr && kind == ReadAhead.kind && IsTheFileRead(name) && DecodedForThisBound()) {
+  if (!ReadAhead.started) return 0;
+  // A read of another file, or for nobody, is stopped rather than waited for.
+  const bool fileAsked = name != nullptr && kind == ReadAhead.kind && IsTheFileRead(name);
+  JoinReadAhead(fileAsked ? BoundGiven : ReadAbandoned);
+  if (fileAsked && DecodedForThisBound()) {
     *outcome = ReadAhead.outcome;
     *image = ReadAhead.image;
     if (ReadAhead.scaled) NoteJpegScaled(ReadAhead.ownWidth, ReadAhead.ownHeight);

@@ -115,23 +115,36 @@ TEST(ReadAheadBound, ALoadGivesAWaitingReadItsBound) {
   ExpectSameShown(LoadForBound(file, 632, 424), want);
 }
 
-// Dropped unread: while it waits for its bound, and once it has read.
+// Dropped unread: while it waits for its bound, while it decodes (at its
+// own size, as the viewer's whole picture is read: the read stops), and
+// once it has read. Each leaves no worker and no picture block, and the
+// next load reads the file itself.
 TEST(ReadAheadBound, ADroppedReadEndsAndLeavesNothing) {
   testenv::TempDir dir;
   const fs::path file = dir.path() / "photo.jpg";
-  WritePicture(file, 1400, 1040, 0, "JPEG");
+  WritePicture(file, 3000, 2000, 0, "JPEG");
+  const Shown want = LoadForBound(file, 0, 0);
   const std::string name = file.string();
+  EXPECT_EQ(PictureReadAheadDone(), 1) << "none was started";
   StartPictureReadAhead(name.c_str());
   DropPictureReadAhead();
   StartPictureReadAhead(name.c_str());
   SetPictureReadAheadBound(0, 0);
+  DropPictureReadAhead();
+  EXPECT_EQ(PictureReadAheadDone(), 1);
+  EXPECT_FALSE(testenv::ThreadNamed(ReadAheadThreadName));
+  EXPECT_EQ(AdvanceHuge(0), nullptr) << "a picture block was left";
+  StartPictureReadAhead(name.c_str());
+  SetPictureReadAheadBound(0, 0);
   ASSERT_TRUE(testenv::WaitUntilNoThreadNamed(ReadAheadThreadName));
+  EXPECT_EQ(PictureReadAheadDone(), 1);
   DropPictureReadAhead();
   EXPECT_EQ(AdvanceHuge(0), nullptr) << "a picture block was left";
+  ExpectSameShown(LoadForBound(file, 0, 0), want);
 }
 
-// A load of something else (another file, bytes in memory) waits for the
-// read and drops it; the next load of the file reads it itself.
+// A load of something else (another file, bytes in memory) stops the read
+// (or waits for it) and drops it; the next load of the file reads it itself.
 TEST(ReadAheadBound, OtherLoadsDropIt) {
   testenv::TempDir dir;
   const fs::path file = dir.path() / "photo.jpg", other = dir.path() / "other.jpg";

@@ -28,7 +28,8 @@ void SetPictureReadAheadBound(ULONG width, ULONG height);
 // its worker is done, so that the load that takes it does not wait.
 USHORT PictureReadAheadDone();
 
-// Waits for a read started ahead (one waiting for its bound is abandoned)
-// and drops what it read; nothing when none was started. Loads do the same
-// for a read that is not theirs.
+// Ends a read started ahead and drops what it read: one waiting for its
+// bound, and a JPEG read in progress, are abandoned at once, others waited
+// for; nothing when none was started. Loads do the same for a read that is
+// not of their file.
 void DropPictureReadAhead();
