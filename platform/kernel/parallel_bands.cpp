@@ -8,8 +8,15 @@ namespace kernel {
 
 void ForEachBand(LONG count, LONG leastPerBand, const std::function<void(LONG begin, LONG end)>& work) {
   if (count <= 0) return;
-  const LONG cores = static_cast<LONG>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostBands));
-  const LONG bands = std::clamp<LONG>(count / std::max<LONG>(1, leastPerBand), 1, cores);
+  const LONG asked = count / std::max<LONG>(1, leastPerBand);
+  if (asked < 2) {
+    work(0, count);
+    return;
+  }
+  // The core count is read once: the library reads a system file for it.
+  static const LONG cores =
+      static_cast<LONG>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostBands));
+  const LONG bands = std::min(asked, cores);
   std::vector<std::thread> others;
   others.reserve(static_cast<size_t>(bands - 1));
   // Bands as even as whole items allow: band b takes [count b / bands, count (b + 1) / bands).
