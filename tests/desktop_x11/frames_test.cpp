@@ -396,19 +396,20 @@ TEST_P(FramesOnEveryDesktop, AGivenSizeIsKeptAndThePictureFittedIntoIt) {
 
 // The maximise box, and a double-click on the title bar, maximise the
 // viewer's frame and a second time restore it: back at its earlier place
-// and size, not maximised any more for the manager. Restored after the next
-// picture (500 x 300) was chosen while maximised, the frame is fitted
-// around that picture at the earlier lower-left corner (Weston's manager,
-// which restores the window's place itself, keeps its top left). Then the
+// and size, not maximised any more for the manager. Restored (by the box,
+// or by the desktop as a pager or the manager's own key does it) after the
+// next picture was chosen while maximised, the frame is fitted around that
+// picture at the earlier lower-left corner (Weston's manager, which
+// restores the window's place itself, keeps its top left). Then the
 // picture is fitted and the window and its button row are on the screen as
 // the layer has them.
 TEST_P(FramesOnEveryDesktop, MaximisedAndRestoredTheFrameIsBackAsBefore) {
   WriteNeverBlack("zz.bmp", 500, 300);
+  WriteNeverBlack("zzz.bmp", 1100, 560);
   const unsigned long window = StartViewer(1200, 600);
   const pid_t viewer = programs_.back();
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).viewable && GeometryOf(window).width == 1208; }));
-  const Geometry start = GeometryOf(window);
   auto describe = [&] {
     const Geometry g = GeometryOf(window);
     return std::to_string(g.x) + "," + std::to_string(g.y) + " " + std::to_string(g.width) + "x" +
@@ -417,16 +418,21 @@ TEST_P(FramesOnEveryDesktop, MaximisedAndRestoredTheFrameIsBackAsBefore) {
   auto maximised = [&] { return Property(window, "_NET_WM_STATE").find("MAXIMIZED_HORZ") != std::string::npos; };
   const struct {
     const char* what;
-    bool box, nextPicture;
-  } cases[] = {{"the maximise box", true, false},
-               {"a double-click on the title bar", false, false},
-               {"the maximise box, the next picture chosen while maximised", true, true}};
+    bool box, restoredByTheDesktop;
+    const char* next;  // the picture chosen while maximised, of width x height
+    int width, height;
+  } cases[] = {{"the maximise box", true, false, nullptr, 1200, 600},
+               {"a double-click on the title bar", false, false, nullptr, 1200, 600},
+               {"restored by the desktop, the next picture chosen while maximised", true, true, "zz.bmp", 500, 300},
+               {"the maximise box, the next picture chosen while maximised", true, false, "zzz.bmp", 1100, 560}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto toggle = [&] {
+    auto toggle = [&](bool restore) {
       WaitFor([&] { return probe_->FocusedWindow() == window; }, 2000);
       const Geometry g = GeometryOf(window);
-      if (c.box) {
+      if (restore && c.restoredByTheDesktop && WithManager()) {
+        SetMaximized(window, false);
+      } else if (c.box) {
         ClickInside(window, g.width - kBorder - kTitle / 2, kBorder + kTitle / 2);
       } else {
         probe_->WarpTo(g.x + g.width / 2, g.y + kBorder + kTitle / 2);
@@ -434,19 +440,21 @@ TEST_P(FramesOnEveryDesktop, MaximisedAndRestoredTheFrameIsBackAsBefore) {
         probe_->Click(1, 2);
       }
     };
-    toggle();
+    const Geometry before = GeometryOf(window);
+    toggle(false);
     ASSERT_TRUE(WaitFor([&] { return GeometryOf(window).width > 1500 && (!WithManager() || maximised()); }, 20000))
         << describe();
-    Geometry wanted = start;
-    if (c.nextPicture) {
+    Geometry wanted = before;
+    if (c.next != nullptr) {
       Keys(window, "Right");
-      ASSERT_TRUE(WaitFor([&] { return WindowNamed("zz.bmp") != 0; }, 20000));
-      wanted.width = 508;
-      wanted.height = 356;
-      wanted.y = start.y + start.height - wanted.height;
-      if (OnWeston()) wanted.y = start.y;
+      ASSERT_TRUE(WaitFor([&] { return WindowNamed(c.next) != 0; }, 20000));
+      Geometry shown;
+      SettledCapture(window, &shown);  // shown, as a user sees it before restoring
+      wanted.width = c.width + 2 * kBorder;
+      wanted.height = std::max(c.height, 240) + 2 * kBorder + kTitle + kButtons;
+      if (!OnWeston()) wanted.y = before.y + before.height - wanted.height;
     }
-    toggle();
+    toggle(true);
     ASSERT_TRUE(WaitFor([&] {
       const Geometry g = GeometryOf(window);
       return g.x == wanted.x && g.y == wanted.y && g.width == wanted.width && g.height == wanted.height &&
@@ -454,7 +462,7 @@ TEST_P(FramesOnEveryDesktop, MaximisedAndRestoredTheFrameIsBackAsBefore) {
     }, 20000)) << describe();
   }
   Geometry shown, g;
-  const std::string capture = CaptureFitted(window, 500, 300, &shown, &g);
+  const std::string capture = CaptureFitted(window, 1100, 560, &shown, &g);
   QuitAndJudgeWithTheButtonRow(window, viewer, capture, shown, g);
 }
 

@@ -121,7 +121,19 @@ bool FollowRealPlace(X11Display& x, TopLevelWindow& f) {
   int rootX = 0, rootY = 0;
   OriginOnRoot(x, f, &rootX, &rootY);
   if (rootX == f.x && rootY == f.y) return false;
-  QueuePlaced(x, f, rootX, rootY, f.width, f.height);
+  // The size is the one asked for while a request of the program's is on
+  // its way, else the window's own now: a manager that restores a
+  // maximised window may move its frame before the window's new size is
+  // told.
+  int width = f.width, height = f.height;
+  Window root = 0;
+  int at = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (f.asked.empty() && XGetGeometry(x.d, f.window, &root, &at, &at, &w, &h, &border, &depth)) {
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+  }
+  QueuePlaced(x, f, rootX, rootY, width, height);
   return true;
 }
 

@@ -10,9 +10,10 @@
 
 namespace drv {
 
-// Follows the layer's new state of the frame, at place, with the manager's;
-// true when the manager places the window, so that the driver asks for no
-// place.
-bool ManagerPlacesMaximized(X11Display& x, TopLevelWindow& f, FrameState state, const RootRect& place);
+// Follows the layer's new state of the frame (before: the one it leaves),
+// at place, with the manager's; true when the manager places the window, so
+// that the driver asks for no place.
+bool ManagerPlacesMaximized(X11Display& x, TopLevelWindow& f, FrameState before, FrameState state,
+                            const RootRect& place);
 
 }  // namespace drv

@@ -260,7 +260,7 @@ class X11Driver final : public Driver {
     }
     if (before == FrameState::FullScreen) LeaveFullScreen(x_, f);
     const RootRect root = x_.geometry.ToRoot(place);
-    if (ManagerPlacesMaximized(x_, f, state, root)) return;
+    if (ManagerPlacesMaximized(x_, f, before, state, root)) return;
     x_.Ask(f, root);
   }
 
