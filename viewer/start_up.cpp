@@ -64,9 +64,6 @@ void CopyPictureAndEnd() {
   WinPostMsg(ViewerState.client, WM_QUIT, 0, 0);
 }
 
-// The moments of start-up at which the first picture's bound may be given.
-enum StartMoment { Started, WindowSystemUp, FramePlaced };
-
 // The command line's picture file read on a worker thread while the window
 // system starts and the frame is made, titled, placed and shown, for the
 // first paint's load to take.
@@ -75,24 +72,21 @@ void ReadFirstPictureAhead() {
   StartPictureReadAhead(ViewerState.name);
 }
 
-// The first moment at which the bound the first paint's load asks is
-// certain: at once in the clipboard-only mode (its own size); once the
-// window system is up where one monitor makes every frame's work area the
-// same; else once the frame is placed on its monitor.
-StartMoment FirstBoundMoment() {
-  if (ViewerState.clipboardOnly) return Started;
+// Whether one monitor covers the whole screen, so that every frame's work
+// area is the same before the frame is placed.
+bool OneMonitor() {
   RECTL monitor{};
-  if (WinQueryMonitorArea(HWND_DESKTOP, &monitor) && monitor.xLeft == 0 && monitor.yBottom == 0 &&
-      monitor.xRight == WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) &&
-      monitor.yTop == WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN))
-    return WindowSystemUp;
-  return FramePlaced;
+  return WinQueryMonitorArea(HWND_DESKTOP, &monitor) && monitor.xLeft == 0 && monitor.yBottom == 0 &&
+         monitor.xRight == WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) &&
+         monitor.yTop == WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
 }
 
-// Tells the read ahead its bound when now is the moment for it.
-void GiveFirstPictureBound(StartMoment now) {
-  if (FirstBoundMoment() != now) return;
-  if (now == WindowSystemUp) QueryViewerMetrics();  // before the frame's creation sets them
+// Tells the read ahead the bound the first paint's load asks. Start-up gives
+// it at the first moment it is certain: at once in the clipboard-only mode
+// (its own size); once the window system is up where one monitor makes every
+// frame's work area the same; else once the frame is placed on its monitor.
+// Only the first bound given counts.
+void GiveFirstPictureBound() {
   const POINTL bound = PictureFileBound();
   SetPictureReadAheadBound(static_cast<ULONG>(bound.x), static_cast<ULONG>(bound.y));
 }
@@ -127,11 +121,14 @@ USHORT ResolveProgramFile() {
 USHORT OpenViewerWindow() {
   if (ViewerState.dirEntry[0] != '\0') ChangeDirectory(ViewerState.dirEntry);
   ReadFirstPictureAhead();
-  GiveFirstPictureBound(Started);
+  if (ViewerState.clipboardOnly) GiveFirstPictureBound();
 
   ViewerState.anchorBlock = WinInitialize(0);
   if (ViewerState.anchorBlock == 0) return FailStart("WinInitialize");
-  GiveFirstPictureBound(WindowSystemUp);
+  if (!ViewerState.clipboardOnly && OneMonitor()) {
+    QueryViewerMetrics();  // before the frame's creation sets them
+    GiveFirstPictureBound();
+  }
   InstallClipboardDecoder();  // for the "=" form's picture from another program
   ViewerState.messageQueue = WinCreateMsgQueue(ViewerState.anchorBlock, 0);
   if (ViewerState.messageQueue == 0) return FailStart("WinCreateMsgQueue");
@@ -150,7 +147,7 @@ USHORT OpenViewerWindow() {
   WinSetWindowText(ViewerState.frame, ViewerState.title);
   if (!ViewerState.clipboardOnly) SetViewerMinTrackSize();
   PlaceFrame();
-  GiveFirstPictureBound(FramePlaced);
+  GiveFirstPictureBound();
   if (ViewerState.clipboardOnly) CopyPictureAndEnd();
   return 1;
 }
