@@ -100,12 +100,11 @@ void* ReadPictureAhead(void*) {
   return nullptr;
 }
 
-// Waits for the worker and closes its stream; 1 when there was one. A
-// worker still waiting for its bound is given the one the caller's thread
-// reads for (BoundGiven), or abandoned; an abandoned JPEG read in progress
-// stops at the decoder's next progress call.
-USHORT JoinReadAhead(BoundState end) {
-  if (!ReadAhead.started) return 0;
+// Waits for the started worker and closes its stream. A worker still
+// waiting for its bound is given the one the caller's thread reads for
+// (BoundGiven), or abandoned; an abandoned JPEG read in progress stops at
+// the decoder's next progress call.
+void JoinReadAhead(BoundState end) {
   if (end == ReadAbandoned) ReadStopped.store(true, std::memory_order_relaxed);
   ULONG width = 0, height = 0;
   QueryJpegShownBound(&width, &height);
@@ -114,7 +113,6 @@ USHORT JoinReadAhead(BoundState end) {
   ReadAhead.started = 0;
   ClosePictureStream(ReadAhead.stream);
   ReadAhead.stream = nullptr;
-  return 1;
 }
 
 // Whether name names the file the worker read.
