@@ -80,17 +80,18 @@ HBITMAP LoadPicture(HAB anchorBlock, PictureKind kind, const PictureSource& sour
   const PictureFormat* format = PictureFormatOfKind(kind);
   BYTE* image = nullptr;
   ReadOutcome outcome = Failed;
-  // The first load of a file may find it read already; any other waits for
-  // that read to end before reading.
-  const bool readAhead = TakePictureReadAhead(source.name, kind, &outcome, &image) != 0;
-  HBITMAP made = 0;
-  if (!readAhead && format != nullptr && ReadIntoBitmap(space, *format, source, &made)) {
-    made = UprightBitmap(space, kind, source, made);
-    if (made != 0) RecordBitmap(made);
-    CloseMemoryPS(0, space, deviceContext);
-    return made;
+  // A load may take the read ahead of its file (picture_read_ahead.h); any
+  // other ends that read first.
+  if (!TakePictureReadAhead(source.name, kind, &outcome, &image) && format != nullptr) {
+    HBITMAP made = 0;
+    if (ReadIntoBitmap(space, *format, source, &made)) {
+      made = UprightBitmap(space, kind, source, made);
+      if (made != 0) RecordBitmap(made);
+      CloseMemoryPS(0, space, deviceContext);
+      return made;
+    }
+    outcome = ReadImage(*format, source, &image);
   }
-  if (!readAhead && format != nullptr) outcome = ReadImage(*format, source, &image);
   if (outcome == Failed) {
     CloseMemoryPS(0, space, deviceContext);
     return 0;
