@@ -1,9 +1,10 @@
 // Reading a picture file ahead: the file read into its picture block on a
-// worker thread while the window system starts, so that the first load of
-// it takes that block instead of reading the file then. Only the reader's
-// read runs on the worker; the load maps the picture, makes the bitmap and
-// turns it upright on its own thread as always, and its result is the same
-// bitmap it would have made reading the file itself.
+// worker thread while the window's thread goes on (the window system's
+// start, or its messages meanwhile), so that the next load of it takes that
+// block instead of reading the file then. Only the reader's read runs on
+// the worker; the load maps the picture, makes the bitmap and turns it
+// upright on its own thread as always, and its result is the same bitmap it
+// would have made reading the file itself.
 #pragma once
 
 #include "platform/types.h"
