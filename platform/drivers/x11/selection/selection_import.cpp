@@ -41,11 +41,6 @@ bool UserInputQueued(Display* program) {
   return found;
 }
 
-bool Readable(int fd) {
-  pollfd ready{fd, POLLIN, 0};
-  return fd >= 0 && poll(&ready, 1, 0) == 1;
-}
-
 }  // namespace
 
 Import::Import(const clip::ContentId& id, Time time, std::vector<WantedTarget> wanted)

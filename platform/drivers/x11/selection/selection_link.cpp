@@ -103,10 +103,12 @@ Time Link::ServerTime() {
   return time;
 }
 
-bool Link::Stopped() const {
-  pollfd stop{stopFd_, POLLIN, 0};
-  return stopFd_ >= 0 && poll(&stop, 1, 0) == 1;
+bool Readable(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  return fd >= 0 && poll(&ready, 1, 0) == 1;
 }
+
+bool Link::Stopped() const { return Readable(stopFd_); }
 
 bool Link::WaitFor(const std::function<bool(XEvent&)>& handle, Clock::time_point deadline) {
   XFlush(display_);

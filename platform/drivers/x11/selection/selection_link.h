@@ -31,6 +31,9 @@ struct SelectionAtoms {
 
 using Clock = std::chrono::steady_clock;
 
+// Whether the descriptor (-1: none) has something to read now.
+bool Readable(int fd);
+
 class Link {
  public:
   Link() = default;
