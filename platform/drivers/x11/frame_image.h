@@ -54,17 +54,14 @@ class FrameImage {
   void PutWhole(Drawable window, GC gc);
   // The server has read every put: the pixels may change again.
   void Settled() { inFlight_ = false; }
-  bool InFlight() const { return inFlight_; }
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
   // Rows as far apart as the size the memory was made at.
   const uint32_t* Pixels() const { return pixels_; }
-  bool SharedMemory() const { return shared_.base != nullptr; }
   // The kind of the shared memory the pixels are in (Plain: not shared).
   SegmentKind Segment() const { return shared_.kind; }
 
  private:
+  bool SharedMemory() const { return shared_.base != nullptr; }
   void Ready();
   bool Holds(int width, int height) const;
   bool AllocateShared(int width, int height);
