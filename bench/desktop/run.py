@@ -161,16 +161,13 @@ def time_start(tools, work, screen, picture, peers, runs):
             run([tools["poll"], "reference", patches[name], "--"] + command, env)
         times = {name: [] for name in ["null", "null spawned"] + list(programs)}
         for _ in range(runs):
-            for name in times:
-                if name == "null":
-                    # Spawned as the X case is, so that it also times itself from its spawn.
-                    command = [tools["poll"], "spawned", "--", tools["paint"], "1", picture]
-                    fields = dict(kv.split("=") for kv in run(command, env).split())
-                    times["null"].append(float(fields["viewer_ms"]))
-                    times["null spawned"].append(float(fields["spawned_ms"]))
-                elif name != "null spawned":
-                    command = [tools["poll"], "start", patches[name], "--"] + programs[name]
-                    times[name].append(float(run(command, env)))
+            # Spawned as the X case is, so that it also times itself from its spawn.
+            command = [tools["poll"], "spawned", "--", tools["paint"], "1", picture]
+            fields = dict(kv.split("=") for kv in run(command, env).split())
+            times["null"].append(float(fields["viewer_ms"]))
+            times["null spawned"].append(float(fields["spawned_ms"]))
+            for name, command in programs.items():
+                times[name].append(float(run([tools["poll"], "start", patches[name], "--"] + command, env)))
     finally:
         server.terminate()
         server.wait()
