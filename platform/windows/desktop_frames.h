@@ -24,15 +24,16 @@ RECTL WorkArea(const Window* frame, const RECTL& place);
 // again), a maximised or minimised frame are left as they are.
 void KeepInWorkArea(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy);
 
-// A frame that fits the work area, placed by the desktop's window manager
-// at a place of its own instead of the one the program asked for (as it
-// showed the frame, or holding it where it was while giving it a new size:
-// a manager that ignores the places programs ask for) so that it reaches
-// past the work area, is cut to the part on the work area (its sizing
-// border may lie just outside, as a maximised frame's does), never below
-// its least size: the program fits its content to the place it got. A move of the manager's own (the user's drag, partly
-// off the screen on purpose) is never cut; nor is a maximised or minimised
-// frame, or one whose client covers a monitor.
+// A frame that fits the work area, placed by the desktop's window manager at
+// a place of its own instead of the one the program asked for (as it showed
+// the frame, or holding it where it was while giving it a new size: a
+// manager that ignores the places programs ask for) so that it reaches past
+// the work area, is cut to the part on the work area (its sizing border may
+// lie just outside, as a maximised frame's does), never below its least
+// size: the program fits its content to the place it got. A move of the
+// manager's own (the user's drag, partly off the screen on purpose) is never
+// cut; nor is a maximised or minimised frame, or one whose client covers a
+// monitor.
 void CutToWorkArea(const Window* frame, RECTL* place);
 
 void AnnounceCreated(const Window* frame, HWND owner, FrameRole role);
