@@ -41,15 +41,17 @@ bool CoversMonitor(const Window* frame, LONG x, LONG y, LONG cx, LONG cy) {
 
 RECTL WorkArea(const Window* frame, const RECTL& place) { return FrameMonitor(frame, place).work; }
 
+RECTL WorkAreaAndBorder(const Window* frame, const RECTL& place) {
+  const LONG b = FrameBorder(frame);
+  const RECTL area = WorkArea(frame, place);
+  return RECTL{area.xLeft - b, area.yBottom - b, area.xRight + b, area.yTop + b};
+}
+
 void KeepInWorkArea(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy) {
   if (!IsDesktopFrame(frame) || Core().placedByDesktop || CoversMonitor(frame, *x, *y, *cx, *cy)) return;
   // Where the frame is already (a place the desktop gave it) it stays.
   if (*x == frame->x && *y == frame->y && *cx == frame->cx && *cy == frame->cy) return;
-  // The sizing border may lie outside, as a maximised frame's does: the
-  // title bar and the client stay on the work area.
-  const LONG b = FrameBorder(frame);
-  const RECTL area = WorkArea(frame, RECTL{*x, *y, *x + *cx, *y + *cy});
-  const RECTL work{area.xLeft - b, area.yBottom - b, area.xRight + b, area.yTop + b};
+  const RECTL work = WorkAreaAndBorder(frame, RECTL{*x, *y, *x + *cx, *y + *cy});
   const SIZEL least = LeastFrameSize(frame);
   *cx = std::max(*cx, std::min(least.cx, work.xRight - work.xLeft));
   *cy = std::max(*cy, std::min(least.cy, work.yTop - work.yBottom));
@@ -67,9 +69,7 @@ void CutToWorkArea(const Window* frame, RECTL* place) {
   if (frame->maximized || frame->minimized ||
       CoversMonitor(frame, place->xLeft, place->yBottom, place->xRight - place->xLeft, place->yTop - place->yBottom))
     return;
-  const LONG b = FrameBorder(frame);
-  const RECTL area = WorkArea(frame, *place);
-  const RECTL work{area.xLeft - b, area.yBottom - b, area.xRight + b, area.yTop + b};
+  const RECTL work = WorkAreaAndBorder(frame, *place);
   if (place->xRight - place->xLeft > work.xRight - work.xLeft || place->yTop - place->yBottom > work.yTop - work.yBottom)
     return;
   // Never below the least size its program takes (the tiler's gallery

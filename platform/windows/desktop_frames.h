@@ -16,6 +16,10 @@ bool CoversMonitor(const Window* frame, LONG x, LONG y, LONG cx, LONG cy);
 // The work area of the monitor the frame at place belongs to: the monitor
 // less the desktop's panels (see windows/monitors.h).
 RECTL WorkArea(const Window* frame, const RECTL& place);
+// That work area with the frame's sizing border just outside it, as a
+// maximised frame has it: where the frame may lie with its title bar and
+// client on the work area.
+RECTL WorkAreaAndBorder(const Window* frame, const RECTL& place);
 
 // Keeps a frame's new place within the work area (its sizing border may lie
 // just outside), moved onto it; a frame larger than the work area keeps its

@@ -16,12 +16,11 @@ namespace {
 
 // The frame's place when maximised: the borders just outside the work area.
 void MaximizedPlace(const Window* frame, LONG* x, LONG* y, LONG* cx, LONG* cy) {
-  const LONG b = FrameBorder(frame);
-  const RECTL work = WorkArea(frame, PlaceOf(frame));
-  *x = work.xLeft - b;
-  *y = work.yBottom - b;
-  *cx = work.xRight - work.xLeft + 2 * b;
-  *cy = work.yTop - work.yBottom + 2 * b;
+  const RECTL place = WorkAreaAndBorder(frame, PlaceOf(frame));
+  *x = place.xLeft;
+  *y = place.yBottom;
+  *cx = place.xRight - place.xLeft;
+  *cy = place.yTop - place.yBottom;
 }
 
 // Invalidates what a window showing at 'before' leaves uncovered when it only
