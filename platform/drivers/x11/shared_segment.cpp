@@ -40,12 +40,14 @@ int RowsPerPiece(size_t rowBytes, int rows) {
   return static_cast<int>(std::min(per, static_cast<size_t>(rows)));
 }
 
-// Detaches the pieces the server has (attached[i]) and unmaps the range.
+// Detaches the pieces the server has (attached[i]) and unmaps the range;
+// the rows' sizes stay, for a System V segment in its place.
 void Undo(Display* display, SharedRows* shared, const std::vector<bool>& attached) {
   for (size_t i = 0; i < shared->pieces.size(); ++i)
     if (attached[i]) XShmDetach(display, &shared->pieces[i]);
   munmap(shared->base, shared->rowBytes * shared->rows);
-  *shared = SharedRows{};
+  shared->base = nullptr;
+  shared->pieces.clear();
 }
 
 bool AttachMemoryFiles(Display* display, SharedRows* shared) {
@@ -125,8 +127,6 @@ bool AttachRows(Display* display, SegmentKind kind, size_t rowBytes, int rows, S
     shared->kind = SegmentKind::MemoryFile;
     return true;
   }
-  shared->rowBytes = rowBytes;
-  shared->rows = std::max(rows, 1);
   if (kind != SegmentKind::Plain && AttachSystemV(display, shared)) {
     shared->kind = SegmentKind::SystemV;
     return true;
