@@ -7,7 +7,8 @@
 // another frame of the program covers it on the layer's screen. Their
 // memory is kept across sizes and pictures: a new size no wider and no
 // taller than the memory's rows takes it over, the pixels where they are;
-// only a wider or taller one makes new memory.
+// a wider or taller one, or one of less than a quarter of its pixels,
+// makes new memory.
 #pragma once
 
 #include <X11/Xlib.h>
