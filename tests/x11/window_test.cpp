@@ -110,6 +110,44 @@ TEST_F(X11Window, WithoutTheManagersWorkAreaTheStrutsAreLeftOut) {
   EXPECT_EQ(work.yTop, 1024);
 }
 
+// Among several windows on the root when the layer starts, only the struts
+// of the viewable one are left out of the work area: not those of a window
+// not mapped, nor of the windows without struts around it.
+TEST_F(X11Window, AtTheStartOnlyTheStrutsOfViewableWindowsAreLeftOut) {
+  const ::Window root = DefaultRootWindow(probe_);
+  const Atom partial = XInternAtom(probe_, "_NET_WM_STRUT_PARTIAL", False);
+  auto reserve = [&](::Window window, const unsigned long (&strut)[12]) {
+    XChangeProperty(probe_, window, partial, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(strut), 12);
+  };
+  for (int i = 0; i < 6; ++i) XMapWindow(probe_, XCreateSimpleWindow(probe_, root, 20 * i, 20 * i, 50, 50, 0, 0, 0));
+  XSetWindowAttributes popup{};
+  popup.override_redirect = True;
+  XMapWindow(probe_, XCreateWindow(probe_, root, 300, 300, 40, 40, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                   CWOverrideRedirect, &popup));
+  // A panel of 40 rows at the bottom, over the whole width; a window never
+  // mapped reserves 60 columns on the left.
+  const ::Window panel = XCreateSimpleWindow(probe_, root, 0, 1024 - 40, 1280, 40, 0, 0, 0);
+  reserve(panel, {0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 1279});
+  XMapWindow(probe_, panel);
+  reserve(XCreateSimpleWindow(probe_, root, 0, 0, 60, 1024, 0, 0, 0), {60, 0, 0, 0, 0, 1023, 0, 0, 0, 0, 0, 0});
+  XSync(probe_, False);
+  Start("");
+  RECTL work{};
+  ASSERT_TRUE(WinQueryWorkArea(HWND_DESKTOP, &work));
+  EXPECT_EQ(work.xLeft, 0);
+  EXPECT_EQ(work.yBottom, 40);
+  EXPECT_EQ(work.xRight, 1280);
+  EXPECT_EQ(work.yTop, 1024);
+  // The panel's strut is followed from the start: taken away, the work
+  // area is the whole screen again.
+  CreateShownFrame(40, 50, 200, 124);
+  XDeleteProperty(probe_, panel, partial);
+  XSync(probe_, False);
+  ASSERT_TRUE(PumpUntil([&] { return WinQueryWorkArea(HWND_DESKTOP, &work) && work.yBottom == 0; }));
+  EXPECT_EQ(work.xLeft, 0);
+}
+
 // Two monitors of RandR's (the root split by xrandr --setmonitor): a frame
 // belongs to the one holding most of it, and its work area and monitor
 // area are that one's.

@@ -23,7 +23,10 @@ bool DesktopFacts::Supports(Atom atom) const {
 DesktopFacts ReadDesktopFacts(Display* display, const Atoms& atoms) {
   DesktopFacts facts;
   const Window root = DefaultRootWindow(display);
-  const std::vector<unsigned long> check = ReadLongs(display, root, atoms.netSupportingWmCheck, XA_WINDOW);
+  const xcb_get_property_cookie_t checkAsked = AskLongs(display, root, atoms.netSupportingWmCheck, XA_WINDOW);
+  const xcb_get_property_cookie_t supportedAsked = AskLongs(display, root, atoms.netSupported, XA_ATOM);
+  const std::vector<unsigned long> check = TakeLongs(display, checkAsked);
+  for (unsigned long a : TakeLongs(display, supportedAsked)) facts.supported.push_back(a);
   if (!check.empty()) {
     // The manager's own window names itself, so a stale property of a
     // manager that has gone does not count.
@@ -31,22 +34,7 @@ DesktopFacts ReadDesktopFacts(Display* display, const Atoms& atoms) {
         ReadLongs(display, static_cast<Window>(check[0]), atoms.netSupportingWmCheck, XA_WINDOW);
     facts.windowManager = !self.empty() && self[0] == check[0];
   }
-  for (unsigned long a : ReadLongs(display, root, atoms.netSupported, XA_ATOM)) facts.supported.push_back(a);
   return facts;
-}
-
-bool ReadWorkArea(Display* display, const Atoms& atoms, RootRect* area) {
-  const Window root = DefaultRootWindow(display);
-  const int screen = DefaultScreen(display);
-  *area = RootRect{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
-  const std::vector<unsigned long> areas = ReadLongs(display, root, atoms.netWorkarea, XA_CARDINAL);
-  const std::vector<unsigned long> current = ReadLongs(display, root, atoms.netCurrentDesktop, XA_CARDINAL);
-  const size_t desktop = current.empty() ? 0 : current[0];
-  if (areas.size() < 4 * (desktop + 1)) return false;
-  const unsigned long* a = areas.data() + 4 * desktop;
-  if (a[2] == 0 || a[3] == 0) return false;
-  *area = RootRect{static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]), static_cast<int>(a[3])};
-  return true;
 }
 
 bool ChooseScale(Display* display, int* scale, std::string* error) {

@@ -1,7 +1,6 @@
 // What the X11 display learns from the X server and the window manager:
-// whether a manager runs and which of its requests it supports, the work
-// area it leaves free (_NET_WORKAREA), and the scale of layer pels on a
-// screen of high resolution.
+// whether a manager runs and which of its requests it supports, and the
+// scale of layer pels on a screen of high resolution.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -10,7 +9,6 @@
 #include <vector>
 
 #include "drivers/x11/atoms.h"
-#include "drivers/x11/root_geometry.h"
 
 namespace drv {
 
@@ -21,10 +19,6 @@ struct DesktopFacts {
 };
 
 DesktopFacts ReadDesktopFacts(Display* display, const Atoms& atoms);
-
-// The manager's work area of the current desktop (_NET_WORKAREA) in root
-// pixels; false, with the whole root, where no manager says one.
-bool ReadWorkArea(Display* display, const Atoms& atoms, RootRect* area);
 
 // PM_SCALE when it is set (1 to 4; anything else refused with the reason in
 // *error), else 2 where the server reports 144 dpi or more (Xft.dpi, else the

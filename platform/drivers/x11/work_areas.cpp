@@ -1,8 +1,10 @@
 #include "drivers/x11/work_areas.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "drivers/x11/window_property.h"
 
@@ -14,30 +16,91 @@ bool Meets(long from, long to, int start, int length) { return from < start + le
 
 bool Empty(const RootRect& r) { return r.width <= 0 || r.height <= 0; }
 
+// The manager's work area of the current desktop; false, with the whole
+// root, where it says none.
+bool ManagersWorkArea(Display* display, const std::vector<unsigned long>& areas,
+                      const std::vector<unsigned long>& current, RootRect* area) {
+  const int screen = DefaultScreen(display);
+  *area = RootRect{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+  const size_t desktop = current.empty() ? 0 : current[0];
+  if (areas.size() < 4 * (desktop + 1)) return false;
+  const unsigned long* a = areas.data() + 4 * desktop;
+  if (a[2] == 0 || a[3] == 0) return false;
+  *area = RootRect{static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]), static_cast<int>(a[3])};
+  return true;
+}
+
+// The root's children, bottom first.
+std::vector<Window> Children(xcb_connection_t* connection, xcb_query_tree_cookie_t asked) {
+  xcb_generic_error_t* error = nullptr;
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, asked, &error);
+  std::free(error);
+  std::vector<Window> children;
+  if (tree != nullptr) {
+    const xcb_window_t* windows = xcb_query_tree_children(tree);
+    children.assign(windows, windows + xcb_query_tree_children_length(tree));
+  }
+  std::free(tree);
+  return children;
+}
+
+// A window's struts: _NET_WM_STRUT_PARTIAL, else _NET_WM_STRUT over the
+// whole of each edge; false where it has neither.
+bool StrutOf(std::vector<unsigned long> v, const std::vector<unsigned long>& whole, Strut* strut) {
+  if (v.size() < 12) {
+    if (whole.size() < 4) return false;
+    v.assign(whole.begin(), whole.begin() + 4);
+    v.insert(v.end(), {0, 1L << 30, 0, 1L << 30, 0, 1L << 30, 0, 1L << 30});
+  }
+  const auto n = [&](int k) { return static_cast<long>(v[k]); };
+  *strut = Strut{n(0), n(1), n(2), n(3), n(4), n(5), n(6), n(7), n(8), n(9), n(10), n(11)};
+  return true;
+}
+
 }  // namespace
 
-std::vector<Strut> ReadStruts(Display* display, const Atoms& atoms) {
-  std::vector<Strut> struts;
+WorkAreaFacts ReadWorkAreaFacts(Display* display, const Atoms& atoms, std::vector<Window>* watched) {
+  xcb_connection_t* connection = XGetXCBConnection(display);
   const Window root = DefaultRootWindow(display);
-  Window up = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, root, &up, &parent, &children, &count)) return struts;
-  for (unsigned i = 0; i < count; ++i) {
-    std::vector<unsigned long> v = ReadLongs(display, children[i], atoms.netWmStrutPartial, XA_CARDINAL);
-    if (v.size() < 12) {
-      v = ReadLongs(display, children[i], atoms.netWmStrut, XA_CARDINAL);
-      if (v.size() < 4) continue;
-      // The whole of each edge.
-      v.resize(4);
-      v.insert(v.end(), {0, 1L << 30, 0, 1L << 30, 0, 1L << 30, 0, 1L << 30});
+  const xcb_get_property_cookie_t areasAsked = AskLongs(display, root, atoms.netWorkarea, XA_CARDINAL);
+  const xcb_get_property_cookie_t currentAsked = AskLongs(display, root, atoms.netCurrentDesktop, XA_CARDINAL);
+  const xcb_query_tree_cookie_t treeAsked = xcb_query_tree(connection, static_cast<xcb_window_t>(root));
+  WorkAreaFacts facts;
+  const std::vector<unsigned long> areas = TakeLongs(display, areasAsked);
+  facts.told = ManagersWorkArea(display, areas, TakeLongs(display, currentAsked), &facts.managers);
+  const std::vector<Window> children = Children(connection, treeAsked);
+  if (facts.told && watched == nullptr) return facts;
+
+  struct Asked {
+    xcb_get_window_attributes_cookie_t attributes;
+    xcb_get_property_cookie_t partial, whole;
+  };
+  std::vector<Asked> asked;
+  for (const Window child : children) {
+    Asked a{xcb_get_window_attributes(connection, static_cast<xcb_window_t>(child)), {}, {}};
+    if (!facts.told) {
+      a.partial = AskLongs(display, child, atoms.netWmStrutPartial, XA_CARDINAL);
+      a.whole = AskLongs(display, child, atoms.netWmStrut, XA_CARDINAL);
     }
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-    const auto n = [&](int k) { return static_cast<long>(v[k]); };
-    struts.push_back(Strut{n(0), n(1), n(2), n(3), n(4), n(5), n(6), n(7), n(8), n(9), n(10), n(11)});
+    asked.push_back(a);
   }
-  if (children != nullptr) XFree(children);
-  return struts;
+  for (size_t i = 0; i < children.size(); ++i) {
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(connection, asked[i].attributes, &error);
+    std::free(error);
+    if (!facts.told) {
+      std::vector<unsigned long> partial = TakeLongs(display, asked[i].partial);
+      const std::vector<unsigned long> whole = TakeLongs(display, asked[i].whole);
+      Strut strut;
+      if (attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+          StrutOf(std::move(partial), whole, &strut))
+        facts.struts.push_back(strut);
+    }
+    if (watched != nullptr && attributes != nullptr && !attributes->override_redirect) watched->push_back(children[i]);
+    std::free(attributes);
+  }
+  return facts;
 }
 
 RootRect MonitorLessStruts(const RootRect& monitor, const std::vector<Strut>& struts, int rootWidth, int rootHeight) {

@@ -21,8 +21,17 @@ struct Strut {
   long topFrom = 0, topTo = 0, bottomFrom = 0, bottomTo = 0;
 };
 
-// The struts of the root's viewable children.
-std::vector<Strut> ReadStruts(Display* display, const Atoms& atoms);
+// What the work areas are made of.
+struct WorkAreaFacts {
+  bool told = false;          // the manager says its work area
+  RootRect managers;          // that of the current desktop, else the whole root
+  std::vector<Strut> struts;  // where it does not: those of the root's viewable children
+};
+
+// Read in two round trips, however many windows the root has. watched, where
+// given, gets the root's children that are not override-redirect (the
+// windows whose struts are followed).
+WorkAreaFacts ReadWorkAreaFacts(Display* display, const Atoms& atoms, std::vector<Window>* watched);
 
 // The monitor less the struts that reach into it; the whole monitor when
 // they would leave nothing.

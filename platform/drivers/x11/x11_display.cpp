@@ -88,6 +88,7 @@ void X11Display::QueueFrameEvent(EventType type, HWND frame) {
 }
 
 void X11Display::QueueWorkAreaChanged() {
+  workAreaFacts.reset();
   if (!pending.empty() && pending.back().type == EventType::WorkAreaChanged) return;
   InputEvent changed;
   changed.type = EventType::WorkAreaChanged;

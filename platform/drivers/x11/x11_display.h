@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "drivers/driver.h"
@@ -19,6 +20,7 @@
 #include "drivers/x11/monitors.h"
 #include "drivers/x11/root_geometry.h"
 #include "drivers/x11/top_level_window.h"
+#include "drivers/x11/work_areas.h"
 
 namespace drv {
 
@@ -33,6 +35,9 @@ struct X11Display {
   ManagerRequests manager;
   MonitorReader monitorReader;
   std::vector<RootRect> monitors;  // as last read, the primary first
+  // As last read; none since a change of the work areas was seen, until
+  // they are next asked for.
+  mutable std::optional<WorkAreaFacts> workAreaFacts;
   GC gc = nullptr;
 
   std::map<HWND, TopLevelWindow> frames;
@@ -71,7 +76,7 @@ struct X11Display {
   // be reused then).
   void Settle();
   void QueueFrameEvent(EventType type, HWND frame);
-  // The work areas or the monitors may have changed.
+  // The work areas or the monitors may have changed: they are read again.
   void QueueWorkAreaChanged();
   // Other programs' windows on the root tell of the struts they reserve.
   void WatchStruts(Window window);

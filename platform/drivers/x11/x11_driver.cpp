@@ -1,6 +1,7 @@
 #include "drivers/x11/x11_driver.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xlib-xcb.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -58,15 +59,21 @@ class X11Driver final : public Driver {
     depth_ = DefaultDepth(x_.d, screen);
     metrics_.screenWidth = x_.geometry.FullWidth();
     metrics_.screenHeight = x_.geometry.FullHeight();
+    // Asked now, taken by QueryPointerPosition: its answer comes with the
+    // others'.
+    pointerAsked_ = xcb_query_pointer(XGetXCBConnection(x_.d), static_cast<xcb_window_t>(x_.root));
     segments_ = OfferedSegments(x_.d);
     // The work area follows the manager's changes, and the struts of the
     // windows on the root.
     XSelectInput(x_.d, x_.root, PropertyChangeMask | SubstructureNotifyMask);
-    WatchStrutsOfTheRoot();
+    std::vector<Window> watched;
+    x_.workAreaFacts = ReadWorkAreaFacts(x_.d, x_.atoms, &watched);
+    for (const Window window : watched) x_.WatchStruts(window);
     xsel::WatchProgramInput(x_.d);
   }
 
   ~X11Driver() override {
+    if (pointerAsked_) xcb_discard_reply(XGetXCBConnection(x_.d), pointerAsked_->sequence);
     xsel::WatchProgramInput(nullptr);
     outline_.reset();
     for (auto& [hwnd, f] : x_.frames) {
@@ -80,22 +87,19 @@ class X11Driver final : public Driver {
 
   Metrics ScreenMetrics() const override {
     Metrics m = metrics_;
-    RootRect work;
-    ReadWorkArea(x_.d, x_.atoms, &work);
-    m.workArea = x_.geometry.InnerFromRoot(work);
+    m.workArea = x_.geometry.InnerFromRoot(WorkFacts().managers);
     return m;
   }
 
   // Each monitor's work area: its part of the manager's, else the monitor
   // less the struts on it.
   std::vector<Monitor> Monitors() const override {
-    RootRect managers;
-    const bool told = ReadWorkArea(x_.d, x_.atoms, &managers);
-    const std::vector<Strut> struts = told ? std::vector<Strut>{} : ReadStruts(x_.d, x_.atoms);
+    const WorkAreaFacts& facts = WorkFacts();
     std::vector<Monitor> monitors;
     for (const RootRect& m : x_.monitors) {
-      const RootRect work = told ? OnMonitor(m, managers)
-                                 : MonitorLessStruts(m, struts, x_.geometry.RootWidth(), x_.geometry.RootHeight());
+      const RootRect work =
+          facts.told ? OnMonitor(m, facts.managers)
+                     : MonitorLessStruts(m, facts.struts, x_.geometry.RootWidth(), x_.geometry.RootHeight());
       monitors.push_back(Monitor{x_.geometry.InnerFromRoot(m), x_.geometry.InnerFromRoot(work)});
     }
     return monitors;
@@ -202,11 +206,16 @@ class X11Driver final : public Driver {
 
   // The pointer is the user's: the layer starts from where it is.
   bool QueryPointerPosition(POINTL* at) override {
-    Window root = 0, child = 0;
-    int windowX = 0, windowY = 0;
-    unsigned buttons = 0;
-    if (XQueryPointer(x_.d, x_.root, &root, &child, &x_.lastRootX, &x_.lastRootY, &windowX, &windowY, &buttons))
+    xcb_connection_t* connection = XGetXCBConnection(x_.d);
+    if (!pointerAsked_) pointerAsked_ = xcb_query_pointer(connection, static_cast<xcb_window_t>(x_.root));
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(connection, *pointerAsked_, nullptr);
+    pointerAsked_.reset();
+    if (reply != nullptr && reply->same_screen) {
+      x_.lastRootX = reply->root_x;
+      x_.lastRootY = reply->root_y;
       *at = x_.lastPointer = x_.geometry.PelAt(x_.lastRootX, x_.lastRootY);
+    }
+    std::free(reply);
     return true;
   }
 
@@ -350,15 +359,10 @@ class X11Driver final : public Driver {
            (buttons & Button1Mask) != 0;
   }
 
-  void WatchStrutsOfTheRoot() {
-    Window up = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(x_.d, x_.root, &up, &parent, &children, &count)) return;
-    for (unsigned i = 0; i < count; ++i) {
-      XWindowAttributes a;
-      if (XGetWindowAttributes(x_.d, children[i], &a) && !a.override_redirect) x_.WatchStruts(children[i]);
-    }
-    if (children != nullptr) XFree(children);
+  // The work area facts as last read, read again after a change.
+  const WorkAreaFacts& WorkFacts() const {
+    if (!x_.workAreaFacts) x_.workAreaFacts = ReadWorkAreaFacts(x_.d, x_.atoms, nullptr);
+    return *x_.workAreaFacts;
   }
 
   void Iconify(TopLevelWindow& f) {
@@ -380,6 +384,7 @@ class X11Driver final : public Driver {
   SHORT shape_ = SPTR_ARROW;  // the pointer the program set
   bool shapeShown_ = true;    // cursor_ is shape_'s
   std::optional<TrackingOutline> outline_;
+  std::optional<xcb_query_pointer_cookie_t> pointerAsked_;
   bool grabbed_ = false;
 };
 
