@@ -122,6 +122,17 @@ class FrameSession : public DesktopSession {
     return desktop::SamePixels(Path("shot.bmp"), capture, {std::to_string(shown.x), std::to_string(shown.y)});
   }
 
+  // The window, once settled, shows what the layer's screenshot holds at
+  // its place (under Weston the capture is the window's own); then the
+  // program is ended.
+  void ExpectShownAsTheLayerThenQuit(unsigned long window, pid_t program) {
+    Geometry shown;
+    const std::string capture = SettledCapture(window, &shown);
+    if (OnWeston()) shown = GeometryOf(window);
+    Quit(window, program);
+    EXPECT_EQ(SameAsTheLayer(capture, shown), "same\n");
+  }
+
   // The settled capture of the viewer's window once it has the focus, the
   // picture of width x height judged fitted into it; shown is the
   // capture's place (the window's own on Weston, the part on the root
@@ -310,11 +321,7 @@ TEST_P(FramesOnEveryDesktop, AQuickClickNeverMovesTheFrame) {
     probe_->Drag(1, {{-30, 0}});
     EXPECT_TRUE(WaitFor([&] { return GeometryOf(window).x == g.x - 30; })) << GeometryOf(window).x;
   }
-  Geometry shown;
-  const std::string capture = SettledCapture(window, &shown);
-  if (OnWeston()) shown = GeometryOf(window);
-  Quit(window, viewer);
-  EXPECT_EQ(SameAsTheLayer(capture, shown), "same\n");
+  ExpectShownAsTheLayerThenQuit(window, viewer);
 }
 
 // The tiler's gallery frame (848 x 412) keeps its size: the manager is told
@@ -494,11 +501,7 @@ TEST_P(FramesOnEveryDesktop, ADraggedFrameIsWhereItsWindowIs) {
       Quit(window, viewer);
       continue;
     }
-    Geometry shown;
-    const std::string capture = SettledCapture(window, &shown);
-    if (OnWeston()) shown = GeometryOf(window);
-    Quit(window, viewer);
-    EXPECT_EQ(SameAsTheLayer(capture, shown), "same\n");
+    ExpectShownAsTheLayerThenQuit(window, viewer);
   }
 }
 
