@@ -90,6 +90,9 @@ struct FrameInfo {
   bool sizeable = false;  // it has a sizing border
 };
 
+// A side of a frame's largest size that sets no limit.
+constexpr LONG kNoSizeLimit = 0x7FFF;
+
 class Driver {
  public:
   virtual ~Driver() = default;
@@ -138,7 +141,7 @@ class Driver {
   virtual void FrameCreated(const FrameInfo&) {}
   virtual void FramePlaced(HWND, const RECTL&, FrameState) {}
   // The smallest and largest sizes the frame may be given (its border
-  // drags, the desktop's window manager); 0x7FFF a side: no limit.
+  // drags, the desktop's window manager); kNoSizeLimit a side: none.
   virtual void FrameSizeLimits(HWND, const SIZEL& /*least*/, const SIZEL& /*most*/) {}
   virtual void FrameShown(HWND, bool) {}
   virtual void FrameTitled(HWND, const std::string&) {}  // the title in UTF-8

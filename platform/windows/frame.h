@@ -18,7 +18,7 @@ SIZEL LeastFrameSize(const Window* frame);
 // The smallest size a frame's border drag and the desktop's window manager
 // give it: the least size, or the program's own smallest (WinSetMinTrackSize).
 SIZEL MinTrackSize(const Window* frame);
-// The largest (WinSetMaxTrackSize), 0x7FFF a side without a limit.
+// The largest (WinSetMaxTrackSize), drv::kNoSizeLimit a side without one.
 SIZEL MaxTrackSize(const Window* frame);
 // The program keeps the frame at one size: its largest is its smallest.
 bool HasFixedSize(const Window* frame);

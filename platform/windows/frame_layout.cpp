@@ -34,7 +34,7 @@ SIZEL MinTrackSize(const Window* frame) {
 
 SIZEL MaxTrackSize(const Window* frame) {
   const SIZEL least = MinTrackSize(frame);
-  auto side = [](LONG most, LONG smallest) { return most > 0 ? std::max(most, smallest) : LONG{0x7FFF}; };
+  auto side = [](LONG most, LONG smallest) { return most > 0 ? std::max(most, smallest) : drv::kNoSizeLimit; };
   return SIZEL{side(frame->maxTrack.cx, least.cx), side(frame->maxTrack.cy, least.cy)};
 }
 

@@ -277,7 +277,7 @@ class X11Driver final : public Driver {
     auto it = x_.frames.find(hwnd);
     if (it == x_.frames.end()) return;
     const int scale = x_.geometry.Scale();
-    auto side = [&](LONG v) { return v >= 0x7FFF ? 0 : static_cast<int>(v) * scale; };
+    auto side = [&](LONG v) { return v >= kNoSizeLimit ? 0 : static_cast<int>(v) * scale; };
     SetSizeLimitHints(x_.d, it->second.window, static_cast<int>(least.cx) * scale, static_cast<int>(least.cy) * scale,
                       side(most.cx), side(most.cy));
   }
