@@ -49,6 +49,12 @@ void ExpectSameShown(const Shown& got, const Shown& want) {
   EXPECT_EQ(got.ownHeight, want.ownHeight);
 }
 
+// Starts reading file ahead, as the viewer does with the name it is given.
+void StartReadAhead(const fs::path& file) {
+  const std::string name = file.string();
+  StartPictureReadAhead(name.c_str());
+}
+
 constexpr ULONG NoBound = ~ULONG{0};  // the read ahead is given none
 
 struct Case {
@@ -92,8 +98,7 @@ TEST_P(ReadAhead, GivesTheBitmapOfTheFileAsRead) {
   const Shown wantFirst = LoadForBound(first, c.loadWidth, c.loadHeight);
   const Shown wantSecond = LoadForBound(second, c.loadWidth, c.loadHeight);
 
-  const std::string name = file.string();
-  StartPictureReadAhead(name.c_str());
+  StartReadAhead(file);
   if (c.givenWidth != NoBound) SetPictureReadAheadBound(c.givenWidth, c.givenHeight);
   ASSERT_TRUE(testenv::WaitUntilNoThreadNamed(ReadAheadThreadName));
   testenv::WriteFile(file, testenv::ReadFile(second));  // the same file, new bytes
@@ -104,14 +109,18 @@ TEST_P(ReadAhead, GivesTheBitmapOfTheFileAsRead) {
 INSTANTIATE_TEST_SUITE_P(Cases, ReadAhead, testing::ValuesIn(Cases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.label); });
 
+class ReadAheadBound : public testing::Test {
+ protected:
+  testenv::TempDir dir_;
+  const fs::path photo_ = dir_.path() / "photo.jpg";
+};
+
 // A large JPEG whose bound never comes: the load gives it its own.
-TEST(ReadAheadBound, ALoadGivesAWaitingReadItsBound) {
-  testenv::TempDir dir;
-  const fs::path file = dir.path() / "photo.jpg";
+TEST_F(ReadAheadBound, ALoadGivesAWaitingReadItsBound) {
+  const fs::path& file = photo_;
   WritePicture(file, 1400, 1040, 0, "JPEG");
   const Shown want = LoadForBound(file, 632, 424);
-  const std::string name = file.string();
-  StartPictureReadAhead(name.c_str());
+  StartReadAhead(file);
   ExpectSameShown(LoadForBound(file, 632, 424), want);
 }
 
@@ -119,22 +128,20 @@ TEST(ReadAheadBound, ALoadGivesAWaitingReadItsBound) {
 // own size, as the viewer's whole picture is read: the read stops), and
 // once it has read. Each leaves no worker and no picture block, and the
 // next load reads the file itself.
-TEST(ReadAheadBound, ADroppedReadEndsAndLeavesNothing) {
-  testenv::TempDir dir;
-  const fs::path file = dir.path() / "photo.jpg";
+TEST_F(ReadAheadBound, ADroppedReadEndsAndLeavesNothing) {
+  const fs::path& file = photo_;
   WritePicture(file, 3000, 2000, 0, "JPEG");
   const Shown want = LoadForBound(file, 0, 0);
-  const std::string name = file.string();
   EXPECT_EQ(PictureReadAheadDone(), 1) << "none was started";
-  StartPictureReadAhead(name.c_str());
+  StartReadAhead(file);
   DropPictureReadAhead();
-  StartPictureReadAhead(name.c_str());
+  StartReadAhead(file);
   SetPictureReadAheadBound(0, 0);
   DropPictureReadAhead();
   EXPECT_EQ(PictureReadAheadDone(), 1);
   EXPECT_FALSE(testenv::ThreadNamed(ReadAheadThreadName));
   EXPECT_EQ(AdvanceHuge(0), nullptr) << "a picture block was left";
-  StartPictureReadAhead(name.c_str());
+  StartReadAhead(file);
   SetPictureReadAheadBound(0, 0);
   ASSERT_TRUE(testenv::WaitUntilNoThreadNamed(ReadAheadThreadName));
   EXPECT_EQ(PictureReadAheadDone(), 1);
@@ -145,17 +152,16 @@ TEST(ReadAheadBound, ADroppedReadEndsAndLeavesNothing) {
 
 // A load of something else (another file, bytes in memory) stops the read
 // (or waits for it) and drops it; the next load of the file reads it itself.
-TEST(ReadAheadBound, OtherLoadsDropIt) {
-  testenv::TempDir dir;
-  const fs::path file = dir.path() / "photo.jpg", other = dir.path() / "other.jpg";
+TEST_F(ReadAheadBound, OtherLoadsDropIt) {
+  const fs::path& file = photo_;
+  const fs::path other = dir_.path() / "other.jpg";
   WritePicture(file, 300, 200, 0, "JPEG");
   WritePicture(other, 300, 200, 100, "JPEG");
   const Shown want = LoadForBound(other, 0, 0);
-  const std::string name = file.string();
-  StartPictureReadAhead(name.c_str());
+  StartReadAhead(file);
   SetPictureReadAheadBound(0, 0);
   ExpectSameShown(LoadForBound(other, 0, 0), want);
-  StartPictureReadAhead(name.c_str());
+  StartReadAhead(file);
   SetPictureReadAheadBound(0, 0);
   ExpectSameBitmap(readtest::LoadFromMemory(other, Jpeg), want.bitmap);
   ASSERT_TRUE(testenv::WaitUntilNoThreadNamed(ReadAheadThreadName));
@@ -165,9 +171,8 @@ TEST(ReadAheadBound, OtherLoadsDropIt) {
 
 // Files that do not load fail as the load alone fails, with its message at
 // the load, not at the start of the read.
-TEST(ReadAheadBound, FilesThatDoNotLoadFailAtTheLoad) {
-  testenv::TempDir dir;
-  const fs::path broken = dir.path() / "broken.jpg", missing = dir.path() / "missing.jpg";
+TEST_F(ReadAheadBound, FilesThatDoNotLoadFailAtTheLoad) {
+  const fs::path broken = dir_.path() / "broken.jpg", missing = dir_.path() / "missing.jpg";
   WritePicture(broken, 300, 200, 0, "JPEG");
   testenv::Bytes bytes = testenv::ReadFile(broken);
   bytes.resize(100);
@@ -175,7 +180,7 @@ TEST(ReadAheadBound, FilesThatDoNotLoadFailAtTheLoad) {
   for (const fs::path& file : {broken, missing}) {
     const std::string name = file.string();
     testing::internal::CaptureStderr();
-    StartPictureReadAhead(name.c_str());
+    StartReadAhead(file);
     SetPictureReadAheadBound(632, 424);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     testing::internal::CaptureStderr();
