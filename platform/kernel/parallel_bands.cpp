@@ -6,6 +6,13 @@
 
 namespace kernel {
 
+LONG BandCores() {
+  // The core count is read once: the library reads a system file for it.
+  static const LONG cores =
+      static_cast<LONG>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostBands));
+  return cores;
+}
+
 void ForEachBand(LONG count, LONG leastPerBand, const std::function<void(LONG begin, LONG end)>& work) {
   if (count <= 0) return;
   const LONG asked = count / std::max<LONG>(1, leastPerBand);
@@ -13,10 +20,7 @@ void ForEachBand(LONG count, LONG leastPerBand, const std::function<void(LONG be
     work(0, count);
     return;
   }
-  // The core count is read once: the library reads a system file for it.
-  static const LONG cores =
-      static_cast<LONG>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostBands));
-  const LONG bands = std::min(asked, cores);
+  const LONG bands = std::min(asked, BandCores());
   std::vector<std::thread> others;
   others.reserve(static_cast<size_t>(bands - 1));
   // Bands as even as whole items allow: band b takes [count b / bands, count (b + 1) / bands).

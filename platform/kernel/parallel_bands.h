@@ -12,6 +12,10 @@ namespace kernel {
 // The most bands one call makes, whatever the machine has.
 inline constexpr LONG kMostBands = 8;
 
+// The most bands a run takes on this machine: one for each core, at most
+// kMostBands.
+LONG BandCores();
+
 // Calls work(begin, end) for consecutive bands covering [0, count): one band
 // for each leastPerBand items, at most one for each core and kMostBands; the
 // first on the calling thread, the others on threads of their own. Returns

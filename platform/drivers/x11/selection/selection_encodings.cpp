@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
-#include <thread>
 
 #include "graphics/objects.h"
 #include "kernel/parallel_bands.h"
@@ -16,8 +15,8 @@
 namespace xsel {
 namespace {
 
-// The image data is deflated in bands side by side, one for each core (at
-// most kernel::kMostBands), none smaller than kSmallestBand bytes.
+// The image data is deflated in bands side by side, one for each core
+// (kernel::BandCores()), none smaller than kSmallestBand bytes.
 constexpr size_t kSmallestBand = size_t{1} << 20;
 
 void Append(png_structp png, png_bytep data, png_size_t size) {
@@ -94,9 +93,9 @@ void DeflateBand(const gfx::Surface& surface, Band* band, bool last) {
 // failed.
 bool DeflateRows(const gfx::Surface& surface, std::vector<Band>* parts, uLong* adler) {
   const size_t rawBytes = (surface.Stride() + 1) * static_cast<size_t>(surface.height);
-  const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kernel::kMostBands);
-  const LONG bands = static_cast<LONG>(std::min<size_t>(
-      {threads, std::max<size_t>(1, rawBytes / kSmallestBand), static_cast<size_t>(surface.height)}));
+  const LONG bands = static_cast<LONG>(std::min<size_t>({static_cast<size_t>(kernel::BandCores()),
+                                                         std::max<size_t>(1, rawBytes / kSmallestBand),
+                                                         static_cast<size_t>(surface.height)}));
   parts->resize(static_cast<size_t>(bands));
   for (LONG b = 0; b < bands; ++b) {
     (*parts)[b].firstRow = surface.height * b / bands;
